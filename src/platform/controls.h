@@ -1,0 +1,99 @@
+#pragma once
+// The controls the windows are made of, with the geometry, captions and events
+// the program's own code speaks in: twips for placement, YU-ASCII bytes for
+// captions, plain callbacks for events.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/fonts.h"
+
+namespace kaltis::platform {
+
+inline constexpr int twips_per_pixel = 15;
+constexpr int px(int twips) { return twips / twips_per_pixel; }
+
+// Places a control at a position given in twips.
+void place(QWidget& w, int left, int top, int width, int height);
+
+// A top-level window whose client area keeps one size.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    Window(int client_width, int client_height, QWidget* parent = nullptr);
+    void set_caption(std::string_view bytes);
+    // Runs when the user closes the window; the window itself stays.
+    std::function<void()> on_close;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    CommandButton(QWidget* parent, const FontSpec& font);
+    // "&U~itaj": the byte after "&" is the accelerator (Alt+U).
+    void set_caption(std::string_view bytes);
+    const std::string& caption() const { return caption_; }
+    std::function<void()> on_click;
+
+private:
+    FontSpec font_;
+    std::string caption_;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(QWidget* parent, const FontSpec& font);
+    void set_caption(std::string_view bytes);
+    const std::string& caption() const { return caption_; }
+
+private:
+    FontSpec font_;
+    std::string caption_;
+};
+
+// A scroll bar whose change event fires when the value changes: by an arrow,
+// the trough, the end of a thumb drag, or code (nested inside the setter).
+class ScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    ScrollBar(QWidget* parent, Qt::Orientation orientation);
+    std::function<void()> on_change;
+};
+
+// A single-line box that never edits its own text: every key goes to the
+// program, key-down first, then the typed character.
+class EntryBox : public QLineEdit {
+    Q_OBJECT
+public:
+    EntryBox(QWidget* parent, const FontSpec& font);
+    void set_font_spec(const FontSpec& font);
+    const FontSpec& font_spec() const { return font_; }
+    // The shown text as bytes in the box's font.
+    void set_bytes(std::string_view bytes);
+    const std::string& bytes() const { return bytes_; }
+
+    std::function<void(int key, Qt::KeyboardModifiers)> on_key_down;
+    std::function<void(unsigned char code)> on_key_press;
+    std::function<void()> on_mouse_down;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    FontSpec font_;
+    std::string bytes_;
+};
+
+}  // namespace kaltis::platform

@@ -1,0 +1,36 @@
+#pragma once
+// What the program asks of the desktop: its own folder, the screen, the busy
+// pointer, a message box, and ending the program.
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace kaltis::platform {
+
+// The folder of the executable, ending in "/".
+std::string program_folder();
+
+struct ScreenSize {
+    int width = 0;   // pixels
+    int height = 0;
+};
+ScreenSize screen_size();
+
+// Shows the busy pointer while it lives; the normal pointer always comes back.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// A message in the program's voice; the text is YU-ASCII shown in Kaltis.
+void show_message(QWidget* parent, std::string_view bytes);
+
+// Leaves the event loop; the program ends at once.
+void end_program();
+
+}  // namespace kaltis::platform

@@ -1,0 +1,43 @@
+#include "platform/fonts.h"
+
+#include <QFontMetrics>
+#include <cmath>
+
+#include "platform/font_map.h"
+
+namespace kaltis::platform {
+
+int point_to_pixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+QFont make_font(const FontSpec& spec) {
+    QFont font(drawing_family);
+    font.setPixelSize(point_to_pixels(spec.points));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    // Metrics must not depend on the screen's hinting, so that line breaks and
+    // centring come out the same offscreen, under Xvfb and on a desktop.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QString to_qstring(std::string_view bytes, const FontSpec& spec) {
+    const std::u32string text = shown_text(bytes, spec.name, spec.charset);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int text_width(std::string_view bytes, const FontSpec& spec) {
+    return QFontMetrics(make_font(spec)).horizontalAdvance(to_qstring(bytes, spec));
+}
+
+unsigned char typed_code(QChar ch, int charset) {
+    const char32_t u = ch.unicode();
+    if (u < 0x80) return static_cast<unsigned char>(u);
+    if (charset == 204) return windows_1251_code(u);
+    if (charset == 238) return windows_1250_code(u);
+    return u < 0x100 ? static_cast<unsigned char>(u) : 0;
+}
+
+}  // namespace kaltis::platform

@@ -1,0 +1,68 @@
+#pragma once
+// A picture control: a drawing surface in pixels that the widget merely shows.
+//
+// Everything is drawn into an image, so exclusive-or marks are exact and a
+// test can read the pixels back without a screen.
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/fonts.h"
+
+namespace kaltis::platform {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+inline constexpr Rgb white{255, 255, 255};
+inline constexpr Rgb black{0, 0, 0};
+inline constexpr Rgb grey{0xC0, 0xC0, 0xC0};
+inline constexpr Rgb xor_pen{0x00, 0x00, 0x80};
+
+enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    PictureBox(QWidget* parent, int width, int height, Rgb background = white);
+
+    int surface_width() const { return image_.width(); }
+    int surface_height() const { return image_.height(); }
+    Rgb background() const { return background_; }
+    void set_background(Rgb c) { background_ = c; }
+
+    // Drawing; rectangles include both corner pixels.
+    void clear();
+    void fill_rect(int x1, int y1, int x2, int y2, Rgb c);
+    void xor_rect(int x1, int y1, int x2, int y2, Rgb pen = xor_pen);
+    void line(int x1, int y1, int x2, int y2, Rgb c);
+    // Counter-clockwise on the screen from angle a1 to a2 (radians).
+    void arc(int cx, int cy, int radius, double a1, double a2, Rgb c);
+    // Top-left corner of the text at (x, y), transparent background.
+    void draw_text(int x, int y, std::string_view bytes, const FontSpec& font, Rgb c);
+    void show_image(const QImage& picture, int x = 0, int y = 0);
+
+    Rgb pixel(int x, int y) const;
+    const QImage& image() const { return image_; }
+
+    // The font texts are drawn in when the caller names none: the control's
+    // own font, as the program's font settings leave it.
+    FontSpec font;
+
+    // Runs on a mouse-down inside the picture: button and pixel position.
+    std::function<void(MouseButton, int x, int y)> on_mouse_down;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    Rgb background_;
+};
+
+}  // namespace kaltis::platform

@@ -1,0 +1,45 @@
+#pragma once
+// The main window frm_glavni: every control through which the user plays,
+// placed as the layout gives them in twips. The window holds controls and
+// forwards their events to the program's procedures; it keeps no game state.
+
+#include <array>
+
+#include "platform/controls.h"
+#include "platform/picture_box.h"
+
+namespace kaltis {
+
+class MainWindow : public platform::Window {
+    Q_OBJECT
+public:
+    static constexpr int client_width = 640;   // 9600 twips
+    static constexpr int client_height = 483;  // 7245 twips
+    static constexpr int command_count = 7;
+    static constexpr int entry_box_count = 15;
+
+    MainWindow();
+
+    std::array<platform::CommandButton*, command_count> cmd_glavni{};
+    std::array<platform::Label*, 2> Label1{};
+    platform::Label* Label2 = nullptr;
+    std::array<platform::PictureBox*, 2> pic_tekst{};
+    std::array<platform::ScrollBar*, 2> scr_tekst{};
+    std::array<platform::EntryBox*, entry_box_count> txt_rec{};
+    std::array<platform::Label*, entry_box_count> lbl_rec{};
+    platform::PictureBox* pic_ukr = nullptr;
+    std::array<platform::PictureBox*, 2> pic_brojevi{};
+    platform::ScrollBar* scr_ver = nullptr;
+    platform::ScrollBar* scr_hor = nullptr;
+
+private:
+    void create_commands();
+    void create_clue_panes();
+    void create_entry_row();
+    void create_grid();
+};
+
+// The one main window, alive for the whole run once the program has started.
+MainWindow& frm_glavni();
+
+}  // namespace kaltis

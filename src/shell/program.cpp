@@ -1,0 +1,76 @@
+#include "shell/program.h"
+
+#include "model/puzzle_model.h"
+#include "platform/desktop.h"
+#include "shell/main_window.h"
+#include "shell/title_image.h"
+#include "solving/script.h"
+#include "view/window_geometry.h"
+
+namespace kaltis {
+
+namespace {
+
+// Disabled until the first puzzle is loaded.
+void disable_puzzle_controls(MainWindow& w) {
+    w.pic_ukr->setEnabled(false);
+    w.scr_hor->setEnabled(false);
+    w.scr_ver->setEnabled(false);
+    for (int d = 0; d < 2; ++d) {
+        w.scr_tekst[d]->setEnabled(false);
+        w.pic_tekst[d]->setEnabled(false);
+    }
+    for (auto* box : w.txt_rec) box->setEnabled(false);
+    for (int c : {command_save, command_solve, command_erase, command_options}) w.cmd_glavni[c]->setEnabled(false);
+}
+
+}  // namespace
+
+void Form_Load() {
+    static MainWindow* window = nullptr;
+    if (window == nullptr) window = new MainWindow();
+    MainWindow& w = *window;
+
+    AppState& app = app_state();
+    app.app_folder = platform::program_folder();
+
+    apply_startup_geometry(w);
+
+    PuzzleModel& model = puzzle();
+    model.selection_direction = 2;
+    model.selection_col1 = model.selection_col2 = model.selection_row1 = model.selection_row2 = 0;
+    app.no_puzzle_yet = 1;
+
+    disable_puzzle_controls(w);
+    draw_title_image(*w.pic_ukr);
+
+    set_display_font(font_kaltis_name);
+
+    save_window_size(w);
+}
+
+void Form_Unload() { run_command(command_exit); }
+
+void cmd_glavni_Click(int index) { run_command(index); }
+
+void run_command(int number) {
+    switch (number) {
+        case command_exit:
+            exit_program();
+            break;
+        case command_load:
+        case command_save:
+        case command_solve:
+        case command_erase:
+        case command_options:
+        case command_help:
+        default:
+            break;
+    }
+}
+
+void exit_program() {
+    platform::end_program();
+}
+
+}  // namespace kaltis

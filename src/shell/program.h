@@ -1,0 +1,30 @@
+#pragma once
+// Start-up, the seven commands and exit: the procedures behind the main
+// window's events.
+
+namespace kaltis {
+
+enum Command : int {
+    command_load = 0,
+    command_save = 1,
+    command_exit = 2,
+    command_solve = 3,
+    command_erase = 4,
+    command_options = 5,
+    command_help = 6,
+};
+
+// The start-up sequence of the main window. Creates the main window first if
+// there is none yet.
+void Form_Load();
+// The user closed the main window.
+void Form_Unload();
+void cmd_glavni_Click(int index);
+
+// 0..6; any other number does nothing.
+void run_command(int number);
+// Closes what is open, writes the settings and ends the program at once,
+// without asking about unsaved letters.
+void exit_program();
+
+}  // namespace kaltis

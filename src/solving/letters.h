@@ -1,0 +1,72 @@
+#pragma once
+// The letter table and the conversions between stored YU-ASCII letters, what
+// the user types and what is shown.
+//
+// Every conversion reads the two user choices at the moment it is called, so
+// they are passed in; nothing is cached. A conversion that does not apply
+// returns the empty string, and the caller keeps its input.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kaltis {
+
+enum class Script { Cyrillic, Latin };
+enum class KeyboardCode { YuAscii, Unikod };
+
+struct LetterChoices {
+    Script script = Script::Latin;
+    KeyboardCode keyboard_code = KeyboardCode::YuAscii;
+};
+
+// The 30 stored letters in Serbian Cyrillic order (Lj, Nj, Dž are Q, W, X).
+inline constexpr std::string_view alphabet = "ABVGD\\E@ZIJKLQMNWOPRST]UFHC^X[";
+
+// The Dž pair that the Latin display font shows as Dž, and its lower-case form.
+inline constexpr std::string_view dz_pair = "D`";
+inline constexpr std::string_view dz_pair_lower = "d`";
+
+// Display font names; the platform layer realises them.
+inline constexpr std::string_view font_kaltis = "Kaltis";
+inline constexpr std::string_view font_c_kaltis = "C_Kaltis";
+inline constexpr std::string_view font_arial = "Arial";
+
+// Character sets given to the letter-showing controls.
+inline constexpr int charset_ansi = 0;
+inline constexpr int charset_cyrillic = 204;  // Windows-1251
+inline constexpr int charset_east_europe = 238;  // Windows-1250
+
+bool is_letter(char c);  // c is one of the alphabet's codes
+
+// A typed YU-ASCII character as stored letter ("a" -> "A", "~" -> "^"), or empty.
+std::string upper_letter(char c);
+// Latin script only: Q -> "Lj", q -> "lj", W -> "Nj", w -> "nj", X -> "D`", x -> "d`".
+std::string latin_form(char c, const LetterChoices& choices);
+// Unikod only: one character, or the Dž pair, in the script's Windows code page.
+std::string code_page_form(std::string_view c, const LetterChoices& choices);
+// The text shown for a stored letter (one or two bytes).
+std::string display_form(char c, const LetterChoices& choices);
+// A clue text shown character by character: upper_letter, latin_form, code_page_form.
+std::string display_text(std::string_view text, const LetterChoices& choices);
+
+struct TypedLetter {
+    char stored;
+    std::string shown;  // equals display_form(stored)
+};
+// A character code delivered by the keyboard (in Unikod mode, already in the
+// script's Windows code page); nothing when the key is rejected.
+std::optional<TypedLetter> key_to_letter(unsigned char ch, const LetterChoices& choices);
+
+// apply_script / apply_charset: which font and character set the letter-showing
+// controls get for the choices.
+std::string display_font_for(const LetterChoices& choices);
+int charset_for(const LetterChoices& choices);
+// The clue font size after the character set is applied (9, or 8 in Unikod).
+int clue_font_size_for(const LetterChoices& choices);
+
+// The program's current choices (set by the settings file and the options
+// window; read by every conversion's caller).
+LetterChoices& letter_choices();
+
+}  // namespace kaltis

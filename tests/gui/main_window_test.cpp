@@ -1,0 +1,130 @@
+#include <QApplication>
+#include <QKeySequence>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+namespace kaltis {
+namespace {
+
+struct CommandCase {
+    int index;
+    const char* caption;   // as stored
+    const char* shown;     // as the user reads it
+    int left, width;       // pixels
+    bool enabled_at_start;
+    Qt::Key accelerator;
+};
+
+const std::vector<CommandCase> command_cases = {
+    {0, "&U~itaj", "&Učitaj", 6, 47, true, Qt::Key_U},
+    {1, "&Snimi", "&Snimi", 52, 45, false, Qt::Key_S},
+    {2, "&Kraj", "&Kraj", 289, 45, true, Qt::Key_K},
+    {3, "&Re{i", "&Reši", 96, 45, false, Qt::Key_R},
+    {4, "&Bri{i", "&Briši", 139, 45, false, Qt::Key_B},
+    {5, "&Opcije", "&Opcije", 184, 56, false, Qt::Key_O},
+    {6, "&Pomo}", "&Pomoć", 238, 52, true, Qt::Key_P},
+};
+
+TEST(MainWindowStartUp, CommandsHaveTheirCaptionsPlacesAndStartUpState) {
+    MainWindow& w = frm_glavni();
+    for (const CommandCase& c : command_cases) {
+        SCOPED_TRACE(c.caption);
+        const auto* b = w.cmd_glavni[c.index];
+        EXPECT_EQ(b->caption(), c.caption);
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(b->geometry(), QRect(c.left, 6, c.width, 23));
+        EXPECT_EQ(b->isEnabled(), c.enabled_at_start);
+        EXPECT_EQ(b->shortcut(), QKeySequence(Qt::ALT | c.accelerator));
+    }
+}
+
+TEST(MainWindowStartUp, WindowHasFixedClientSizeAndTitle) {
+    MainWindow& w = frm_glavni();
+    EXPECT_EQ(w.size(), QSize(640, 483));
+    EXPECT_EQ(w.minimumSize(), QSize(640, 483));
+    EXPECT_EQ(w.maximumSize(), QSize(640, 483));
+    EXPECT_EQ(w.windowTitle(), QString("Brelvin KALTIS Multimedia"));
+}
+
+TEST(MainWindowStartUp, PlayingControlsAreDisabledUntilAPuzzleIsLoaded) {
+    MainWindow& w = frm_glavni();
+    EXPECT_FALSE(w.pic_ukr->isEnabled());
+    EXPECT_FALSE(w.scr_hor->isEnabled());
+    EXPECT_FALSE(w.scr_ver->isEnabled());
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_FALSE(w.pic_tekst[d]->isEnabled());
+        EXPECT_FALSE(w.scr_tekst[d]->isEnabled());
+    }
+    for (auto* box : w.txt_rec) EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(app_state().no_puzzle_yet, 1);
+    EXPECT_EQ(puzzle().selection_direction, 2);
+}
+
+TEST(MainWindowStartUp, ControlsSitWhereTheLayoutPutsThem) {
+    MainWindow& w = frm_glavni();
+    EXPECT_EQ(w.pic_ukr->geometry(), QRect(200, 44, 420, 420));
+    EXPECT_EQ(w.pic_tekst[0]->geometry(), QRect(5, 42, 161, 210));
+    EXPECT_EQ(w.pic_tekst[1]->geometry(), QRect(5, 268, 161, 210));
+    EXPECT_EQ(w.scr_tekst[0]->geometry(), QRect(165, 42, 17, 210));
+    EXPECT_EQ(w.scr_tekst[1]->geometry(), QRect(165, 268, 17, 210));
+    EXPECT_EQ(w.scr_ver->geometry(), QRect(620, 44, 17, 423));
+    EXPECT_EQ(w.scr_hor->geometry(), QRect(199, 462, 421, 17));
+    EXPECT_EQ(w.pic_brojevi[0]->geometry(), QRect(183, 46, 15, 419));
+    EXPECT_EQ(w.pic_brojevi[1]->geometry(), QRect(199, 27, 436, 15));
+    EXPECT_EQ(w.Label1[0]->text(), QString("Vodoravno"));
+    EXPECT_EQ(w.Label1[1]->text(), QString("Uspravno"));
+    EXPECT_EQ(w.Label2->text(), QString::fromUtf8("Reč"));
+    for (int i = 0; i < MainWindow::entry_box_count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.txt_rec[i]->geometry(), QRect(350 + 19 * i, 10, 20, 19));
+        EXPECT_EQ(w.lbl_rec[i]->text(), QString::number((i + 1) % 10));
+        EXPECT_FALSE(w.lbl_rec[i]->isVisible());
+    }
+}
+
+TEST(MainWindowStartUp, GridShowsTheTitleImageAndRulersAreBlank) {
+    MainWindow& w = frm_glavni();
+    const QImage& img = w.pic_ukr->image();
+    ASSERT_EQ(img.size(), QSize(420, 420));
+    // A title image is more than a blank picture: several colours appear.
+    std::set<QRgb> colours;
+    for (int y = 0; y < 420; y += 7)
+        for (int x = 0; x < 420; x += 7) colours.insert(img.pixel(x, y));
+    EXPECT_GE(colours.size(), 3u);
+    const QImage& ruler = w.pic_brojevi[1]->image();
+    for (int x = 0; x < ruler.width(); ++x) ASSERT_EQ(ruler.pixel(x, 7), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+TEST(MainWindowStartUp, CommandsThatComeLaterDoNothingYet) {
+    for (int n : {-1, 1, 3, 4, 5, 6, 7}) run_command(n);
+    EXPECT_TRUE(frm_glavni().isVisible());
+}
+
+// Both ways out end the event loop: the Kraj button and the close box.
+TEST(MainWindowExit, KrajEndsTheProgram) {
+    QTimer::singleShot(0, [] { QTest::mouseClick(frm_glavni().cmd_glavni[command_exit], Qt::LeftButton); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST(MainWindowExit, AltKEndsTheProgram) {
+    QTimer::singleShot(0, [] { QTest::keyClick(&frm_glavni(), Qt::Key_K, Qt::AltModifier); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST(MainWindowExit, CloseBoxEndsTheProgramAndKeepsTheWindow) {
+    QTimer::singleShot(0, [] { frm_glavni().close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+}  // namespace kaltis
