@@ -1,10 +1,15 @@
 #include "platform/picture_box.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace kaltis::platform {
 
@@ -13,43 +18,12 @@ QColor to_qcolor(Rgb c) { return QColor(c.r, c.g, c.b); }
 QRect inclusive(int x1, int y1, int x2, int y2) {
     return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
 }
-}  // namespace
-
-PictureBox::PictureBox(QWidget* parent, int width, int height, Rgb background)
-    : QWidget(parent), image_(width, height, QImage::Format_RGB32), background_(background) {
-    setFixedSize(width, height);
-    clear();
+bool same_font(const FontSpec& a, const FontSpec& b) {
+    return a.name == b.name && a.points == b.points && a.bold == b.bold && a.italic == b.italic &&
+           a.charset == b.charset;
 }
 
-void PictureBox::clear() {
-    image_.fill(to_qcolor(background_));
-    update();
-}
-
-void PictureBox::fill_rect(int x1, int y1, int x2, int y2, Rgb c) {
-    QPainter p(&image_);
-    p.fillRect(inclusive(x1, y1, x2, y2), to_qcolor(c));
-    update();
-}
-
-void PictureBox::xor_rect(int x1, int y1, int x2, int y2, Rgb pen) {
-    // The highlight must come off again exactly: draw it twice and the
-    // picture is as before.
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.fillRect(inclusive(x1, y1, x2, y2), to_qcolor(pen));
-    update();
-}
-
-void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
-    QPainter p(&image_);
-    p.setPen(QPen(to_qcolor(c), 0));
-    p.drawLine(x1, y1, x2, y2);
-    update();
-}
-
-void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
-    QPainter p(&image_);
+void draw_qt_arc(QPainter& p, int cx, int cy, int radius, double a1, double a2, Rgb c) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(to_qcolor(c), 0));
     // Qt's angles are in 1/16 degree, counter-clockwise on the screen.
@@ -58,10 +32,152 @@ void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
     const int start = static_cast<int>(std::lround(a1 * 180.0 / std::numbers::pi * 16));
     const int length = static_cast<int>(std::lround(span * 180.0 / std::numbers::pi * 16));
     p.drawArc(QRect(cx - radius, cy - radius, 2 * radius, 2 * radius), start, length);
-    update();
+}
+}  // namespace
+
+struct PictureBox::Batch {
+    struct Font {
+        explicit Font(const FontSpec& s) : spec(s), font(make_font(s)), metrics(font), ascent(metrics.ascent()) {}
+        FontSpec spec;
+        QFont font;
+        QFontMetrics metrics;
+        int ascent;
+        std::map<std::string, int, std::less<>> widths;
+    };
+
+    explicit Batch(QImage& image) : painter(&image) {}
+
+    Font& font(const FontSpec& spec) {
+        for (auto& f : fonts)
+            if (same_font(f->spec, spec)) return *f;
+        return *fonts.emplace_back(std::make_unique<Font>(spec));
+    }
+
+    // One arc drawn around the centre of a transparent image. Without
+    // anti-aliasing an arc moved by whole pixels covers the same pixels moved,
+    // so it is drawn once and then copied, which is many times faster.
+    struct ArcStamp {
+        int radius;
+        double a1, a2;
+        Rgb colour;
+        QImage pixels;  // opaque where the arc is, transparent elsewhere
+        int margin;     // the centre's offset inside `pixels`
+        int reach = 0;  // farthest arc pixel from the centre along either axis
+    };
+
+    const ArcStamp& arc(int radius, double a1, double a2, Rgb c) {
+        for (const ArcStamp& a : arcs)
+            if (a.radius == radius && a.a1 == a1 && a.a2 == a2 && a.colour == c) return a;
+        const int margin = radius + 4;
+        ArcStamp& a = arcs.emplace_back(ArcStamp{radius, a1, a2, c, {}, margin, 0});
+        QImage mask(2 * margin + 1, 2 * margin + 1, QImage::Format_RGB32);
+        mask.fill(Qt::black);
+        {
+            QPainter p(&mask);
+            draw_qt_arc(p, margin, margin, radius, a1, a2, white);
+        }
+        a.pixels = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        a.pixels.fill(Qt::transparent);
+        const QRgb ink = qRgb(c.r, c.g, c.b);
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x)
+                if (mask.pixel(x, y) != qRgb(0, 0, 0)) {
+                    a.pixels.setPixel(x, y, ink);
+                    a.reach = std::max({a.reach, std::abs(x - margin), std::abs(y - margin)});
+                }
+        return a;
+    }
+
+    QPainter painter;
+    // A redraw uses two or three fonts; a list beats a map.
+    std::vector<std::unique_ptr<Font>> fonts;
+    const Font* painter_font = nullptr;
+    std::vector<ArcStamp> arcs;
+};
+
+PictureBox::PictureBox(QWidget* parent, int width, int height, Rgb background)
+    : QWidget(parent), image_(width, height, QImage::Format_RGB32), background_(background) {
+    setFixedSize(width, height);
+    clear();
+}
+
+PictureBox::~PictureBox() = default;
+
+QPainter& PictureBox::painter(std::optional<QPainter>& local) {
+    if (batch_) return batch_->painter;
+    return local.emplace(&image_);
+}
+
+void PictureBox::painted() {
+    if (!batch_) update();
+}
+
+void PictureBox::clear() {
+    if (batch_) batch_->painter.fillRect(image_.rect(), to_qcolor(background_));
+    else image_.fill(to_qcolor(background_));
+    painted();
+}
+
+void PictureBox::fill_rect(int x1, int y1, int x2, int y2, Rgb c) {
+    std::optional<QPainter> local;
+    painter(local).fillRect(inclusive(x1, y1, x2, y2), to_qcolor(c));
+    painted();
+}
+
+void PictureBox::xor_rect(int x1, int y1, int x2, int y2, Rgb pen) {
+    // The highlight must come off again exactly: draw it twice and the
+    // picture is as before.
+    std::optional<QPainter> local;
+    QPainter& p = painter(local);
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(inclusive(x1, y1, x2, y2), to_qcolor(pen));
+    p.setCompositionMode(mode);
+    painted();
+}
+
+void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
+    std::optional<QPainter> local;
+    QPainter& p = painter(local);
+    // A one-pixel pen covers exactly the rectangle between the end points of
+    // a level or upright line, and filling it costs a third of stroking it.
+    if (x1 == x2 || y1 == y2) {
+        p.fillRect(inclusive(x1, y1, x2, y2), to_qcolor(c));
+    } else {
+        p.setPen(QPen(to_qcolor(c), 0));
+        p.drawLine(x1, y1, x2, y2);
+    }
+    painted();
+}
+
+void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
+    constexpr int largest_stamped_radius = 64;
+    if (batch_ && radius >= 0 && radius <= largest_stamped_radius) {
+        const Batch::ArcStamp& stamp = batch_->arc(radius, a1, a2, c);
+        // Near an edge Qt clips the curve itself, which may move its pixels.
+        const int keep = stamp.reach + 2;
+        if (cx - keep >= 0 && cy - keep >= 0 && cx + keep < image_.width() && cy + keep < image_.height()) {
+            batch_->painter.drawImage(cx - stamp.margin, cy - stamp.margin, stamp.pixels);
+            return;
+        }
+    }
+    std::optional<QPainter> local;
+    draw_qt_arc(painter(local), cx, cy, radius, a1, a2, c);
+    painted();
 }
 
 void PictureBox::draw_text(int x, int y, std::string_view bytes, const FontSpec& font, Rgb c) {
+    if (batch_) {
+        const Batch::Font& f = batch_->font(font);
+        QPainter& p = batch_->painter;
+        if (batch_->painter_font != &f) {
+            p.setFont(f.font);
+            batch_->painter_font = &f;
+        }
+        p.setPen(to_qcolor(c));
+        p.drawText(x, y + f.ascent, to_qstring(bytes, font));
+        return;
+    }
     QPainter p(&image_);
     const QFont f = make_font(font);
     p.setFont(f);
@@ -71,10 +187,30 @@ void PictureBox::draw_text(int x, int y, std::string_view bytes, const FontSpec&
     update();
 }
 
+int PictureBox::text_width(std::string_view bytes, const FontSpec& font) const {
+    if (!batch_) return platform::text_width(bytes, font);
+    Batch::Font& f = batch_->font(font);
+    const auto known = f.widths.find(bytes);
+    if (known != f.widths.end()) return known->second;
+    const int w = f.metrics.horizontalAdvance(to_qstring(bytes, font));
+    f.widths.emplace(std::string(bytes), w);
+    return w;
+}
+
 void PictureBox::show_image(const QImage& picture, int x, int y) {
-    QPainter p(&image_);
-    p.drawImage(x, y, picture);
-    update();
+    std::optional<QPainter> local;
+    painter(local).drawImage(x, y, picture);
+    painted();
+}
+
+PaintBatch::PaintBatch(PictureBox& box) : box_(box), owner_(!box.batch_) {
+    if (owner_) box_.batch_ = std::make_unique<PictureBox::Batch>(box_.image_);
+}
+
+PaintBatch::~PaintBatch() {
+    if (!owner_) return;
+    box_.batch_.reset();
+    box_.update();
 }
 
 Rgb PictureBox::pixel(int x, int y) const {

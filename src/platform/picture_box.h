@@ -5,9 +5,12 @@
 // test can read the pixels back without a screen.
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/fonts.h"
@@ -25,10 +28,13 @@ inline constexpr Rgb xor_pen{0x00, 0x00, 0x80};
 
 enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
 
+class PaintBatch;
+
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     PictureBox(QWidget* parent, int width, int height, Rgb background = white);
+    ~PictureBox() override;
 
     int surface_width() const { return image_.width(); }
     int surface_height() const { return image_.height(); }
@@ -46,6 +52,10 @@ public:
     void draw_text(int x, int y, std::string_view bytes, const FontSpec& font, Rgb c);
     void show_image(const QImage& picture, int x = 0, int y = 0);
 
+    // The same width as platform::text_width; inside a PaintBatch the font and
+    // the widths of texts already measured are reused.
+    int text_width(std::string_view bytes, const FontSpec& font) const;
+
     Rgb pixel(int x, int y) const;
     const QImage& image() const { return image_; }
 
@@ -61,8 +71,31 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    friend class PaintBatch;
+    struct Batch;
+    QPainter& painter(std::optional<QPainter>& local);
+    void painted();
+
     QImage image_;
     Rgb background_;
+    std::unique_ptr<Batch> batch_;
+};
+
+// While one is open on a picture, that picture's drawing functions share one
+// painter and build each font once, and the widget is asked to repaint only
+// when it closes: a full redraw of many small shapes and texts would spend
+// most of its time setting up painters and fonts. The pixels are the same as
+// without it. A batch opened inside another one on the same picture joins it.
+class PaintBatch {
+public:
+    explicit PaintBatch(PictureBox& box);
+    ~PaintBatch();
+    PaintBatch(const PaintBatch&) = delete;
+    PaintBatch& operator=(const PaintBatch&) = delete;
+
+private:
+    PictureBox& box_;
+    bool owner_;
 };
 
 }  // namespace kaltis::platform

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "clues/clue_pane.h"
+#include "files/open_dialog.h"
 #include "model/puzzle_model.h"
 #include "platform/desktop.h"
 #include "shell/main_window.h"
@@ -35,6 +37,10 @@ void Form_Load() {
     app.app_folder = platform::program_folder();
 
     apply_startup_geometry(w);
+    centre_on_screen(frm_ucit_snimi());
+
+    init_open_dialog(app.app_folder);
+    connect_clue_panes();
 
     PuzzleModel& model = puzzle();
     model.selection_direction = 2;
@@ -55,10 +61,12 @@ void cmd_glavni_Click(int index) { run_command(index); }
 
 void run_command(int number) {
     switch (number) {
+        case command_load:
+            open_dialog(0);
+            break;
         case command_exit:
             exit_program();
             break;
-        case command_load:
         case command_save:
         case command_solve:
         case command_erase:

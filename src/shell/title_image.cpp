@@ -17,7 +17,7 @@ constexpr int cell = 28;
 constexpr Rgb navy{0x00, 0x00, 0x80};
 constexpr Rgb pale{0xE8, 0xEC, 0xF8};
 
-// Letters laid out like a little crossword: KALTIS across, KRST down.
+// Letters laid out like a little crossword: KALTIS across, KUĆA and SVET down.
 struct Tile {
     int col;
     int row;
@@ -25,8 +25,8 @@ struct Tile {
 };
 constexpr std::array<Tile, 12> tiles{{
     {4, 6, 'K'}, {5, 6, 'A'}, {6, 6, 'L'}, {7, 6, 'T'}, {8, 6, 'I'}, {9, 6, 'S'},
-    {4, 7, 'R'}, {4, 8, '['}, {4, 9, 'T'},
-    {8, 4, 'R'}, {8, 5, 'I'}, {8, 7, 'M'},
+    {4, 7, 'U'}, {4, 8, ']'}, {4, 9, 'A'},
+    {7, 3, 'S'}, {7, 4, 'V'}, {7, 5, 'E'},
 }};
 
 void centred_text(platform::PictureBox& p, int y, const std::string& text, const FontSpec& font, Rgb c) {

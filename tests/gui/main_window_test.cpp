@@ -115,7 +115,11 @@ TEST(MainWindowExit, KrajEndsTheProgram) {
 }
 
 TEST(MainWindowExit, AltKEndsTheProgram) {
-    QTimer::singleShot(0, [] { QTest::keyClick(&frm_glavni(), Qt::Key_K, Qt::AltModifier); });
+    QTimer::singleShot(0, [] {
+        // Accelerators work in the active window only.
+        QApplication::setActiveWindow(&frm_glavni());
+        QTest::keyClick(&frm_glavni(), Qt::Key_K, Qt::AltModifier);
+    });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
 }

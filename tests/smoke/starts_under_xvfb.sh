@@ -4,7 +4,7 @@
 set -euo pipefail
 exe=$1
 work=$(mktemp -d)
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb

@@ -1,0 +1,203 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/open_dialog.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+namespace kaltis {
+namespace {
+
+// A 3 x 2 puzzle: one across word in each row, a down word in column 1.
+std::string small_puzzle(const std::string& title, const std::string& dims = "  003x002", bool words = true) {
+    const std::vector<std::string> lines = {
+        "", "Naziv:" + title, "Dimenzije:" + dims, "Opis:proba", "Nastavak:1", "H:0", "V:0", "H:0", "V:0",
+        "M$0$0$000", words ? "$11$1$0$more$mesto$" : "",
+        "A$0$0$000", "",
+        "RR$0$0$000", "",
+        "E$0$0$000", words ? "$10$2$0$ela$$" : "",
+        "L$0$0$000", "",
+        "A$0$0$000", "",
+    };
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+void write_file(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Answers the next message box and hands back its text.
+class MessageCatcher {
+public:
+    MessageCatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text_ = box->text();
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+    QString text() const { return text_; }
+
+private:
+    QTimer timer_;
+    QString text_;
+};
+
+class OpenDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString() + "/";
+    }
+    void TearDown() override {
+        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+    }
+    // Opens the dialog on our folder and highlights `name`.
+    void open_on(const std::string& name = "") {
+        run_command(command_load);
+        OpenDialog& d = frm_ucit_snimi();
+        d.Dir1->set_path(folder_);
+        sync_lists(1);
+        if (!name.empty()) {
+            const auto names = d.File1->names();
+            for (int i = 0; i < static_cast<int>(names.size()); ++i)
+                if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
+        }
+    }
+    QTemporaryDir dir_;
+    std::string folder_;
+};
+
+TEST_F(OpenDialogTest, OpeningShowsTheFirstFileAndItsPreviewAndDisablesTheMainWindow) {
+    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
+    write_file(dir_.filePath("druga.pzm"), small_puzzle("Druga"));
+    write_file(dir_.filePath("beleska.txt"), "nije ukrstenica");
+    open_on();
+    OpenDialog& d = frm_ucit_snimi();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(frm_glavni().isEnabled());
+    EXPECT_EQ(d.windowTitle(), QString("Ucitavanje ukrstenice"));
+    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"druga.pzm", "prva.pzm"}));
+    d.File1->setCurrentRow(1);
+    EXPECT_EQ(d.txt_ucit->text(), QString("prva.pzm"));
+    EXPECT_EQ(d.lbl_ucit->text(), QString::fromUtf8("Naziv: Prva\nDimenzije:  003x002\nOpis: proba"));
+}
+
+TEST_F(OpenDialogTest, AFolderWithoutPuzzlesLeavesNameAndPreviewEmpty) {
+    open_on();
+    OpenDialog& d = frm_ucit_snimi();
+    EXPECT_EQ(d.File1->count(), 0);
+    EXPECT_TRUE(d.txt_ucit->text().isEmpty());
+    EXPECT_TRUE(d.lbl_ucit->text().isEmpty());
+    EXPECT_FALSE(d.cmd_ucit[0]->isEnabled());
+    dialog_button(0);  // nothing to load: ignored, the dialog stays open
+    EXPECT_TRUE(d.isVisible());
+    dialog_button(1);
+    EXPECT_TRUE(frm_glavni().isEnabled());
+}
+
+TEST_F(OpenDialogTest, ChangingFolderEmptiesTheChosenName) {
+    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
+    QDir(dir_.path()).mkdir("pod");
+    open_on("prva.pzm");
+    OpenDialog& d = frm_ucit_snimi();
+    ASSERT_EQ(d.txt_ucit->text(), QString("prva.pzm"));
+    d.Dir1->set_path(folder_ + "pod/");
+    sync_lists(1);
+    EXPECT_TRUE(d.txt_ucit->text().isEmpty());
+    EXPECT_TRUE(d.lbl_ucit->text().isEmpty());
+}
+
+TEST_F(OpenDialogTest, PrekidAndTheCloseBoxReturnToTheMainWindow) {
+    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
+    open_on("prva.pzm");
+    QTest::mouseClick(frm_ucit_snimi().cmd_ucit[1], Qt::LeftButton);
+    EXPECT_FALSE(frm_ucit_snimi().isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+    open_on("prva.pzm");
+    frm_ucit_snimi().close();
+    EXPECT_FALSE(frm_ucit_snimi().isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+}
+
+TEST_F(OpenDialogTest, DaljeLoadsThePuzzleAndNamesItInTheTitle) {
+    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
+    write_file(dir_.filePath("druga.pzm"), small_puzzle("Druga"));
+    open_on("prva.pzm");
+    QTest::mouseClick(frm_ucit_snimi().cmd_ucit[0], Qt::LeftButton);
+    EXPECT_FALSE(frm_ucit_snimi().isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+    EXPECT_TRUE(frm_glavni().windowTitle().endsWith(" (prva.pzm)"));
+    EXPECT_EQ(puzzle().grid_cols(), 3);
+    EXPECT_EQ(puzzle().grid.field_code(3, 1), "RR$0$0$000");
+    for (auto* b : frm_glavni().cmd_glavni) EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(app_state().no_puzzle_yet, 0);
+
+    // A second load replaces the parenthesised name instead of adding one.
+    open_on("druga.pzm");
+    QTest::keyClick(frm_ucit_snimi().File1, Qt::Key_Return);
+    EXPECT_TRUE(frm_glavni().windowTitle().endsWith("Multimedia (druga.pzm)")) << frm_glavni().windowTitle().toStdString();
+    EXPECT_EQ(frm_glavni().windowTitle().count('('), 1);
+}
+
+struct BadInput {
+    const char* name;
+    const char* file_name;
+    std::string bytes;
+};
+
+TEST_F(OpenDialogTest, BadPuzzlesAreReportedAndTheLoadedPuzzleStays) {
+    write_file(dir_.filePath("dobra.pzm"), small_puzzle("Dobra"));
+    open_on("dobra.pzm");
+    dialog_button(0);
+    ASSERT_EQ(puzzle().grid_cols(), 3);
+    const QString title = frm_glavni().windowTitle();
+
+    const std::vector<BadInput> cases = {
+        {"fewer than nine header lines", "kratka.pzm", "\r\nNaziv:a\r\nDimenzije:  003x002\r\n"},
+        {"dimension line too short", "mere.pzm", small_puzzle("a", "1")},
+        {"beyond the field limit", "velika.pzm", small_puzzle("a", "  999x999")},
+        {"no numbered field", "prazna.pzm", small_puzzle("a", "  003x002", false)},
+        {"digits but no five-character prefix", "ab123.pzm", small_puzzle("a")},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir_.filePath(c.file_name), c.bytes);
+        open_on(c.file_name);
+        MessageCatcher catcher;
+        dialog_button(0);
+        EXPECT_FALSE(catcher.text().isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(frm_glavni().isEnabled());
+        EXPECT_EQ(frm_glavni().windowTitle(), title);
+        EXPECT_EQ(puzzle().grid_cols(), 3);
+        EXPECT_EQ(puzzle().grid.field_code(3, 1), "RR$0$0$000");
+    }
+    // A file that went away between the listing and the load.
+    write_file(dir_.filePath("nestala.pzm"), small_puzzle("a"));
+    open_on("nestala.pzm");
+    QFile::remove(dir_.filePath("nestala.pzm"));
+    MessageCatcher catcher;
+    dialog_button(0);
+    EXPECT_FALSE(catcher.text().isEmpty());
+    EXPECT_EQ(puzzle().grid_cols(), 3);
+}
+
+}  // namespace
+}  // namespace kaltis
