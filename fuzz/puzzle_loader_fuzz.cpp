@@ -44,9 +44,6 @@ void check_invariants(const kaltis::LoadedPuzzle& loaded, Long ticks) {
     require(m.numbered_count() >= 1 && m.numbered_count() <= m.numbering.capacity());
     require(loaded.start_number >= 1 && loaded.start_number <= m.numbered_count());
     require(m.word_number(loaded.start_col, loaded.start_row) == loaded.start_number);
-    require(loaded.across_pane_position >= 1 && loaded.down_pane_position >= 1);
-    require(loaded.across_pane_position <= loaded.across_word_count + 1);
-    require(loaded.down_pane_position <= loaded.down_word_count + 1);
     require(m.across_count <= fields && m.down_count <= fields && m.black_field_count <= fields);
     require(m.selection_direction == 1);
     // Header lines of the files read, their records (or missing fields), and

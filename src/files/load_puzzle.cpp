@@ -1,6 +1,7 @@
 #include "files/load_puzzle.h"
 
 #include "clues/clue_pane.h"
+#include "clues/clue_selection.h"
 #include "files/open_dialog.h"
 #include "files/puzzle_loader.h"
 #include "model/puzzle_model.h"
@@ -87,6 +88,8 @@ bool load_puzzle(const LoadRequest& request) {
 
     enable_after_first_load(w);
     apply_script();
+    // Selects the first across word of the window and fills the entry boxes.
+    clue_click(0, platform::MouseButton::Left, 1, 1);
     return true;
 }
 

@@ -206,13 +206,15 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
     LoadProgress progress;
     progress.progress_step = static_cast<Long>(cols) * rows * 2 / 150;
     const auto tick = [&progress, &progress_tick] {
+        if (!progress_tick) return;
         progress.tick();
-        if (progress_tick) progress_tick(progress);
+        progress_tick(progress);
     };
 
     const auto count = static_cast<std::size_t>(continuation_count);
     model.continuation_state.assign(count, 0);
     model.continuation_media_index.assign(count, std::string());
+    model.continuation_file.assign(count, std::string());
 
     // Presence ignores case; the first listed spelling is the one opened.
     std::unordered_map<std::string, std::size_t> listed;
@@ -244,6 +246,7 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
         model.continuation_state[index] = p;
         const std::string& listed_name = file_list[found->second];
         const std::string path = folder_part + listed_name;
+        model.continuation_file[index] = path;
         std::optional<std::string> own_bytes;
         if (path != model.puzzle_path) {
             own_bytes = read_file(path);
@@ -295,24 +298,22 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
         model.view_row = static_cast<Integer>(view_row);
     }
 
-    bool numbers_fit = true;
-    const auto number_field = [&](Integer c, Integer r) {
-        const int code = start_codes[field_index(c, r)];
-        if (code != 0 && numbers_fit) {
-            numbers_fit = model.numbering.add(c, r, code);
-            if (code & 1) ++loaded.across_word_count;
-            if (code & 2) ++loaded.down_word_count;
+    // Column by column for side-by-side continuations, else row by row.
+    const Integer outer_end = horizontal ? cols : rows;
+    const Integer inner_end = horizontal ? rows : cols;
+    for (Integer outer = 1; outer <= outer_end; ++outer) {
+        for (Integer inner = 1; inner <= inner_end; ++inner) {
+            const Integer c = horizontal ? outer : inner;
+            const Integer r = horizontal ? inner : outer;
+            const int code = start_codes[field_index(c, r)];
+            if (code != 0) {
+                if (!model.numbering.add(c, r, code)) return failure(load_error::too_many_words);
+                if (code & 1) ++loaded.across_word_count;
+                if (code & 2) ++loaded.down_word_count;
+            }
+            tick();
         }
-        tick();
-    };
-    if (horizontal) {
-        for (Integer c = 1; c <= cols; ++c)
-            for (Integer r = 1; r <= rows; ++r) number_field(c, r);
-    } else {
-        for (Integer r = 1; r <= rows; ++r)
-            for (Integer c = 1; c <= cols; ++c) number_field(c, r);
     }
-    if (!numbers_fit) return failure(load_error::too_many_words);
 
     model.continuation_layout = horizontal ? ContinuationLayout::SideBySide
                                 : vertical ? ContinuationLayout::Stacked
@@ -333,21 +334,6 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
         }
     }
     if (loaded.start_number == no_start_number) return failure(load_error::no_word_in_window);
-
-    // Each pane starts at the first word of its direction numbered from the
-    // start number on.
-    Long across_position = 0;
-    Long down_position = 0;
-    for (Long n = 1; n <= loaded.start_number; ++n) {
-        const Long code = model.numbering.word_start(n).direction_code;
-        if (code & 1) ++across_position;
-        if (code & 2) ++down_position;
-    }
-    const Long start_code = model.numbering.word_start(loaded.start_number).direction_code;
-    if (start_code == 2) ++across_position;
-    if (start_code == 1) ++down_position;
-    loaded.across_pane_position = across_position;
-    loaded.down_pane_position = down_position;
 
     LoadResult result;
     result.puzzle = std::move(loaded);

@@ -44,10 +44,6 @@ struct LoadedPuzzle {
     Long start_number = 250000;
     Integer start_col = 1;
     Integer start_row = 1;
-    // The clue pane scroll bar values: the 1-based position, in the whole
-    // across (down) list, of the first entry its pane shows.
-    Long across_pane_position = 1;
-    Long down_pane_position = 1;
     // What follows the last "/" of puzzle_path, for the window title.
     std::string title_file_name;
 };

@@ -109,6 +109,9 @@ struct PuzzleModel {
     Integer continuation_rows = 0;
     std::vector<Integer> continuation_state;             // [p-1]: p when read, -1 when missing
     std::vector<std::string> continuation_media_index;   // [p-1]: header line 1 of continuation p
+    // [p-1]: the path continuation p was read from, spelled as it is on disk
+    // (names are matched without regard to case); "" when it is missing.
+    std::vector<std::string> continuation_file;
 
     // Statistics, computed once by the loader.
     Long across_count = 0;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace kaltis::platform {
 
@@ -59,8 +60,43 @@ ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : QScrollBar(
     });
 }
 
+int key_code(int qt_key) {
+    switch (qt_key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: break;
+    }
+    if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return qt_key;
+    if (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) return qt_key;
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) return 112 + (qt_key - Qt::Key_F1);
+    return 0;
+}
+
+int shift_state(Qt::KeyboardModifiers modifiers) {
+    return ((modifiers & Qt::ShiftModifier) ? 1 : 0) + ((modifiers & Qt::ControlModifier) ? 2 : 0) +
+           ((modifiers & Qt::AltModifier) ? 4 : 0);
+}
+
 EntryBox::EntryBox(QWidget* parent, const FontSpec& font) : QLineEdit(parent), font_(font) {
     setFont(make_font(font_));
+    setAcceptDrops(false);
     setAlignment(Qt::AlignCenter);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -85,12 +121,17 @@ void EntryBox::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if ((event->modifiers() & Qt::AltModifier) != 0) {
+    // AltGr arrives as Ctrl+Alt on some platforms and types characters.
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    if (alt && !ctrl) {
         event->ignore();  // accelerators of the command buttons
         return;
     }
     event->accept();
-    if (on_key_down) on_key_down(event->key(), event->modifiers());
+    if (on_key_down) on_key_down(key_code(event->key()), shift_state(event->modifiers()));
+    // Ctrl+letter is a command such as paste or undo, never a typed letter.
+    if (ctrl && !alt) return;
     const QString text = event->text();
     if (on_key_press && text.size() == 1) {
         const unsigned char code = typed_code(text.at(0), font_.charset);
@@ -101,6 +142,15 @@ void EntryBox::keyPressEvent(QKeyEvent* event) {
 void EntryBox::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     if (on_mouse_down) on_mouse_down();
+}
+
+void EntryBox::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button would paste the selection clipboard into the box.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void EntryBox::inputMethodEvent(QInputMethodEvent* event) { event->accept(); }

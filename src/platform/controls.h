@@ -70,8 +70,17 @@ public:
     std::function<void()> on_change;
 };
 
+// The key codes the program's key handlers speak in (the Windows virtual-key
+// codes): Backspace 8, Enter 13, Space 32, End 35, Home 36, Left 37, Up 38,
+// Right 39, Down 40, Delete 46, digits 48-57, letters 65-90; 0 for keys the
+// program has no code for.
+int key_code(int qt_key);
+// The shift state of a key: 1 Shift, 2 Ctrl, 4 Alt, added together.
+int shift_state(Qt::KeyboardModifiers modifiers);
+
 // A single-line box that never edits its own text: every key goes to the
-// program, key-down first, then the typed character.
+// program, key-down first, then the typed character; pasting and dropping
+// text are off.
 class EntryBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -82,13 +91,16 @@ public:
     void set_bytes(std::string_view bytes);
     const std::string& bytes() const { return bytes_; }
 
-    std::function<void(int key, Qt::KeyboardModifiers)> on_key_down;
+    // key_code() of the key and shift_state() of its modifiers.
+    std::function<void(int key_code, int shift)> on_key_down;
+    // The typed character as a byte of the box's code page.
     std::function<void(unsigned char code)> on_key_press;
     std::function<void()> on_mouse_down;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:

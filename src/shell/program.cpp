@@ -7,6 +7,9 @@
 #include "shell/main_window.h"
 #include "shell/title_image.h"
 #include "solving/script.h"
+#include "solving/solve_word.h"
+#include "solving/word_entry.h"
+#include "view/selection.h"
 #include "view/window_geometry.h"
 
 namespace kaltis {
@@ -26,6 +29,11 @@ void disable_puzzle_controls(MainWindow& w) {
     for (int c : {command_save, command_solve, command_erase, command_options}) w.cmd_glavni[c]->setEnabled(false);
 }
 
+void focus_first_entry_box() {
+    platform::EntryBox& first = *frm_glavni().txt_rec[0];
+    if (first.isEnabled()) first.setFocus();
+}
+
 }  // namespace
 
 void Form_Load() {
@@ -41,6 +49,8 @@ void Form_Load() {
 
     init_open_dialog(app.app_folder);
     connect_clue_panes();
+    connect_entry_boxes();
+    connect_grid_events();
 
     PuzzleModel& model = puzzle();
     model.selection_direction = 2;
@@ -67,9 +77,15 @@ void run_command(int number) {
         case command_exit:
             exit_program();
             break;
-        case command_save:
         case command_solve:
+            solve_word();
+            focus_first_entry_box();
+            break;
         case command_erase:
+            erase_word();
+            focus_first_entry_box();
+            break;
+        case command_save:
         case command_options:
         case command_help:
         default:

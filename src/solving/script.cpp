@@ -1,6 +1,9 @@
 #include "solving/script.h"
 
+#include "clues/clue_pane.h"
+#include "model/puzzle_model.h"
 #include "shell/main_window.h"
+#include "view/grid_view.h"
 #include "solving/letters.h"
 
 namespace kaltis {
@@ -28,8 +31,12 @@ void apply_script() {
     for (auto* pane : w.pic_tekst) pane->font.name = current_display_font;
     w.pic_ukr->font.name = current_display_font;
     set_display_font(current_display_font);
-    // Grid, selection and clue panes are shown again by their owners once a
-    // puzzle is on screen.
+    // Before the first puzzle the grid still shows the title image.
+    if (app_state().no_puzzle_yet == 1) return;
+    redraw_grid();
+    // Unchanged scroll values rebuild both panes in place in the new script.
+    scroll_clue_pane(1);
+    scroll_clue_pane(2);
 }
 
 void apply_charset() {

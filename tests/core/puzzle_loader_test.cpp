@@ -168,8 +168,6 @@ TEST(ReadPuzzle, AssemblesSideBySideContinuationsAroundTheOpenedOne) {
     EXPECT_EQ(loaded.start_number, 14);
     EXPECT_EQ(loaded.start_col, 14);
     EXPECT_EQ(loaded.start_row, 1);
-    EXPECT_EQ(loaded.across_pane_position, 3);  // across words 1, 3, 14
-    EXPECT_EQ(loaded.down_pane_position, 13);   // down words 1, 2, 4..13, 14
 
     EXPECT_EQ(m.across_count, 6);
     EXPECT_EQ(m.down_count, 36);
@@ -265,8 +263,6 @@ TEST(ReadPuzzle, StacksContinuationsAndNumbersRowByRow) {
     expect_start(m.numbering.word_start(13), 3, 1, 11);
     EXPECT_EQ(loaded.start_number, 13);
     EXPECT_EQ(loaded.start_row, 11);
-    EXPECT_EQ(loaded.across_pane_position, 11);
-    EXPECT_EQ(loaded.down_pane_position, 4);
 }
 
 TEST(ReadPuzzle, ReadsAPuzzleInOneFile) {
@@ -293,19 +289,17 @@ TEST(ReadPuzzle, ReadsAPuzzleInOneFile) {
     EXPECT_EQ(folder.opened, (std::vector<std::string>{"/ukrstenice/mala.pzm"}));
 }
 
-struct PaneCase {
+struct StartCase {
     std::vector<std::string> block;  // two stacked continuations of 15 rows; continuation 2 opened
     Long start_number;
-    Long across_position;
-    Long down_position;
 };
 
-TEST(ReadPuzzle, PanePositionsCountTheMissingDirectionOfTheStartWordAsNext) {
+TEST(ReadPuzzle, StartWordIsTheSmallestNumberInTheWindowWhateverItsDirection) {
     std::vector<std::string> across_only;
     for (int r = 0; r < 15; ++r) across_only.push_back(r % 2 == 0 ? "AB" : "##");
-    const std::vector<PaneCase> cases = {
-        {across_only, 9, 9, 1},                          // no down words at all
-        {std::vector<std::string>(15, "A#"), 2, 1, 2},   // no across words at all
+    const std::vector<StartCase> cases = {
+        {across_only, 9},                          // no down words at all
+        {std::vector<std::string>(15, "A#"), 2},   // no across words at all
     };
     for (const auto& c : cases) {
         Folder folder;
@@ -315,8 +309,6 @@ TEST(ReadPuzzle, PanePositionsCountTheMissingDirectionOfTheStartWordAsNext) {
         ASSERT_TRUE(result.ok()) << result.error;
         EXPECT_EQ(result.puzzle->model.view_row, 16);
         EXPECT_EQ(result.puzzle->start_number, c.start_number);
-        EXPECT_EQ(result.puzzle->across_pane_position, c.across_position);
-        EXPECT_EQ(result.puzzle->down_pane_position, c.down_position);
     }
 }
 
@@ -336,6 +328,8 @@ TEST(ReadPuzzle, FindsContinuationsWithoutRegardToCaseButOpensThemAsListed) {
     EXPECT_EQ(m.puzzle_path, "/ukrstenice/Krsta001.pzm");
     EXPECT_EQ(folder.opened, (std::vector<std::string>{"/ukrstenice/Krsta001.pzm", "/ukrstenice/KRSTA002.PZM",
                                                        "/ukrstenice/Krsta003.pzm"}));
+    // Saving writes back to the files that were read, as they are spelled.
+    EXPECT_EQ(m.continuation_file, folder.opened);
 }
 
 TEST(ReadPuzzle, APrefixInAnotherCaseFindsNoContinuation) {

@@ -1,0 +1,137 @@
+// A click on a grid field, from the mouse-down event to the end of its
+// handling (old highlight off, word found, new highlight, the clue pane
+// scrolled and rebuilt with the clue on top and marked, entry boxes filled),
+// against one redraw_grid of the same window, measured in the same run.
+//
+// The puzzle is 30 x 30 with a block on every seventh diagonal field, every
+// field of the window carries an entered letter, and every clue wraps onto
+// two or three pane lines. The clicks alternate between two across words far
+// apart in the list, so every click rebuilds the across pane.
+//
+//   click_bench [repetitions]   (default 301; median of each)
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/load_puzzle.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "solving/letters.h"
+#include "solving/script.h"
+#include "view/grid_view.h"
+#include "view/selection.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int size = 30;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool blocked(int c, int r) { return c >= 1 && r >= 1 && c <= size && r <= size && (c + 2 * r) % 7 == 0; }
+bool letter(int c, int r) { return c >= 1 && r >= 1 && c <= size && r <= size && !blocked(c, r); }
+
+std::string puzzle_text() {
+    std::string s = "\r\nNaziv:proba\r\nDimenzije:  030x030\r\nOpis:proba\r\nNastavak:1\r\nH:0\r\nV:0\r\nH:0\r\nV:0\r\n";
+    const std::string clue = "opis reci koji se u okviru prelama u dva ili tri reda";
+    for (int r = 1; r <= size; ++r)
+        for (int c = 1; c <= size; ++c) {
+            if (blocked(c, r)) {
+                s += "$1$\r\n\r\n";
+                continue;
+            }
+            const char a = !letter(c - 1, r) && letter(c + 1, r) ? '1' : '0';
+            const char d = !letter(c, r - 1) && letter(c, r + 1) ? '1' : '0';
+            s += std::string("AK$0$1$000\r\n");
+            s += a == '1' || d == '1' ? "$" + std::string{a, d} + "$0$0$" + clue + "$" + clue + "$\r\n" : "\r\n";
+        }
+    return s;
+}
+
+void mouse_down(QWidget* w, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+}
+
+void mouse_up(QWidget* w, QPoint at) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int reps = argc >= 2 ? std::max(11, std::atoi(argv[1])) : 301;
+
+    kaltis::Form_Load();
+    kaltis::MainWindow& w = kaltis::frm_glavni();
+    w.show();
+    kaltis::letter_choices() = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
+
+    QTemporaryDir dir;
+    {
+        std::ofstream f(dir.filePath("proba.pzm").toStdString(), std::ios::binary);
+        f << puzzle_text();
+    }
+    if (!kaltis::load_puzzle({dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}})) {
+        std::fprintf(stderr, "the puzzle did not load\n");
+        return 1;
+    }
+
+    // Two letter fields of across words in the top and the bottom rows.
+    const QPoint top(28 * 1 + 14, 14), bottom(28 * 1 + 14, 28 * 14 + 14);
+    QWidget* grid = w.pic_ukr;
+    const auto click_at = [&](QPoint at) {
+        const auto start = Clock::now();
+        mouse_down(grid, at);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        mouse_up(grid, at);
+        return us;
+    };
+    const auto redraw = [] {
+        const auto start = Clock::now();
+        kaltis::redraw_grid();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        kaltis::toggle_highlight();  // the redraw wiped it; the next click takes it off
+        return us;
+    };
+
+    for (int i = 0; i < 20; ++i) {  // fonts and glyph caches warm for both
+        click_at(i % 2 == 0 ? bottom : top);
+        redraw();
+        QApplication::processEvents();
+    }
+    std::vector<double> clicks, redraws;
+    for (int i = 0; i < reps; ++i) {  // interleaved, so drift hits both alike
+        clicks.push_back(click_at(i % 2 == 0 ? bottom : top));
+        redraws.push_back(redraw());
+        QApplication::processEvents();  // the widget repaints outside the timing
+    }
+    const int last_row = (reps - 1) % 2 == 0 ? 14 : 1;
+    if (kaltis::puzzle().selection_direction != 1 || kaltis::puzzle().selection_row1 != last_row) {
+        std::fprintf(stderr, "the clicks did not select alternating across words\n");
+        return 1;
+    }
+    const double c = median(clicks), r = median(redraws);
+    std::printf("grid click (highlight, clue pane rebuilt and marked, entry boxes), median of %d\n", reps);
+    std::printf("  redraw_grid  : %9.1f us\n", r);
+    std::printf("  grid click   : %9.1f us\n", c);
+    std::printf("  ratio        : %9.3f\n", c / r);
+    return 0;
+}
