@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Two letter fields of across words in the top and the bottom rows.
+    // Letter fields of across words in window rows 1 and 15.
     const QPoint top(28 * 1 + 14, 14), bottom(28 * 1 + 14, 28 * 14 + 14);
     QWidget* grid = w.pic_ukr;
     const auto click_at = [&](QPoint at) {
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         redraws.push_back(redraw());
         QApplication::processEvents();  // the widget repaints outside the timing
     }
-    const int last_row = (reps - 1) % 2 == 0 ? 14 : 1;
+    const int last_row = (reps - 1) % 2 == 0 ? 15 : 1;
     if (kaltis::puzzle().selection_direction != 1 || kaltis::puzzle().selection_row1 != last_row) {
         std::fprintf(stderr, "the clicks did not select alternating across words\n");
         return 1;

@@ -48,10 +48,84 @@ SINGLE = {
     "file": "ukrstenica.pzm",
     "title": "Prva ukrštenica",
     "description": "Slova u kružićima, čitana redom, daju rešenje",
-    "grid": [],
-    "clues": {},
-    "circled": [],
-    "entered": [],
+    "grid": [
+        "]E#AMAN#KOS#N",
+        "UTORAK#VAQEVO",
+        "POL#LOPATA#AS",
+        "##O^I#AWA##R#",
+        "TAVAN#LA#VODA",
+        "A#OSA#A#NENAD",
+        "MA###[TA#TARA",
+        "ON#SA#A#^AJ#M",
+        "#TKATI#@AR#N#",
+        "JE#VO]E#D#TON",
+        "U#XAMIJA#VU]I",
+    ],
+    "clues": {
+        # across
+        "]E": "Pomoćni glagol (on ___ doći)",
+        "AMAN": "Glavni grad Jordana",
+        "KOS": "Crna ptica pevačica",
+        "UTORAK": "Dan posle ponedeljka",
+        "VAQEVO": "Grad na Kolubari",
+        "POL": "Severni ili Južni ___",
+        "LOPATA": "Alat za kopanje",
+        "AS": "Najjača karta u špilu",
+        "O^I": "Organi vida",
+        "AWA": "Žensko ime, Ana od milja",
+        "TAVAN": "Prostor pod krovom",
+        "LA": "Šesti ton lestvice",
+        "VODA": "Tečnost bez boje i mirisa",
+        "OSA": "Žuti insekt sa žaokom",
+        "NENAD": "Muško ime",
+        "MA": "Rečca (___ nemoj!)",
+        "[TA": "Upitna zamenica za stvar",
+        "TARA": "Reka kroz kanjon u Crnoj Gori",
+        "ON": "Lična zamenica, muški rod",
+        "SA": "Predlog (___ prijateljem)",
+        "^AJ": "Topli napitak od trava",
+        "TKATI": "Raditi na razboju",
+        "@AR": "Užareni ugalj",
+        "JE": "Treće lice od glagola biti",
+        "VO]E": "Jabuke, kruške, šljive",
+        "TON": "Zvuk određene visine",
+        "XAMIJA": "Bogomolja sa minaretom",
+        "VU]I": "Tegliti",
+        # down
+        "]UP": "Zemljani sud",
+        "TAMO": "Na onom mestu",
+        "JU": "Nju, skraćeno",
+        "ETO": "Pokazna rečca (___ ti)",
+        "ANTE": "Muško ime u Dalmaciji",
+        "OLOVO": "Težak sivi metal",
+        "AR": "Sto kvadratnih metara",
+        "^AS": "Šezdeset minuta",
+        "SAVA": "Reka kroz Beograd",
+        "MALINA": "Crvena voćka iz Arilja",
+        "ATOM": "Najmanja čestica elementa",
+        "AKO": "Uslovni veznik",
+        "I]I": "Kretati se peške",
+        "PALATA": "Velika raskošna zgrada",
+        "EJ": "Uzvik dozivanja",
+        "VAWA": "Ime, Ivan od milja",
+        "KATA": "Žensko ime, Katarina od milja",
+        "^AD": "Država i jezero u Africi",
+        "OQA": "Žensko ime, Olga od milja",
+        "VETAR": "Strujanje vazduha",
+        "SE": "Povratna zamenica",
+        "ONAJ": "Pokazna zamenica, daleko",
+        "TU": "Ovde, na ovom mestu",
+        "VARDAR": "Reka kroz Skoplje",
+        "NO]": "Suprotno od dana",
+        "NOS": "Organ mirisa",
+        "ADAM": "Prvi čovek po Bibliji",
+        "NI": "Odrečni veznik (___ ovo ___ ono)",
+    },
+    # S R E Ć A
+    "circled": [(11, 1), (4, 2), (11, 2), (6, 10), (4, 11)],
+    # UTORAK begun; MALINA begun with a wrong fourth letter (E for I)
+    "entered": [(1, 2, "U"), (2, 2, "T"), (3, 2, "O"),
+                (5, 1, "M"), (5, 2, "A"), (5, 3, "L"), (5, 4, "E")],
 }
 
 # A puzzle in continuations: the assembled grid, cut into blocks of
@@ -361,13 +435,9 @@ def show(fields, cols, rows, label):
                 cells.append(" # ")
                 continue
             letters += 1
-            text = letter_text(code[0])
-            marks = code[2:] if code[1] != "$" else code[1:]
-            if code[1] != "$":
-                text = text + "" if code[1] == code[0] else text
-            mark = "o" if marks[2:3] == "1" else " "
-            typed = "*" if code[1] != "$" else " "
-            cells.append("%-2s%s" % (text, mark if mark != " " else typed))
+            marks = code[code.index("$") + 1:]
+            flag = "o" if marks[2:3] == "1" else "*" if code[1] != "$" else " "
+            cells.append("%-2s%s" % (letter_text(code[0]), flag))
         print(" ".join(cells))
     across, down = [], []
     for c in range(1, cols + 1):

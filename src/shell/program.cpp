@@ -2,6 +2,7 @@
 
 #include "clues/clue_pane.h"
 #include "files/open_dialog.h"
+#include "files/save_command.h"
 #include "model/puzzle_model.h"
 #include "platform/desktop.h"
 #include "shell/main_window.h"
@@ -86,6 +87,8 @@ void run_command(int number) {
             focus_first_entry_box();
             break;
         case command_save:
+            save_progress();
+            break;
         case command_options:
         case command_help:
         default:

@@ -4,6 +4,7 @@
 #include "model/puzzle_model.h"
 #include "shell/main_window.h"
 #include "view/grid_view.h"
+#include "view/selection.h"
 #include "solving/letters.h"
 
 namespace kaltis {
@@ -34,6 +35,7 @@ void apply_script() {
     // Before the first puzzle the grid still shows the title image.
     if (app_state().no_puzzle_yet == 1) return;
     redraw_grid();
+    select_word(0);
     // Unchanged scroll values rebuild both panes in place in the new script.
     scroll_clue_pane(1);
     scroll_clue_pane(2);

@@ -8,6 +8,7 @@
 #include "clues/clue_pane.h"
 #include "clues/clue_selection.h"
 #include "clues/media_view.h"
+#include "files/puzzle_format.h"
 #include "model/field_rules.h"
 #include "shell/main_window.h"
 #include "solving/word_entry.h"
@@ -122,6 +123,12 @@ void bring_clue_to_top() {
     platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
     bar.setValue(static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
     pane_scroll_value(d) = static_cast<Integer>(bar.value());
+    // At the ends of a list a pane and its bar can be out of step (after a
+    // load whose window holds none of the direction's later words, the pane
+    // is empty with the bar at its maximum); a moved or unmoved bar then
+    // leaves another clue on top, and that one would be marked.
+    const bool on_top = pane_entry_count(d) > 0 && numeric_value(pane_entries(d, 1).text) == n;
+    if (n > 0 && !on_top) build_clue_panes(m.selection_col1, m.selection_row1);
     selected_number() = n;
     mark_clue(d, 1);
 }

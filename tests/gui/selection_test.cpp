@@ -48,7 +48,8 @@ struct Clue {
 };
 
 // Rows of cells: "." a letter field, "#" blocked, "A" an across start, "D" a
-// down start, "B" both, "M" a missing field, "E" an empty field code. Every
+// down start, "B" both, "M" a missing field, "E" an empty field code, "X" a
+// blocked field that claims to start an across word (bad input). Every
 // letter field has solution A and no entered letter. Clues default to "rec".
 std::string puzzle_text(const std::vector<std::string>& rows, const std::vector<Clue>& clues) {
     const auto three = [](std::size_t n) { return std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n); };
@@ -62,18 +63,18 @@ std::string puzzle_text(const std::vector<std::string>& rows, const std::vector<
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const char cell = rows[r][c];
             std::string code = "A$0$0$000";
-            if (cell == '#') code = "$1$";
+            if (cell == '#' || cell == 'X') code = "$1$";
             if (cell == 'M') code = "$2$";
             if (cell == 'E') code.clear();
             std::string record;
-            if (cell == 'A' || cell == 'D' || cell == 'B') {
+            if (cell == 'A' || cell == 'D' || cell == 'B' || cell == 'X') {
                 std::string across = "rec", down = "rec";
                 for (const Clue& k : clues)
                     if (k.col == static_cast<int>(c) + 1 && k.row == static_cast<int>(r) + 1) {
                         across = k.across;
                         down = k.down;
                     }
-                const char a = cell == 'A' || cell == 'B' ? '1' : '0';
+                const char a = cell == 'A' || cell == 'B' || cell == 'X' ? '1' : '0';
                 const char d = cell == 'D' || cell == 'B' ? '1' : '0';
                 record = std::string("$") + a + d + "$0$0$" + across + "$" + down + "$";
             }
@@ -398,6 +399,20 @@ TEST_F(SelectWord, WordToTheRightEdgeEndsThereAndShowsOnlyItsVisibleFields) {
     EXPECT_EQ(entry_buffer(), std::string(10, '_'));
 }
 
+TEST_F(SelectWord, SelectedWordsClueComesFirstAlsoInAPaneOutOfStepWithItsBar) {
+    // The window first shows columns 1-15, where only down word 2 starts: the
+    // across pane starts empty with its bar at 1, the position of across 1.
+    load({"###############A....", "D###################"});
+    ASSERT_EQ(pane_entry_count(1), 0);
+    ASSERT_EQ(frm_glavni().scr_tekst[0]->value(), 1);
+    hor().setValue(5);
+    click_field(11, 1);
+    EXPECT_EQ(selection(), across(16, 20, 1));
+    EXPECT_EQ(first_entry(1), 1);
+    EXPECT_EQ(mark_rows(0), "0-13");
+    EXPECT_EQ(frm_glavni().scr_tekst[0]->value(), 1);
+}
+
 // ------------------------------------------------------------------ scrolling
 
 using ScrollGrid = SelectionTest;
@@ -631,6 +646,20 @@ TEST_F(PickClue, EveryButtonSelectsTheWordOfAClueWithOrWithoutMedia) {
         EXPECT_EQ(selection(), c.word);
         EXPECT_EQ(media_name(), c.media);
     }
+}
+
+TEST_F(PickClue, ClueOfABlockedFieldSelectsNothing) {
+    load({"A..#X", "#####"});
+    ASSERT_EQ(pane_entry_count(1), 2);
+    click_clue(0, 16);
+    EXPECT_EQ(selection(), across(1, 3, 1));
+    EXPECT_EQ(highlight_map(), (std::vector<std::string>{"HHH..", "....."}));
+    EXPECT_EQ(mark_rows(0), "0-13");
+    EXPECT_EQ(selected_number(), 1);
+    EXPECT_EQ(toggle_hold, 0);
+    EXPECT_EQ(pick_pending, 0);
+    click_field(2, 1);  // an ordinary click afterwards
+    EXPECT_EQ(selection(), across(1, 3, 1));
 }
 
 // ------------------------------------------------------------ window geometry

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every benchmark; the window ones in a real X server (Xvfb), as a user
+# would see them. Each prints its own ratio against a baseline of the same run.
+set -euo pipefail
+build=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build"}
+for b in loader_bench save_bench; do
+  [ -x "$build/bench/$b" ] && { echo "== $b"; "$build/bench/$b"; }
+done
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb bash -c '
+  for b in startup_bench grid_bench click_bench; do
+    [ -x "$0/bench/$b" ] && { echo "== $b"; "$0/bench/$b"; }
+  done' "$build"

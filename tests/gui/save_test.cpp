@@ -1,0 +1,108 @@
+// "&Snimi" end to end: a puzzle loaded through the real loader, letters
+// changed, the button pressed, the puzzle loaded again.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/load_puzzle.h"
+#include "model/field_rules.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+namespace kaltis {
+namespace {
+
+// Two stacked continuations of 3 x 2; each row starts an across word.
+std::string continuation(char first_letter) {
+    std::string bytes = "\r\nNaziv:Snimanje\r\nDimenzije:  003x002\r\nOpis:\r\nNastavak:1\r\nH:0\r\nV:1\r\nH:0\r\nV:1\r\n";
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            bytes += std::string(1, static_cast<char>(first_letter + c + r)) + "$0$" + (c == 1 ? "1" : "0") + "$000\r\n";
+            bytes += c == 1 ? "$10$1$0$rec; opis$$\r\n" : "\r\n";
+        }
+    }
+    return bytes;
+}
+
+// Answers the next message box and hands back its text.
+class MessageCatcher {
+public:
+    MessageCatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text_ = box->text();
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+    QString text() const { return text_; }
+
+private:
+    QTimer timer_;
+    QString text_;
+};
+
+class SaveCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : {"sniml001.pzm", "sniml002.pzm"}) {
+            QFile file(dir_.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const std::string bytes = continuation(name[7] == '1' ? 'A' : 'K');
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+        load();
+    }
+    void load() {
+        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.path().toStdString() + "/", "sniml001.pzm",
+                                            {"sniml001.pzm", "sniml002.pzm"}}));
+        ASSERT_EQ(puzzle().grid_rows(), 4);
+    }
+    static void press_snimi() { QTest::mouseClick(frm_glavni().cmd_glavni[command_save], Qt::LeftButton); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SaveCommand, SnimiStoresTheEnteredLettersThatTheNextLoadBringsBack) {
+    set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
+    set_entered_letter(puzzle().grid.field_code(3, 4), '@');
+    MessageCatcher catcher;
+    press_snimi();
+    EXPECT_TRUE(catcher.text().isEmpty()) << catcher.text().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), (QStringList{"sniml001.pzm", "sniml002.pzm"}));
+
+    clear_entered_letter(puzzle().grid.field_code(2, 1));
+    load();
+    EXPECT_EQ(puzzle().grid.field_code(2, 1), "DX$0$0$000");
+    EXPECT_EQ(puzzle().grid.field_code(3, 4), "P@$0$0$000");
+    EXPECT_EQ(puzzle().grid.field_code(1, 1), "C$0$1$000");
+}
+
+TEST_F(SaveCommand, AFileThatCannotBeSavedIsNamedInOneMessage) {
+    set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
+    set_entered_letter(puzzle().grid.field_code(2, 3), 'X');
+    ASSERT_TRUE(QFile::remove(dir_.filePath("sniml002.pzm")));
+    MessageCatcher catcher;
+    press_snimi();
+    EXPECT_EQ(catcher.text(), QString("Nije snimljeno:\nsniml002.pzm"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), QStringList{"sniml001.pzm"});
+
+    // The file that could be saved was.
+    load_puzzle(LoadRequest{dir_.path().toStdString() + "/", "sniml001.pzm", {"sniml001.pzm"}});
+    EXPECT_EQ(puzzle().grid.field_code(2, 1), "DX$0$0$000");
+}
+
+}  // namespace
+}  // namespace kaltis
