@@ -199,9 +199,11 @@ struct LineEndCase {
 };
 
 TEST(SaveProgress, OneFileKeepsItsHeaderLinesAndGetsTheModelsRecords) {
-    std::ifstream fixture(std::string(KALTIS_TEST_DATA) + "/round_trip.pzm", std::ios::binary);
-    const std::string original((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
-    ASSERT_NE(original.find(';'), std::string::npos);
+    Lines lines = puzzle_lines(4, 3, 0, "1/da.bmp/1234/");
+    lines[1] = "  Naziv bez dvota~ke  ";
+    lines[code_line(4, 2, 1)] = "FK$0$0$000";
+    lines[code_line(4, 4, 1)] = "HM$0$0$000";
+    const std::string original = crlf(lines);
     const auto replace_all = [](std::string bytes, const std::string& from, const std::string& to) {
         for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size())
             bytes.replace(at, from.size(), to);
@@ -211,8 +213,6 @@ TEST(SaveProgress, OneFileKeepsItsHeaderLinesAndGetsTheModelsRecords) {
         {"CR LF", [](const std::string& b) { return b; }},
         {"lone LF", [&](const std::string& b) { return replace_all(b, "\r\n", "\n"); }},
         {"lone CR", [&](const std::string& b) { return replace_all(b, "\r\n", "\r"); }},
-        {"header with blanks and no colon",
-         [&](const std::string& b) { return replace_all(b, "Naziv:Mala ukr{tenica", "  Mala ukr{tenica  "); }},
     };
     for (const LineEndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,15 +220,16 @@ TEST(SaveProgress, OneFileKeepsItsHeaderLinesAndGetsTheModelsRecords) {
         const std::string on_disk = c.rewrite(original);
         dir.put("mala.pzm", on_disk);
         PuzzleModel model = dir.load("mala.pzm");
-        ASSERT_EQ(model.grid_cols(), 3);
-        enter(model, 1, 1, 'X');                         // S -> SX
-        clear_entered_letter(model.grid.field_code(2, 1));  // AA -> A
-        enter(model, 3, 1, 'Q');                         // NM -> NQ
+        ASSERT_EQ(model.grid_cols(), 4);
+        enter(model, 1, 1, 'X');
+        clear_entered_letter(model.grid.field_code(2, 1));
+        enter(model, 4, 1, 'Q');
 
-        Lines expected = as_saved(split_lines(on_disk));
-        expected[code_line(3, 1, 1)] = "SX$0$1$000";
-        expected[code_line(3, 2, 1)] = "A$0$0$100";
-        expected[code_line(3, 3, 1)] = "NQ$0$0$110";
+        Lines expected = as_saved(lines);
+        expected[code_line(4, 1, 1)] = "EX$0$1$000";
+        expected[code_line(4, 2, 1)] = "F$0$0$000";
+        expected[code_line(4, 4, 1)] = "HQ$0$0$000";
+        ASSERT_EQ(expected[code_line(4, 1, 1) + 1], "$10$1$0$reka, potok A$$");
 
         const SaveResult result = save_progress(model);
         EXPECT_EQ(result.saved, std::vector<std::string>{dir.path("mala.pzm")});

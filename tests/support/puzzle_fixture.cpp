@@ -1,0 +1,68 @@
+#include "puzzle_fixture.h"
+
+#include <cstdio>
+
+namespace kaltis::testing {
+
+namespace {
+
+bool letter(const std::vector<std::string>& rows, int c, int r) {
+    if (r < 0 || r >= static_cast<int>(rows.size())) return false;
+    if (c < 0 || c >= static_cast<int>(rows[static_cast<std::size_t>(r)].size())) return false;
+    return rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != '#';
+}
+
+std::string three_digits(std::size_t n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%03zu", n);
+    return buf;
+}
+
+}  // namespace
+
+std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptions& o) {
+    const std::size_t cols = rows.empty() ? 0 : rows.front().size();
+    std::string s;
+    const auto line = [&s](const std::string& text) { s += text + "\r\n"; };
+    line("");
+    line("Naziv:" + o.title);
+    line("Dimenzije:  " + three_digits(cols) + "x" + three_digits(rows.size()));
+    line("Opis:za probu");
+    line("Nastavak:" + std::to_string(o.continuation));
+    line(o.side_by_side ? "Horizontalno:1" : "Horizontalno:0");
+    line("Vertikalno:0");
+    line("Horizontalno:0");
+    line("Vertikalno:0");
+    int number = 0;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(cols); ++c) {
+            if (!letter(rows, c, r)) {
+                line("$1$");
+                line("");
+                continue;
+            }
+            line(std::string(1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) + "$0$0$000");
+            const bool across = !letter(rows, c - 1, r) && letter(rows, c + 1, r);
+            const bool down = !letter(rows, c, r - 1) && letter(rows, c, r + 1);
+            if (!across && !down) {
+                line("");
+                continue;
+            }
+            ++number;
+            const std::string n = std::to_string(number);
+            line(std::string("$") + (across ? '1' : '0') + (down ? '1' : '0') + "$" + n + "$0$" +
+                 (across ? "vodoravno " + n : "") + "$" + (down ? "uspravno " + n : "") + "$");
+        }
+    }
+    return s;
+}
+
+std::vector<std::vector<std::string>> side_by_side_blocks(const std::vector<std::string>& rows, int count) {
+    std::vector<std::vector<std::string>> blocks(static_cast<std::size_t>(count));
+    const std::size_t width = rows.front().size() / static_cast<std::size_t>(count);
+    for (const std::string& row : rows)
+        for (int p = 0; p < count; ++p) blocks[static_cast<std::size_t>(p)].push_back(row.substr(width * p, width));
+    return blocks;
+}
+
+}  // namespace kaltis::testing

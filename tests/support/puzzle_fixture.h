@@ -1,0 +1,23 @@
+#pragma once
+// Puzzle files for tests, made from rows of solution letters ("#" blocked):
+// word starts, numbers and clue records follow from the rows, as a puzzle
+// author's tool would write them.
+
+#include <string>
+#include <vector>
+
+namespace kaltis::testing {
+
+struct FixtureOptions {
+    std::string title = "proba";
+    bool side_by_side = false;  // header line 6 set
+    int continuation = 1;       // header line 5
+};
+
+// The bytes of one .pzm file (CR LF) whose block is `rows`.
+std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptions& options = {});
+
+// Splits an assembled grid into `count` side-by-side blocks of equal width.
+std::vector<std::vector<std::string>> side_by_side_blocks(const std::vector<std::string>& rows, int count);
+
+}  // namespace kaltis::testing
