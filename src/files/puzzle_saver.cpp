@@ -1,6 +1,7 @@
 #include "files/puzzle_saver.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
@@ -148,21 +149,28 @@ std::optional<HeaderLines> read_header(const std::string& path) {
 
 std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, const Block& block) {
     std::string bytes = write_block(header, {});
-    std::size_t size = bytes.size();
+    const std::size_t header_size = bytes.size();
+    std::size_t size = header_size;
     for (Integer r = block.row1; r <= block.row2; ++r) {
         for (Integer c = block.col1; c <= block.col2; ++c) {
             const Field& field = model.grid.at(c, r);
             size += field.field_code.size() + field.clue_record.size() + 4;
         }
     }
-    bytes.reserve(size);
+    // Sized once and filled by copying: the largest puzzle has 32766 lines.
+    bytes.resize(size);
+    char* out = bytes.data() + header_size;
+    const auto put_line = [&out](const std::string& line) {
+        std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    };
     for (Integer r = block.row1; r <= block.row2; ++r) {
         for (Integer c = block.col1; c <= block.col2; ++c) {
             const Field& field = model.grid.at(c, r);
-            bytes += field.field_code;
-            bytes += "\r\n";
-            bytes += field.clue_record;
-            bytes += "\r\n";
+            put_line(field.field_code);
+            put_line(field.clue_record);
         }
     }
     return bytes;

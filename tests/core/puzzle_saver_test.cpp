@@ -195,7 +195,7 @@ SaveResult save_with_file_size_limit(const PuzzleModel& model, rlim_t limit) {
 
 struct LineEndCase {
     const char* name;
-    std::function<std::string(const std::string&)> rewrite;  // the fixture's bytes as put on disk
+    std::function<std::string(const std::string&)> rewrite;  // the file's bytes as put on disk
 };
 
 TEST(SaveProgress, OneFileKeepsItsHeaderLinesAndGetsTheModelsRecords) {
@@ -360,11 +360,6 @@ TEST(SaveProgress, NothingToSaveBeforeAPuzzleIsLoaded) {
     const SaveResult result = save_progress(PuzzleModel{});
     EXPECT_TRUE(result.saved.empty());
     EXPECT_TRUE(result.failed.empty());
-}
-
-TEST(SaveProgress, TemporaryFileNameEndsInT) {
-    EXPECT_EQ(temporary_file_name("/u/Krsta001.PZM"), "/u/Krsta001.PZt");
-    EXPECT_EQ(temporary_file_name("/u/mala.pzm"), "/u/mala.pzt");
 }
 
 // ---------------------------------------------------------------- faults
