@@ -23,6 +23,7 @@
 
 #include "files/load_puzzle.h"
 #include "model/puzzle_model.h"
+#include "bench_support.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "solving/letters.h"
@@ -35,11 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int size = 30;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool blocked(int c, int r) { return c >= 1 && r >= 1 && c <= size && r <= size && (c + 2 * r) % 7 == 0; }
 bool letter(int c, int r) { return c >= 1 && r >= 1 && c <= size && r <= size && !blocked(c, r); }
@@ -128,7 +124,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the clicks did not select alternating across words\n");
         return 1;
     }
-    const double c = median(clicks), r = median(redraws);
+    const double c = kaltis::bench::median(clicks), r = kaltis::bench::median(redraws);
     std::printf("grid click (highlight, clue pane rebuilt and marked, entry boxes), median of %d\n", reps);
     std::printf("  redraw_grid  : %9.1f us\n", r);
     std::printf("  grid click   : %9.1f us\n", c);

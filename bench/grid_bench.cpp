@@ -18,6 +18,7 @@
 
 #include "model/puzzle_model.h"
 #include "platform/fonts.h"
+#include "bench_support.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "solving/letters.h"
@@ -27,11 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // 30 columns so that the numbering table has room for all 225 visible fields.
 kaltis::PuzzleModel full_window() {
@@ -118,7 +114,7 @@ int main(int argc, char** argv) {
         redraw.push_back(timed([] { kaltis::redraw_grid(); }));
         alone.push_back(timed(texts_alone));
     }
-    const double r = median(redraw), a = median(alone);
+    const double r = kaltis::bench::median(redraw), a = kaltis::bench::median(alone);
     std::printf("full grid window (225 fields: letter, number, arc), median of %d\n", reps);
     std::printf("  texts alone  : %9.1f us\n", a);
     std::printf("  redraw_grid  : %9.1f us\n", r);

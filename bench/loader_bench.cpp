@@ -14,65 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "files/puzzle_format.h"
+#include "bench_support.h"
 #include "files/puzzle_loader.h"
 
 namespace {
 
-constexpr int block_cols = 43;
-constexpr int block_rows = 127;
-constexpr int continuations = 3;
-const char* const letters = "ABVGD\\E@ZIJKLQMNWOPRST]UFHC^X[";
-const char* const clues[] = {
-    "Glavni grad Srbije", "Reka koja proti~e kroz Novi Sad", "/slika12.bmp/Ko je na slici?",
-    "Mu{ko ime; od milja", "Planina u zapadnoj Srbiji", "Deo ku]e", "/zvuk3.wav/Koji je ovo instrument?",
-    "Ptica selica", "Prvo slovo azbuke", "Jedinica za du`inu; skra]eno"};
-
-bool blocked(int c, int r) { return (c * 7 + r * 3) % 11 == 0; }
-
-// One continuation: letters with a blocked field here and there, word starts
-// with clue texts, and an entered letter in every fifth field.
-std::string continuation_file(int p) {
-    const int col0 = (p - 1) * block_cols;
-    const auto letter_at = [&](int c, int r) {
-        return c >= 1 && r >= 1 && c <= block_cols && r <= block_rows && !blocked(col0 + c, r);
-    };
-    kaltis::HeaderLines header = {"slika12.bmp/0/5120/zvuk3.wav/5120/20480/",
-                                  "Naziv:Velika ukr{tenica",
-                                  "Dimenzije:  043x127",
-                                  "Opis:Ukr{tenica u tri nastavka",
-                                  "Nastavak broj:" + std::to_string(p),
-                                  "Horizontalno:1",
-                                  "Vertikalno:0",
-                                  "Horizontalno:1",
-                                  "Vertikalno:0"};
-    std::vector<kaltis::Field> records;
-    records.reserve(block_cols * block_rows);
-    int n = 0;
-    for (int r = 1; r <= block_rows; ++r) {
-        for (int c = 1; c <= block_cols; ++c) {
-            kaltis::Field field;
-            if (!letter_at(c, r)) {
-                field.field_code = "$1$";
-            } else {
-                const bool across = !letter_at(c - 1, r) && letter_at(c + 1, r);
-                const bool down = !letter_at(c, r - 1) && letter_at(c, r + 1);
-                const char solution = letters[(col0 + c + 5 * r) % 30];
-                field.field_code = std::string(1, solution);
-                if ((c + r) % 5 == 0) field.field_code += solution;
-                field.field_code += std::string("$0$") + (across ? "1" : "0") + "$" + (down ? "1" : "0") + "00";
-                if (across || down) {
-                    ++n;
-                    field.clue_record = std::string("$") + (across ? "1" : "0") + (down ? "1" : "0") + "$" +
-                                        std::to_string(n) + "$0$" + (across ? clues[n % 10] : "") + "$" +
-                                        (down ? clues[(n + 3) % 10] : "") + "$";
-                }
-            }
-            records.push_back(field);
-        }
-    }
-    return kaltis::write_block(header, records);
-}
+const kaltis::bench::LargePuzzle shape{};
 
 std::size_t read_lines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,11 +27,6 @@ std::size_t read_lines(const std::string& path) {
     std::size_t bytes = 0;
     while (std::getline(in, line)) bytes += line.size();
     return bytes;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -101,9 +43,9 @@ int main(int argc, char** argv) {
     const std::string folder = dir.string() + "/";
     std::vector<std::string> names;
     std::size_t total_bytes = 0;
-    for (int p = 1; p <= continuations; ++p) {
+    for (int p = 1; p <= shape.continuations; ++p) {
         names.push_back("krsta00" + std::to_string(p) + ".pzm");
-        const std::string bytes = continuation_file(p);
+        const std::string bytes = kaltis::bench::large_puzzle_file(shape, p);
         total_bytes += bytes.size();
         std::ofstream(folder + names.back(), std::ios::binary) << bytes;
     }
@@ -131,9 +73,10 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(dir);
 
-    const double loader = median(loader_ms);
-    const double lines = median(getline_ms);
-    std::printf("puzzle: %d fields in %d files, %zu bytes\n", block_cols * block_rows * continuations, continuations,
+    const double loader = kaltis::bench::median(loader_ms);
+    const double lines = kaltis::bench::median(getline_ms);
+    std::printf("puzzle: %d fields in %d files, %zu bytes\n", shape.block_cols * shape.block_rows * shape.continuations,
+                shape.continuations,
                 total_bytes);
     std::printf("read_puzzle:      %8.3f ms (median of %d)\n", loader, repetitions);
     std::printf("getline baseline: %8.3f ms\n", lines);

@@ -17,61 +17,21 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/puzzle_format.h"
+#include "bench_support.h"
 #include "files/puzzle_loader.h"
 #include "files/puzzle_saver.h"
 #include "model/field_rules.h"
 
 namespace {
 
-constexpr int cols = 127;
-constexpr int rows = 129;
-const char* const letters = "ABVGD\\E@ZIJKLQMNWOPRST]UFHC^X[";
-const char* const clues[] = {"Glavni grad Srbije", "Reka koja proti~e kroz Novi Sad", "/slika12.bmp/Ko je na slici?",
-                             "Mu{ko ime; od milja", "Planina u zapadnoj Srbiji", "Deo ku]e"};
-
-bool blocked(int c, int r) { return (c * 7 + r * 3) % 11 == 0; }
-
-std::string puzzle_file() {
-    const auto letter_at = [](int c, int r) { return c >= 1 && r >= 1 && c <= cols && r <= rows && !blocked(c, r); };
-    kaltis::HeaderLines header = {"slika12.bmp/0/5120/", "Naziv:Velika ukr{tenica", "Dimenzije:  127x129",
-                                  "Opis:Najve]a ukr{tenica",  "Nastavak broj:1", "Horizontalno:0",
-                                  "Vertikalno:0",             "Horizontalno:0",  "Vertikalno:0"};
-    std::vector<kaltis::Field> records;
-    int n = 0;
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-            kaltis::Field field;
-            if (!letter_at(c, r)) {
-                field.field_code = "$1$";
-            } else {
-                const bool across = !letter_at(c - 1, r) && letter_at(c + 1, r);
-                const bool down = !letter_at(c, r - 1) && letter_at(c, r + 1);
-                field.field_code = std::string(1, letters[(c + 5 * r) % 30]) + "$0$" + (across ? "1" : "0") + "$" +
-                                   (down ? "1" : "0") + "00";
-                if (across || down) {
-                    ++n;
-                    field.clue_record = std::string("$") + (across ? "1" : "0") + (down ? "1" : "0") + "$" +
-                                        std::to_string(n) + "$0$" + (across ? clues[n % 6] : "") + "$" +
-                                        (down ? clues[(n + 3) % 6] : "") + "$";
-                }
-            }
-            records.push_back(field);
-        }
-    }
-    return kaltis::write_block(header, records);
-}
+// One file of 127 x 129 fields: the most the model allows.
+const kaltis::bench::LargePuzzle shape{127, 129, 1};
 
 bool write_and_sync(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -86,7 +46,7 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = pattern;
     const std::string folder = dir.string() + "/";
-    std::ofstream(folder + "velika.pzm", std::ios::binary) << puzzle_file();
+    std::ofstream(folder + "velika.pzm", std::ios::binary) << kaltis::bench::large_puzzle_file(shape, 1);
     kaltis::LoadResult loaded = kaltis::read_puzzle(folder, "velika.pzm", {"velika.pzm"});
     if (!loaded.ok()) {
         std::fprintf(stderr, "load failed: %s\n", loaded.error.c_str());
@@ -129,9 +89,9 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(dir);
 
-    const double save = median(save_ms);
-    const double write = median(write_ms);
-    std::printf("puzzle: %d fields in one file, %zu bytes\n", cols * rows, bytes.size());
+    const double save = kaltis::bench::median(save_ms);
+    const double write = kaltis::bench::median(write_ms);
+    std::printf("puzzle: %d fields in one file, %zu bytes\n", shape.block_cols * shape.block_rows, bytes.size());
     std::printf("save_progress:          %8.3f ms (median of %d)\n", save, repetitions);
     std::printf("one write() + fsync():  %8.3f ms\n", write);
     std::printf("ratio:                  %8.2f (goal <= 1.50)\n", save / write);

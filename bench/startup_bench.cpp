@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 
@@ -58,11 +59,6 @@ double one_start(const char* self, const char* mode) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +74,7 @@ int main(int argc, char** argv) {
         bare.push_back(one_start(argv[0], "bare"));
         player.push_back(one_start(argv[0], "player"));
     }
-    const double b = median(bare), p = median(player);
+    const double b = kaltis::bench::median(bare), p = kaltis::bench::median(player);
     std::printf("start-up to idle main window, median of %d runs\n", runs);
     std::printf("  bare Qt window : %8.2f ms\n", b);
     std::printf("  player         : %8.2f ms\n", p);

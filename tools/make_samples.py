@@ -33,6 +33,7 @@ CLUE_CODES = {
 CLUE_TEXT = {code: letter for letter, code in CLUE_CODES.items()}
 
 BLOCKED = "$1$"
+MAX_CLUE = 40
 EOL = "\r\n"
 
 
@@ -237,6 +238,8 @@ def validate(puzzle):
         yu = clue_to_yu(text)
         if not yu.strip():
             raise PuzzleError("empty clue for %s" % word_text(answer))
+        if len(text) > MAX_CLUE:
+            raise PuzzleError("clue for %s is longer than %d characters" % (word_text(answer), MAX_CLUE))
     in_word = set()
     for direction, c, r, answer in words_of(grid):
         for i in range(len(answer)):

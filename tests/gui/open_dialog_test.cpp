@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/message_catcher.h"
 #include "files/open_dialog.h"
 #include "model/puzzle_model.h"
 #include "shell/main_window.h"
@@ -39,25 +40,6 @@ void write_file(const QString& path, const std::string& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
-
-// Answers the next message box and hands back its text.
-class MessageCatcher {
-public:
-    MessageCatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text_ = box->text();
-                box->accept();
-            }
-        });
-        timer_.start(10);
-    }
-    QString text() const { return text_; }
-
-private:
-    QTimer timer_;
-    QString text_;
-};
 
 class OpenDialogTest : public ::testing::Test {
 protected:
@@ -180,7 +162,7 @@ TEST_F(OpenDialogTest, BadPuzzlesAreReportedAndTheLoadedPuzzleStays) {
         SCOPED_TRACE(c.name);
         write_file(dir_.filePath(c.file_name), c.bytes);
         open_on(c.file_name);
-        MessageCatcher catcher;
+        testing::MessageCatcher catcher;
         dialog_button(0);
         EXPECT_FALSE(catcher.text().isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -193,7 +175,7 @@ TEST_F(OpenDialogTest, BadPuzzlesAreReportedAndTheLoadedPuzzleStays) {
     write_file(dir_.filePath("nestala.pzm"), small_puzzle("a"));
     open_on("nestala.pzm");
     QFile::remove(dir_.filePath("nestala.pzm"));
-    MessageCatcher catcher;
+    testing::MessageCatcher catcher;
     dialog_button(0);
     EXPECT_FALSE(catcher.text().isEmpty());
     EXPECT_EQ(puzzle().grid_cols(), 3);

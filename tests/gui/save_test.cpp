@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/message_catcher.h"
 #include "files/load_puzzle.h"
 #include "model/field_rules.h"
 #include "model/puzzle_model.h"
@@ -32,25 +33,6 @@ std::string continuation(char first_letter) {
     }
     return bytes;
 }
-
-// Answers the next message box and hands back its text.
-class MessageCatcher {
-public:
-    MessageCatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text_ = box->text();
-                box->accept();
-            }
-        });
-        timer_.start(10);
-    }
-    QString text() const { return text_; }
-
-private:
-    QTimer timer_;
-    QString text_;
-};
 
 class SaveCommand : public ::testing::Test {
 protected:
@@ -77,7 +59,7 @@ protected:
 TEST_F(SaveCommand, SnimiStoresTheEnteredLettersThatTheNextLoadBringsBack) {
     set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
     set_entered_letter(puzzle().grid.field_code(3, 4), '@');
-    MessageCatcher catcher;
+    testing::MessageCatcher catcher;
     press_snimi();
     EXPECT_TRUE(catcher.text().isEmpty()) << catcher.text().toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -94,7 +76,7 @@ TEST_F(SaveCommand, AFileThatCannotBeSavedIsNamedInOneMessage) {
     set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
     set_entered_letter(puzzle().grid.field_code(2, 3), 'X');
     ASSERT_TRUE(QFile::remove(dir_.filePath("sniml002.pzm")));
-    MessageCatcher catcher;
+    testing::MessageCatcher catcher;
     press_snimi();
     EXPECT_EQ(catcher.text(), QString("Nije snimljeno:\nsniml002.pzm"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), QStringList{"sniml001.pzm"});
