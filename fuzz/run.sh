@@ -1,23 +1,42 @@
 #!/bin/sh
-# Builds the loader's fuzz target with clang (libFuzzer, ASan, UBSan) and runs it.
+# Builds a fuzz target with clang (libFuzzer, ASan, UBSan) and runs it.
 #
-#   fuzz/run.sh [seconds] [workers]   fuzz; new inputs collect in fuzz/out/corpus
-#   fuzz/run.sh merge                 minimise fuzz/out/corpus into the committed
-#                                     corpus fuzz/corpus/puzzle_loader (named
-#                                     seeds are kept as they are)
+#   fuzz/run.sh [target] [seconds] [workers]   fuzz; new inputs collect in
+#                                              fuzz/out/corpus (the loader) or
+#                                              fuzz/out/TARGET/corpus
+#   fuzz/run.sh [target] merge                 minimise those into the committed
+#                                              corpus fuzz/corpus/TARGET (named
+#                                              seeds are kept as they are)
+#
+# target: puzzle_loader (the default) or media_archive.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")/src
-out=$here/out
-seeds=$here/corpus/puzzle_loader
+
+target=puzzle_loader
+case ${1:-} in
+  puzzle_loader|media_archive) target=$1; shift ;;
+esac
+
+case $target in
+  puzzle_loader)
+    out=$here/out
+    sources="$src/files/puzzle_loader.cpp $src/files/puzzle_format.cpp
+             $src/model/puzzle_model.cpp $src/model/field_rules.cpp"
+    max_len=8192 ;;
+  media_archive)
+    out=$here/out/media_archive
+    sources="$src/clues/media_archive.cpp $src/model/puzzle_model.cpp"
+    max_len=16384 ;;
+esac
+seeds=$here/corpus/$target
+binary=$out/${target}_fuzz
 mkdir -p "$out/corpus"
 
+# shellcheck disable=SC2086
 ${CXX:-clang++} -std=c++20 -g -O1 -Wall -Wextra \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$src" "$here/puzzle_loader_fuzz.cpp" \
-  "$src/files/puzzle_loader.cpp" "$src/files/puzzle_format.cpp" \
-  "$src/model/puzzle_model.cpp" "$src/model/field_rules.cpp" \
-  -o "$out/puzzle_loader_fuzz"
+  -I"$src" "$here/${target}_fuzz.cpp" $sources -o "$binary"
 
 if [ "${1:-}" = merge ]; then
   fresh=$out/merged
@@ -28,7 +47,7 @@ if [ "${1:-}" = merge ]; then
       *) cp "$f" "$out/corpus"/ ;;       # earlier finds compete again
     esac
   done
-  "$out/puzzle_loader_fuzz" -merge=1 "$fresh" "$out/corpus"
+  "$binary" -merge=1 "$fresh" "$out/corpus"
   rm -f "$seeds"/* && cp "$fresh"/* "$seeds"/
   echo "corpus: $(ls "$seeds" | wc -l) files"
   exit 0
@@ -39,6 +58,6 @@ workers=${2:-1}
 fork=""
 [ "$workers" -gt 1 ] && fork="-fork=$workers"
 # shellcheck disable=SC2086
-exec "$out/puzzle_loader_fuzz" "$out/corpus" "$seeds" $fork \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+exec "$binary" "$out/corpus" "$seeds" $fork \
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
   -artifact_prefix="$out/"

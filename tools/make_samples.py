@@ -127,6 +127,17 @@ SINGLE = {
     # UTORAK begun; MALINA begun with a wrong fourth letter (E for I)
     "entered": [(1, 2, "U"), (2, 2, "T"), (3, 2, "O"),
                 (5, 1, "M"), (5, 2, "A"), (5, 3, "L"), (5, 4, "E")],
+    # Clues that open a media item of the archive ukrstenica.pzd (written by
+    # tools/make_media.py, packed with kaltis-pack): answer -> media name.
+    "media": {
+        "KOS": "kos.bmp",
+        "TARA": "tara.txt",
+        "LA": "la.wav",
+        "TON": "ton.mid",
+        "VETAR": "vetar.avi",
+    },
+    # Header line 1: the archive's index as kaltis-pack printed it.
+    "media_index": "ukrstenica/kos.bmp/16806/tara.txt/512/la.wav/16581/ton.mid/149/vetar.avi/30196",
 }
 
 # A puzzle in continuations: the assembled grid, cut into blocks of
@@ -455,6 +466,12 @@ def validate(puzzle):
     for c, r, letter in puzzle["entered"]:
         if grid[r - 1][c - 1] == "#" or letter not in ALPHABET:
             raise PuzzleError("entered letter %r at %d,%d" % (letter, c, r))
+    indexed = puzzle.get("media_index", "").split("/")[1::2]
+    for answer, name in puzzle.get("media", {}).items():
+        if answer not in seen:
+            raise PuzzleError("media for %s, which is not in the grid" % word_text(answer))
+        if name not in indexed:
+            raise PuzzleError("media %s is not in the media index" % name)
 
 
 # ---------------------------------------------------------------------------
@@ -486,6 +503,12 @@ def field_records(puzzle, column_order):
     circled = set(tuple(p) for p in puzzle["circled"])
     entered = {(c, r): letter for c, r, letter in puzzle["entered"]}
     clues = puzzle["clues"]
+    media = puzzle.get("media", {})
+
+    def clue(answer):
+        reference = "/%s/" % media[answer] if answer in media else ""
+        return reference + clue_to_yu(clues[answer])
+
     records = {}
     for r, row in enumerate(grid, 1):
         for c, ch in enumerate(row, 1):
@@ -501,16 +524,16 @@ def field_records(puzzle, column_order):
                     "1" if across else "0",
                     "1" if down else "0",
                     n,
-                    clue_to_yu(clues[across]) if across else "",
-                    clue_to_yu(clues[down]) if down else "",
+                    clue(across) if across else "",
+                    clue(down) if down else "",
                 )
             records[(c, r)] = (code, record)
     return records
 
 
-def file_text(title, description, cols, rows, continuation, horizontal, records, first_col):
+def file_text(title, description, cols, rows, continuation, horizontal, records, first_col, media_index=""):
     lines = [
-        "",
+        media_index,
         "Naziv:" + clue_to_yu(title),
         "Dimenzije:  %03dx%03d" % (cols, rows),
         "Opis:" + clue_to_yu(description),
@@ -533,7 +556,8 @@ def outputs():
     validate(p)
     rows, cols = len(p["grid"]), len(p["grid"][0])
     records = field_records(p, column_order=False)
-    out.append((p["file"], file_text(p["title"], p["description"], cols, rows, 1, False, records, 1)))
+    out.append((p["file"], file_text(p["title"], p["description"], cols, rows, 1, False, records, 1,
+                                     p.get("media_index", ""))))
     p = CONTINUED
     validate(p)
     rows, cols = len(p["grid"]), len(p["grid"][0])

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "clues/clue_pane.h"
+#include "clues/media_archive.h"
 #include "clues/media_view.h"
 #include "files/puzzle_format.h"
 #include "model/field_rules.h"
+#include "platform/desktop.h"
+#include "platform/media_player.h"
 #include "shell/main_window.h"
 #include "view/clue_mark.h"
 #include "view/grid_scroll.h"
@@ -107,9 +111,14 @@ void clue_click(int index, platform::MouseButton button, int, int y) {
     }
 
     if (!blank_only(media_name()) && button == platform::MouseButton::Right) {
-        // PLACEHOLDER: the media extraction opens the clue's media here; until
-        // it exists a media clue behaves like one without media.
-        close_media_view();
+        // The previous copy goes first, so that the new one can take its name.
+        delete_media_copy();
+        MediaResult extracted;
+        {
+            platform::BusyPointer busy;
+            extracted = extract_media(m, media_name(), platform::media_copy_folder());
+        }
+        show_media(media_kind(media_name()), std::move(extracted.copy));
     } else {
         close_media_view();
     }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "clues/media_view.h"
 #include "files/load_puzzle.h"
 #include "files/puzzle_preview.h"
 #include "model/puzzle_model.h"
@@ -189,6 +190,7 @@ void dialog_button(int index) {
     if (index == 0) {
         // Without a chosen file there is nothing to load.
         if (d.chosen_name().empty()) return;
+        close_media_view();
         load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()});
     }
     close_dialog();

@@ -1,12 +1,17 @@
 #include "shell/program.h"
 
 #include "clues/clue_pane.h"
+#include "clues/clue_selection.h"
+#include "clues/media_view.h"
 #include "files/open_dialog.h"
 #include "files/save_command.h"
 #include "model/puzzle_model.h"
 #include "platform/desktop.h"
+#include "shell/browser.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "shell/title_image.h"
+#include "solving/options_window.h"
 #include "solving/script.h"
 #include "solving/solve_word.h"
 #include "solving/word_entry.h"
@@ -47,6 +52,9 @@ void Form_Load() {
 
     apply_startup_geometry(w);
     centre_on_screen(frm_ucit_snimi());
+    // Laid out before it is centred, so that its final height is centred.
+    layout_options_frames();
+    centre_on_screen(frm_opcije());
 
     init_open_dialog(app.app_folder);
     connect_clue_panes();
@@ -61,6 +69,7 @@ void Form_Load() {
     disable_puzzle_controls(w);
     draw_title_image(*w.pic_ukr);
 
+    read_settings();
     set_display_font(font_kaltis_name);
 
     save_window_size(w);
@@ -89,14 +98,21 @@ void run_command(int number) {
         case command_save:
             save_progress();
             break;
-        case command_options:
         case command_help:
+            open_in_browser(manual_address(app_state().app_folder));
+            break;
+        case command_options:
+            if (!media_name().empty()) close_media_view();
+            open_options();
+            break;
         default:
             break;
     }
 }
 
 void exit_program() {
+    close_media_view();
+    write_settings();
     platform::end_program();
 }
 

@@ -103,7 +103,7 @@ TEST(MainWindowStartUp, GridShowsTheTitleImageAndRulersAreBlank) {
 }
 
 TEST(MainWindowStartUp, CommandsThatComeLaterDoNothingYet) {
-    for (int n : {-1, 1, 3, 4, 5, 6, 7}) run_command(n);
+    for (int n : {-1, 1, 3, 4, 5, 7}) run_command(n);
     EXPECT_TRUE(frm_glavni().isVisible());
 }
 

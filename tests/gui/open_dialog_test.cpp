@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/message_catcher.h"
+#include "../support/puzzle_fixture.h"
 #include "files/open_dialog.h"
 #include "model/puzzle_model.h"
 #include "shell/main_window.h"
@@ -136,6 +137,24 @@ TEST_F(OpenDialogTest, DaljeLoadsThePuzzleAndNamesItInTheTitle) {
     QTest::keyClick(frm_ucit_snimi().File1, Qt::Key_Return);
     EXPECT_TRUE(frm_glavni().windowTitle().endsWith("Multimedia (druga.pzm)")) << frm_glavni().windowTitle().toStdString();
     EXPECT_EQ(frm_glavni().windowTitle().count('('), 1);
+}
+
+TEST_F(OpenDialogTest, TheLoadDrawsAboutOneHundredFiftyProgressLines) {
+    std::vector<std::string> rows(30, std::string(30, 'A'));
+    for (int r = 1; r < 30; r += 3) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(r)] = '#';
+    write_file(dir_.filePath("veca.pzm"), testing::puzzle_file(rows));
+    open_on("veca.pzm");
+    dialog_button(0);
+    ASSERT_EQ(puzzle().grid_cols(), 30);
+    const platform::PictureBox& status = *frm_ucit_snimi().pic_status;
+    int lines = 0;
+    for (int x = 0; x < status.surface_width(); ++x)
+        lines += status.pixel(x, status.surface_height() / 2) == platform::grey ? 1 : 0;
+    EXPECT_GE(lines, 140);
+    EXPECT_LE(lines, 152);
+    // Each line runs from the top to the bottom edge.
+    EXPECT_EQ(status.pixel(1, 0), platform::grey);
+    EXPECT_EQ(status.pixel(1, status.surface_height() - 1), platform::grey);
 }
 
 struct BadInput {

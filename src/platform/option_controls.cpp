@@ -1,0 +1,42 @@
+#include "platform/option_controls.h"
+
+#include <QStringList>
+
+namespace kaltis::platform {
+
+Frame::Frame(QWidget* parent, const FontSpec& font) : QGroupBox(parent), font_(font) {
+    setFont(make_font(font_));
+}
+
+void Frame::set_caption(std::string_view bytes) {
+    caption_ = std::string(bytes);
+    setTitle(to_qstring(bytes, font_));
+}
+
+OptionButton::OptionButton(QWidget* parent, const FontSpec& font) : QRadioButton(parent), font_(font) {
+    setFont(make_font(font_));
+    setFocusPolicy(Qt::TabFocus);
+    // clicked, unlike toggled, fires only for the user (or click()).
+    connect(this, &QRadioButton::clicked, this, [this](bool checked) {
+        if (checked && on_click) on_click();
+    });
+}
+
+void OptionButton::set_caption(std::string_view bytes) {
+    caption_ = std::string(bytes);
+    setText(to_qstring(bytes, font_));
+}
+
+void OptionButton::select() { setChecked(true); }
+
+CheckMarkButton::CheckMarkButton(QWidget* parent, double points)
+    : CommandButton(parent, FontSpec{drawing_family, points, true, false, 0}) {
+    QFont f = make_font(FontSpec{drawing_family, points, true, false, 0});
+    // Liberation Sans has no check mark; these do, and Qt would fall back to
+    // any font that has one anyway.
+    f.setFamilies(QStringList{"DejaVu Sans", "Segoe UI Symbol", "Noto Sans Symbols2", drawing_family});
+    setFont(f);
+    setText(QString(QChar(check_mark)));
+}
+
+}  // namespace kaltis::platform

@@ -1,0 +1,16 @@
+#pragma once
+// The manual: HTML pages in the folder "uputstvo" beside the program, shown
+// in the user's default web browser.
+
+#include <string>
+
+namespace kaltis {
+
+// app_folder + "uputstvo/pocetak.htm"; the folder keeps the case it has on disk.
+std::string manual_address(const std::string& app_folder);
+
+// Tells the user once when the page cannot be shown: no browser, or the page
+// is missing so there would be nothing for the browser to show.
+void open_in_browser(const std::string& address);
+
+}  // namespace kaltis

@@ -1,0 +1,63 @@
+#pragma once
+// The options window frm_opcije: the script and code-layout choices, the
+// whole-puzzle operations and the statistics of the open puzzle.
+//
+// Created once and only hidden between uses. It keeps no choice of its own:
+// its option buttons show and set letter_choices(), which every conversion
+// reads at once; the controls showing letters follow only when apply_script
+// runs (Dalje, or solving the whole puzzle).
+
+#include <array>
+
+#include "platform/controls.h"
+#include "platform/option_controls.h"
+
+namespace kaltis {
+
+// Where the start-up layout put the frames and Dalje, in twips.
+struct OptionsLayout {
+    std::array<int, 3> frame_tops{};  // by frame index
+    int dalje_top = 0;
+    int window_height = 0;  // outer: client area, caption bar and borders
+};
+
+class OptionsWindow : public platform::Window {
+    Q_OBJECT
+public:
+    static constexpr int client_width = 239;  // 3585 twips: the frames with even margins
+
+    OptionsWindow();
+
+    // 0 "Ukr{tenica", 1 "Statistika", 2 the frame around the two choices.
+    std::array<platform::Frame*, 3> frm_opcije{};
+    // 0 "Kodni raspored", 1 "Pismo".
+    std::array<platform::Frame*, 2> frm_opcije1{};
+    // Script: 0 Cyrillic, 1 Latin.
+    std::array<platform::OptionButton*, 2> opt_opcije{};
+    // Code layout: 0 YU ASCII, 1 Unikod.
+    std::array<platform::OptionButton*, 2> opt_opcije1{};
+    // 0 Dalje; 2..5 the check marks of the four operations; 1 does not exist.
+    std::array<platform::CommandButton*, 6> cmd_opcije{};
+    // 0..3 the operations, 4..10 the statistics.
+    std::array<platform::Label*, 11> Label1{};
+    // The wrong-letter count.
+    platform::Label* Label2 = nullptr;
+
+    // Selects the buttons of the current letter_choices().
+    void show_choices();
+};
+
+OptionsWindow& frm_opcije();
+
+// Start-up: stacks the three frames, puts Dalje under them and sizes the
+// window to hold them.
+OptionsLayout layout_options_frames();
+
+// The Opcije command: statistics filled afresh, the count cleared, the window
+// shown and the main window disabled.
+void open_options();
+void cmd_opcije_Click(int index);
+// The main window enabled and in front again; this one hidden.
+void close_options();
+
+}  // namespace kaltis

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "shell/settings_file.h"
+
+namespace kaltis {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ParseCase {
+    const char* name;
+    std::string bytes;
+    std::string folder;
+    Script script;
+    KeyboardCode code;
+};
+
+class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(SettingsParse, ReadsFolderScriptAndLayout) {
+    const ParseCase& c = GetParam();
+    const Settings s = parse_settings(c.bytes);
+    EXPECT_EQ(s.folder, c.folder);
+    EXPECT_EQ(s.choices.script, c.script);
+    EXPECT_EQ(s.choices.keyboard_code, c.code);
+}
+
+const std::string id = "Brelvin Kaltis Multimedia\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsParse,
+    ::testing::Values(
+        ParseCase{"CyrillicUnikod", id + "Staza:/home/ana/\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n", "/home/ana/",
+                  Script::Cyrillic, KeyboardCode::Unikod},
+        ParseCase{"PathWithColons", id + "Staza:/mnt/c:/Ukr:stenice/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n",
+                  "/mnt/c:/Ukr:stenice/", Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"DriveLetter", id + "Staza:C:\\Ukrstenice\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n",
+                  "C:\\Ukrstenice", Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"LowerCaseCirilicaIsLatin", id + "Staza:/x/\r\nPismo:cirilica\r\nTastatura:unikod\r\n", "/x/",
+                  Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"TrailingBlankIsNotExact", id + "Staza:/x/\r\nPismo:Cirilica \r\nTastatura:Unikod \r\n", "/x/",
+                  Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"TwoLines", id + "Staza:/srv/ukr/\r\n", "/srv/ukr/", Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"TwoLinesLastUnended", id + "Staza:/srv/ukr/", "/srv/ukr/", Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"Empty", "", "", Script::Latin, KeyboardCode::YuAscii},
+        ParseCase{"HandEditedLfOnly", "x\nStaza:/x/\nPismo:Cirilica\nTastatura:Unikod\n", "/x/", Script::Cyrillic,
+                  KeyboardCode::Unikod},
+        ParseCase{"EmptyLineKeepsLinesInPlace", id + "\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n", "",
+                  Script::Cyrillic, KeyboardCode::Unikod}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFormat, WritesFourCrLfLines) {
+    Settings s;
+    s.folder = "/home/ana/Ukr:stenice/";
+    s.choices = {Script::Cyrillic, KeyboardCode::Unikod};
+    EXPECT_EQ(format_settings(s),
+              "Brelvin Kaltis Multimedia\r\nStaza:/home/ana/Ukr:stenice/\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n");
+    s.choices = {Script::Latin, KeyboardCode::YuAscii};
+    EXPECT_EQ(format_settings(s),
+              "Brelvin Kaltis Multimedia\r\nStaza:/home/ana/Ukr:stenice/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n");
+}
+
+TEST(SettingsFormat, FolderWithLineBreakIsLeftOutSoTheChoicesKeepTheirLines) {
+    Settings s;
+    s.folder = "/tmp/a\nb/";
+    s.choices = {Script::Cyrillic, KeyboardCode::Unikod};
+    const Settings back = parse_settings(format_settings(s));
+    EXPECT_EQ(back.folder, "");
+    EXPECT_EQ(back.choices.script, Script::Cyrillic);
+    EXPECT_EQ(back.choices.keyboard_code, KeyboardCode::Unikod);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvOverride() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsUserPath, FollowsXdgConfigHomeElseHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"/cfg", "/home/ana", "/cfg/kaltis/m_kaltis_ini.txt"},
+                          Case{nullptr, "/home/ana", "/home/ana/.config/kaltis/m_kaltis_ini.txt"},
+                          Case{"relative/cfg", "/home/ana", "/home/ana/.config/kaltis/m_kaltis_ini.txt"},
+                          Case{nullptr, nullptr, ""}}) {
+        const EnvOverride xdg("XDG_CONFIG_HOME", c.xdg);
+        const EnvOverride home("HOME", c.home);
+        EXPECT_EQ(user_settings_path(), c.expected) << (c.xdg ? c.xdg : "(no XDG_CONFIG_HOME)");
+    }
+}
+
+// A program folder and a user configuration folder of their own.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kaltis_settings_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        program_ = (root_ / "program").string() + "/";
+        user_ = (root_ / "config" / "kaltis" / "m_kaltis_ini.txt").string();
+        fs::create_directories(program_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(program_, fs::perms::owner_all, ec);
+        fs::remove_all(root_, ec);
+    }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void put(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string program_file() const { return program_ + "m_kaltis_ini.txt"; }
+
+    static Settings cyrillic_unikod() {
+        Settings s;
+        s.folder = "/srv/ukr/";
+        s.choices = {Script::Cyrillic, KeyboardCode::Unikod};
+        return s;
+    }
+    static void expect_cyrillic_unikod(const Settings& s) {
+        EXPECT_EQ(s.folder, "/srv/ukr/");
+        EXPECT_EQ(s.choices.script, Script::Cyrillic);
+        EXPECT_EQ(s.choices.keyboard_code, KeyboardCode::Unikod);
+    }
+
+    fs::path root_;
+    std::string program_;
+    std::string user_;
+};
+
+TEST_F(SettingsFile, LivesInTheProgramFolderWhenItCanBeWritten) {
+    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()));
+    EXPECT_EQ(contents(program_file()), format_settings(cyrillic_unikod()));
+    EXPECT_FALSE(fs::exists(user_));
+    expect_cyrillic_unikod(read_settings_file(program_, user_));
+}
+
+TEST_F(SettingsFile, MissingFileGivesLatinAndYuAscii) {
+    const Settings s = read_settings_file(program_, user_);
+    EXPECT_EQ(s.folder, "");
+    EXPECT_EQ(s.choices.script, Script::Latin);
+    EXPECT_EQ(s.choices.keyboard_code, KeyboardCode::YuAscii);
+}
+
+TEST_F(SettingsFile, StaleUserCopyDoesNotOverrideTheProgramFolder) {
+    fs::create_directories(fs::path(user_).parent_path());
+    put(user_, format_settings(cyrillic_unikod()));
+    put(program_file(), "Brelvin Kaltis Multimedia\r\nStaza:/x/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n");
+    EXPECT_EQ(read_settings_file(program_, user_).choices.script, Script::Latin);
+}
+
+// Even root cannot write a file over a folder of the same name.
+TEST_F(SettingsFile, GoesToTheUserFolderWhenTheProgramFolderCannotTakeIt) {
+    fs::create_directory(program_file());
+    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()));
+    EXPECT_EQ(contents(user_), format_settings(cyrillic_unikod()));
+    expect_cyrillic_unikod(read_settings_file(program_, user_));
+}
+
+TEST_F(SettingsFile, ReadOnlyProgramFolderUsesTheUserCopyThenTheInstalledFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    put(program_file(), "Brelvin Kaltis Multimedia\r\nStaza:/inst/\r\nPismo:Cirilica\r\nTastatura:YU ASCII\r\n");
+    fs::permissions(program_file(), fs::perms::owner_read);
+    fs::permissions(program_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(read_settings_file(program_, user_).folder, "/inst/");
+    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()));
+    expect_cyrillic_unikod(read_settings_file(program_, user_));
+}
+
+TEST_F(SettingsFile, NowhereToWriteIsReportedNotFatal) {
+    fs::create_directory(program_file());
+    EXPECT_FALSE(write_settings_file(program_, "", cyrillic_unikod()));
+    fs::create_directories(user_);  // the user's file name taken by a folder too
+    EXPECT_FALSE(write_settings_file(program_, user_, cyrillic_unikod()));
+}
+
+TEST_F(SettingsFile, PipeInPlaceOfTheFileDoesNotBlockStartUp) {
+    ASSERT_EQ(::mkfifo(program_file().c_str(), 0600), 0);
+    EXPECT_EQ(read_settings_file(program_, user_).choices.script, Script::Latin);
+}
+
+}  // namespace
+}  // namespace kaltis

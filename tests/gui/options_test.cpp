@@ -1,0 +1,409 @@
+// The options window: its layout, the statistics of the loaded puzzle, the
+// four whole-puzzle operations and the script and code-layout choices.
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/message_catcher.h"
+#include "../support/puzzle_fixture.h"
+#include "files/load_puzzle.h"
+#include "model/field_rules.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "solving/letters.h"
+#include "solving/options_window.h"
+#include "solving/puzzle_operations.h"
+#include "solving/script.h"
+#include "solving/word_entry.h"
+
+namespace kaltis {
+namespace {
+
+// 13 x 11. The first across word is [UMA (Šuma), so a change of script shows
+// in the entry boxes.
+const std::vector<std::string> rows_13_by_11 = {
+    "[UMA#KRAVA#DA", "ORAO#SELO#NOS", "KOSA#\\AK#@ABA", "#NEMA#RE^#LUK", "MOST#ZIMA#SIR",
+    "LIPA#RUKA#ONI", "#VODA#KIP#MED", "TORTA#NOS#ERA", "STO#SAT#DAN#A", "OKO#ZUB#LET#B",
+    "RIBA#PAS#MAK#",
+};
+
+// The fixture's files carry no statistics marks; a puzzle author's tool sets
+// the across mark on each across start and the down mark on each down start.
+std::string with_word_marks(const std::string& file) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < file.size();) {
+        const std::size_t end = file.find("\r\n", at);
+        lines.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    for (std::size_t i = 9; i + 1 < lines.size(); i += 2) {
+        std::string& code = lines[i];
+        const std::string& record = lines[i + 1];
+        if (!is_letter_field(code) || code.size() < 7) continue;
+        if (across_start(record)) code[4] = '1';
+        if (down_start(record)) code[6] = '1';
+    }
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+struct Counts {
+    long black = 0, across = 0, down = 0;
+};
+Counts counts_of(const std::vector<std::string>& rows) {
+    const auto letter = [&rows](int c, int r) {
+        return r >= 0 && r < static_cast<int>(rows.size()) && c >= 0 &&
+               c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()) &&
+               rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != '#';
+    };
+    Counts n;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()); ++c) {
+            if (!letter(c, r)) {
+                ++n.black;
+                continue;
+            }
+            if (!letter(c - 1, r) && letter(c + 1, r)) ++n.across;
+            if (!letter(c, r - 1) && letter(c, r + 1)) ++n.down;
+        }
+    }
+    return n;
+}
+
+std::vector<std::string> all_codes() {
+    const PuzzleModel& m = puzzle();
+    std::vector<std::string> codes;
+    for (Integer c = 1; c <= m.grid_cols(); ++c)
+        for (Integer r = 1; r <= m.grid_rows(); ++r) codes.push_back(m.grid.field_code(c, r));
+    return codes;
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        saved_choices_ = letter_choices();
+        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        apply_script();
+    }
+    void TearDown() override {
+        if (frm_opcije().isVisible()) close_options();
+        letter_choices() = saved_choices_;
+        apply_script();
+    }
+
+    void write(const std::string& name, const std::string& bytes) {
+        QFile f(dir_.filePath(QString::fromStdString(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    void load(const std::string& chosen, const std::vector<std::string>& names) {
+        testing::MessageCatcher catcher;  // a failed load must not wait for a click
+        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.path().toStdString() + "/", chosen, names}))
+            << catcher.text().toStdString();
+    }
+    void load_13_by_11() {
+        write("stati.pzm", with_word_marks(testing::puzzle_file(rows_13_by_11)));
+        load("stati.pzm", {"stati.pzm"});
+    }
+
+    static OptionsWindow& w() { return frm_opcije(); }
+    static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static std::string count_shown() { return w().Label2->caption(); }
+    static std::vector<std::string> statistics() {
+        std::vector<std::string> shown;
+        for (int i : {4, 10, 8, 9, 5, 6, 7}) shown.push_back(w().Label1[static_cast<std::size_t>(i)]->caption());
+        return shown;
+    }
+
+    QTemporaryDir dir_;
+    LetterChoices saved_choices_;
+};
+
+TEST(OptionsLayout, FramesAreStackedUnderEachOtherAndDaljeUnderThem) {
+    const OptionsLayout layout = layout_options_frames();
+    EXPECT_EQ(layout.frame_tops, (std::array<int, 3>{1455, 3405, 60}));
+    EXPECT_EQ(layout.dalje_top, 6105);
+    EXPECT_EQ(layout.window_height, 6915);
+    OptionsWindow& o = frm_opcije();
+    EXPECT_EQ(o.frm_opcije[2]->geometry(), QRect(9, 4, 219, 93));
+    EXPECT_EQ(o.frm_opcije[0]->geometry(), QRect(9, 97, 220, 126));
+    EXPECT_EQ(o.frm_opcije[1]->geometry(), QRect(9, 227, 221, 176));
+    EXPECT_EQ(o.cmd_opcije[0]->geometry(), QRect(84, 407, 66, 26));
+    // Everything fits inside the window.
+    for (QWidget* child : {static_cast<QWidget*>(o.frm_opcije[1]), static_cast<QWidget*>(o.cmd_opcije[0])})
+        EXPECT_LE(child->geometry().bottom(), o.height() - 1);
+    EXPECT_EQ(o.minimumSize(), o.maximumSize());
+    EXPECT_EQ(o.windowTitle(), QString("Opcije"));
+}
+
+TEST(OptionsLayout, CaptionsReadInSerbianAndTheOperationsShowCheckMarks) {
+    OptionsWindow& o = frm_opcije();
+    EXPECT_EQ(o.opt_opcije[0]->text(), QString::fromUtf8(" Ćirilica"));
+    EXPECT_EQ(o.opt_opcije[1]->text(), QString("Latinica"));
+    EXPECT_EQ(o.frm_opcije[0]->title(), QString::fromUtf8("Ukrštenica"));
+    EXPECT_EQ(o.Label1[9]->text().left(21), QString::fromUtf8("Čista (ostala) polja:"));
+    EXPECT_EQ(o.cmd_opcije[0]->text(), QString("&Dalje"));
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(o.cmd_opcije[static_cast<std::size_t>(i)]->text(), QString(QChar(0x2714))) << i;
+    EXPECT_EQ(o.cmd_opcije[1], nullptr);
+}
+
+TEST(OptionsPuzzleOperations, ChangeOnlyTheEnteredLettersOfLetterFields) {
+    struct Case {
+        const char* code;
+        int mode;
+        const char* after;
+        Long wrong;
+    };
+    const std::vector<Case> cases = {
+        {"K$0$1$012", operation_erase_all, "K$0$1$012", 0},
+        {"KO$0$1$012", operation_erase_all, "K$0$1$012", 0},
+        {"K$0$1$012", operation_solve_all, "KK$0$1$012", 0},
+        {"KO$0$1$012", operation_solve_all, "KK$0$1$012", 0},
+        {"KO$0$1$012", operation_count_wrong, "KO$0$1$012", 1},
+        {"KK$0$1$012", operation_count_wrong, "KK$0$1$012", 0},
+        {"K$0$1$012", operation_count_wrong, "K$0$1$012", 0},
+        {"KO$0$1$012", operation_erase_wrong, "K$0$1$012", 1},
+        {"KK$0$1$012", operation_erase_wrong, "KK$0$1$012", 0},
+        // A malformed mark right after the solution letter is no entered letter.
+        {"K$$1$012", operation_count_wrong, "K$$1$012", 0},
+        // A code without any "$" keeps no marks, and nothing breaks.
+        {"KO", operation_erase_all, "K", 0},
+        {"K", operation_solve_all, "KK", 0},
+        {"", operation_solve_all, "", 0},
+        {"KO$0$1$012", 7, "KO$0$1$012", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " mode " + std::to_string(c.mode));
+        Grid g(1, 1);
+        g.field_code(1, 1) = c.code;
+        EXPECT_EQ(apply_puzzle_operation(g, c.mode), c.wrong);
+        EXPECT_EQ(g.field_code(1, 1), c.after);
+    }
+    for (const char* other : {"$1$", "$2$", "$9$abc", "$"}) {
+        for (int mode = 0; mode <= 3; ++mode) {
+            Grid g(1, 1);
+            g.field_code(1, 1) = other;
+            EXPECT_EQ(apply_puzzle_operation(g, mode), 0) << other;
+            EXPECT_EQ(g.field_code(1, 1), other) << mode;
+        }
+    }
+}
+
+TEST_F(OptionsTest, StatisticsDescribeTheGridTheSameOnEveryOpening) {
+    load_13_by_11();
+    const Counts n = counts_of(rows_13_by_11);
+    ASSERT_GT(n.across, 0);
+    ASSERT_GT(n.down, 0);
+    const std::vector<std::string> expected = {
+        "Dimenzije: X=13 Y=11",
+        "Ukupan broj polja: 143",
+        "Broj crnih polja: " + std::to_string(n.black),
+        "^ista (ostala) polja: " + std::to_string(143 - n.black),
+        "Ukupan broj re~i: " + std::to_string(n.across + n.down),
+        "Broj vodoravnih re~i: " + std::to_string(n.across),
+        "Broj uspravnih re~i: " + std::to_string(n.down),
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        run_command(command_options);
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_FALSE(frm_glavni().isEnabled());
+        EXPECT_EQ(statistics(), expected);
+        EXPECT_EQ(count_shown(), "");
+        // The value is shown whole, not cut off at the designed width.
+        EXPECT_GE(w().Label1[4]->width(), w().Label1[4]->sizeHint().width());
+        click(w().cmd_opcije[4]);
+        EXPECT_EQ(count_shown(), "0");
+        click(w().cmd_opcije[0]);
+        EXPECT_FALSE(w().isVisible());
+        EXPECT_TRUE(frm_glavni().isEnabled());
+    }
+}
+
+TEST_F(OptionsTest, MissingFieldsAreRemainingFieldsAndNoOperationTouchesThem) {
+    // Three side-by-side continuations of 5 x 11; the middle one is missing.
+    std::vector<std::string> rows;
+    for (const std::string& r : rows_13_by_11) rows.push_back(r.substr(0, 10) + "#" + r.substr(0, 4));
+    const auto blocks = testing::side_by_side_blocks(rows, 3);
+    for (int p : {0, 2}) {
+        testing::FixtureOptions o;
+        o.side_by_side = true;
+        o.continuation = p + 1;
+        write("rupaa00" + std::to_string(p + 1) + ".pzm", testing::puzzle_file(blocks[static_cast<std::size_t>(p)], o));
+    }
+    load("rupaa001.pzm", {"rupaa001.pzm", "rupaa003.pzm"});
+    ASSERT_EQ(puzzle().grid_cols(), 15);
+    ASSERT_EQ(puzzle().grid.field_code(6, 1), "$2$");
+    const long black = counts_of(blocks[0]).black + counts_of(blocks[2]).black;
+
+    run_command(command_options);
+    EXPECT_EQ(w().Label1[10]->caption(), "Ukupan broj polja: 165");
+    EXPECT_EQ(w().Label1[8]->caption(), "Broj crnih polja: " + std::to_string(black));
+    EXPECT_EQ(w().Label1[9]->caption(), "^ista (ostala) polja: " + std::to_string(165 - black));
+
+    const std::vector<std::string> before = all_codes();
+    for (int button : {3, 5, 2, 4, 3, 2}) {
+        click(w().cmd_opcije[static_cast<std::size_t>(button)]);
+        const std::vector<std::string> after = all_codes();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (!is_letter_field(before[i])) {
+                EXPECT_EQ(after[i], before[i]) << "button " << button << ", field " << i;
+            }
+        }
+    }
+}
+
+TEST_F(OptionsTest, WrongLettersAreCountedErasedAloneAndGoneAfterSolvingAll) {
+    load_13_by_11();
+    PuzzleModel& m = puzzle();
+    // Right letters in column 1, wrong ones (solution shifted) in column 2.
+    int wrong = 0;
+    for (Integer r = 1; r <= m.grid_rows(); ++r) {
+        std::string& right = m.grid.field_code(1, r);
+        if (const auto s = solution_letter(right)) set_entered_letter(right, *s);
+        std::string& bad = m.grid.field_code(2, r);
+        if (const auto s = solution_letter(bad)) {
+            set_entered_letter(bad, *s == 'A' ? 'B' : 'A');
+            ++wrong;
+        }
+    }
+    ASSERT_GT(wrong, 0);
+    const std::vector<std::string> with_letters = all_codes();
+
+    run_command(command_options);
+    click(w().cmd_opcije[4]);
+    EXPECT_EQ(count_shown(), std::to_string(wrong));
+    EXPECT_EQ(all_codes(), with_letters);  // counting changes nothing
+
+    click(w().cmd_opcije[5]);
+    for (Integer r = 1; r <= m.grid_rows(); ++r) {
+        if (is_letter_field(m.grid.field_code(1, r))) {
+            EXPECT_EQ(entered_letter(m.grid.field_code(1, r)), solution_letter(m.grid.field_code(1, r))) << r;
+        }
+        EXPECT_FALSE(entered_letter(m.grid.field_code(2, r))) << r;
+    }
+    EXPECT_EQ(count_shown(), std::to_string(wrong));  // erasing does not show a count
+    click(w().cmd_opcije[4]);
+    EXPECT_EQ(count_shown(), "0");
+
+    set_entered_letter(m.grid.field_code(3, 1), 'X');
+    click(w().cmd_opcije[3]);
+    click(w().cmd_opcije[4]);
+    EXPECT_EQ(count_shown(), "0");
+    for (const std::string& code : all_codes()) {
+        if (is_letter_field(code)) {
+            EXPECT_EQ(entered_letter(code), solution_letter(code)) << code;
+        }
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(OptionsTest, ErasingAllKeepsTheSelectedWordWithEmptyBoxes) {
+    load_13_by_11();
+    const PuzzleModel& m = puzzle();
+    const auto selection = [&m] {
+        return std::vector<int>{m.selection_direction, m.selection_col1, m.selection_row1, m.selection_col2,
+                                m.selection_row2, m.highlight_col1, m.highlight_row1, m.highlight_col2,
+                                m.highlight_row2};
+    };
+    const std::vector<int> selected = selection();
+    ASSERT_EQ(selected, (std::vector<int>{1, 1, 1, 4, 1, 1, 1, 4, 1}));  // [UMA
+
+    run_command(command_options);
+    click(w().cmd_opcije[3]);
+    EXPECT_EQ(entry_buffer(), "[UMA");
+    const QImage solved = frm_glavni().pic_ukr->image().copy();
+    click(w().cmd_opcije[2]);
+    EXPECT_EQ(selection(), selected);
+    EXPECT_EQ(entry_buffer(), "____");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frm_glavni().txt_rec[static_cast<std::size_t>(i)]->bytes(), "_") << i;
+    EXPECT_TRUE(frm_glavni().txt_rec[4]->bytes().empty());
+    EXPECT_NE(frm_glavni().pic_ukr->image(), solved);
+    for (const std::string& code : all_codes()) EXPECT_FALSE(entered_letter(code)) << code;
+}
+
+TEST_F(OptionsTest, ChoicesTakeEffectOnDaljeOrTheCloseBox) {
+    struct Case {
+        const char* name;
+        int script_button, layout_button;
+        bool close_box;
+        const char* font;
+        int charset;
+        const char* first_box;  // Š as the boxes show it
+    };
+    const std::vector<Case> cases = {
+        {"Cyrillic YU ASCII by Dalje", 0, 0, false, "C_Kaltis", 0, "Ш"},
+        {"Latin Unikod by the close box", 1, 1, true, "Arial", 238, "Š"},
+        {"Cyrillic Unikod by Dalje", 0, 1, false, "Arial", 204, "Ш"},
+    };
+    load_13_by_11();
+    MainWindow& main = frm_glavni();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        apply_script();
+        run_command(command_options);
+        click(w().cmd_opcije[3]);  // solve all, so the boxes show letters
+        ASSERT_EQ(main.txt_rec[0]->text(), QString::fromUtf8("Š"));
+        const QImage grid = main.pic_ukr->image().copy();
+        const QImage pane = main.pic_tekst[0]->image().copy();
+
+        click(w().opt_opcije[static_cast<std::size_t>(c.script_button)]);
+        click(w().opt_opcije1[static_cast<std::size_t>(c.layout_button)]);
+        // The choice is made at once; the controls follow only on leaving.
+        EXPECT_EQ(letter_choices().script, c.script_button == 0 ? Script::Cyrillic : Script::Latin);
+        EXPECT_EQ(letter_choices().keyboard_code, c.layout_button == 0 ? KeyboardCode::YuAscii : KeyboardCode::Unikod);
+        EXPECT_EQ(display_font(), "Kaltis");
+
+        if (c.close_box) w().close();
+        else click(w().cmd_opcije[0]);
+        EXPECT_FALSE(w().isVisible());
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(display_font(), c.font);
+        EXPECT_EQ(main.pic_ukr->font.name, c.font);
+        EXPECT_EQ(main.pic_tekst[0]->font.name, c.font);
+        EXPECT_EQ(main.txt_rec[0]->font_spec().name, c.font);
+        EXPECT_EQ(main.txt_rec[0]->font_spec().charset, c.charset);
+        EXPECT_EQ(main.txt_rec[0]->text(), QString::fromUtf8(c.first_box));
+        if (c.script_button == 0) {
+            EXPECT_NE(main.pic_ukr->image(), grid);
+            EXPECT_NE(main.pic_tekst[0]->image(), pane);
+        }
+    }
+}
+
+TEST_F(OptionsTest, OpcijeBeforeAnyPuzzleLeavesTheMainWindowUsable) {
+    const Integer saved = app_state().no_puzzle_yet;
+    app_state().no_puzzle_yet = 1;
+    run_command(command_options);
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+    app_state().no_puzzle_yet = saved;
+}
+
+TEST_F(OptionsTest, OpeningSelectsTheButtonsOfTheCurrentChoices) {
+    load_13_by_11();
+    letter_choices() = LetterChoices{Script::Cyrillic, KeyboardCode::Unikod};
+    run_command(command_options);
+    EXPECT_TRUE(w().opt_opcije[0]->isChecked());
+    EXPECT_FALSE(w().opt_opcije[1]->isChecked());
+    EXPECT_FALSE(w().opt_opcije1[0]->isChecked());
+    EXPECT_TRUE(w().opt_opcije1[1]->isChecked());
+    click(w().cmd_opcije[0]);
+    letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+    run_command(command_options);
+    EXPECT_TRUE(w().opt_opcije[1]->isChecked());
+    EXPECT_TRUE(w().opt_opcije1[0]->isChecked());
+}
+
+}  // namespace
+}  // namespace kaltis

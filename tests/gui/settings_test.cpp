@@ -1,0 +1,214 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "../support/message_catcher.h"
+#include "files/open_dialog.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "solving/letters.h"
+
+namespace kaltis {
+namespace {
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, std::optional<QByteArray> value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
+        if (value) qputenv(name, *value);
+        else qunsetenv(name);
+    }
+    ~EnvOverride() {
+        if (old_) qputenv(name_, *old_);
+        else qunsetenv(name_);
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+// The program runs from a folder of the test's own, and the user's
+// configuration folder is another one, so the real files stay untouched.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        // Capitals and a blank: the folder must be used as it is on disk.
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("Moje Ukrstenice/config"));
+        program_ = dir_.filePath("Moje Ukrstenice") + "/";
+        config_.emplace("XDG_CONFIG_HOME", (program_ + "config").toUtf8());
+        saved_folder_ = app_state().app_folder;
+        saved_choices_ = letter_choices();
+        app_state().app_folder = program_.toStdString();
+        init_open_dialog(app_state().app_folder);
+    }
+    void TearDown() override {
+        app_state().app_folder = saved_folder_;
+        letter_choices() = saved_choices_;
+        init_open_dialog(saved_folder_);
+        config_.reset();
+    }
+    QString settings_file() const { return program_ + "m_kaltis_ini.txt"; }
+
+    QTemporaryDir dir_;
+    QString program_;
+    std::optional<EnvOverride> config_;
+    std::string saved_folder_;
+    LetterChoices saved_choices_;
+};
+
+using SettingsAcrossRuns = ProgramFolderTest;
+
+TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
+    ASSERT_TRUE(QDir(program_).mkpath("arhiva"));
+    write_file(program_ + "arhiva/stara.pzm", "x");
+    OpenDialog& d = frm_ucit_snimi();
+    ASSERT_TRUE(d.Dir1->set_path((program_ + "arhiva").toStdString()));
+    sync_lists(1);
+    letter_choices() = {Script::Cyrillic, KeyboardCode::Unikod};
+
+    // Kraj, inside an event loop as in the program: ending it must not leave
+    // the loops of later tests ended too.
+    QTimer::singleShot(0, [] { run_command(command_exit); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    ASSERT_EQ(QApplication::exec(), 0);
+    const QList<QByteArray> lines = read_file(settings_file()).split('\n');
+    ASSERT_EQ(lines.size(), 5);  // four lines, each ended by CR LF
+    EXPECT_EQ(lines[1], ("Staza:" + program_ + "arhiva/\r").toUtf8());
+    EXPECT_EQ(lines[2], "Pismo:Cirilica\r");
+    EXPECT_EQ(lines[3], "Tastatura:Unikod\r");
+
+    // The next start: lists back on the program folder, choices at their defaults.
+    init_open_dialog(app_state().app_folder);
+    letter_choices() = {};
+    read_settings();
+    EXPECT_EQ(letter_choices().script, Script::Cyrillic);
+    EXPECT_EQ(letter_choices().keyboard_code, KeyboardCode::Unikod);
+    EXPECT_EQ(QString::fromStdString(d.Dir1->path()), program_ + "arhiva/");
+    EXPECT_EQ(QString::fromStdString(d.File1->path()), program_ + "arhiva/");
+    EXPECT_EQ(d.File1->names(), std::vector<std::string>{"stara.pzm"});
+}
+
+TEST_F(SettingsAcrossRuns, TwoLineFileMovesTheDialogAndGivesLatinYuAscii) {
+    ASSERT_TRUE(QDir(program_).mkpath("Ukr:stenice"));
+    write_file(settings_file(), ("Brelvin Kaltis Multimedia\r\nStaza:" + program_ + "Ukr:stenice\r\n").toUtf8());
+    letter_choices() = {Script::Cyrillic, KeyboardCode::Unikod};
+    read_settings();
+    EXPECT_EQ(letter_choices().script, Script::Latin);
+    EXPECT_EQ(letter_choices().keyboard_code, KeyboardCode::YuAscii);
+    EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().Dir1->path()), program_ + "Ukr:stenice/");
+}
+
+TEST_F(SettingsAcrossRuns, FolderThatIsGoneOrRelativeKeepsTheProgramFolder) {
+    for (const QString& folder : {program_ + "obrisana", QString("config")}) {
+        write_file(settings_file(), ("Brelvin Kaltis Multimedia\r\nStaza:" + folder +
+                                     "\r\nPismo:Cirilica\r\nTastatura:YU ASCII\r\n").toUtf8());
+        read_settings();
+        EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().Dir1->path()), program_) << folder.toStdString();
+        EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().File1->path()), program_);
+        EXPECT_EQ(letter_choices().script, Script::Cyrillic);
+    }
+}
+
+// The manual is opened through the desktop's opener, looked up on PATH. The
+// tests put a stand-in there that only records what it was asked to open.
+class ManualInBrowser : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("bin"));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("empty"));
+        opened_ = dir_.filePath("opened.txt");
+        browser_.emplace("BROWSER", std::nullopt);
+        default_browser_.emplace("DEFAULT_BROWSER", std::nullopt);
+    }
+    void TearDown() override {
+        path_.reset();
+        browser_.reset();
+        default_browser_.reset();
+        ProgramFolderTest::TearDown();
+    }
+    void with_manual() {
+        ASSERT_TRUE(QDir(program_).mkpath("uputstvo"));
+        write_file(program_ + "uputstvo/pocetak.htm", "<html></html>");
+    }
+    void with_opener() {
+        const QString opener = dir_.filePath("bin/xdg-open");
+        write_file(opener, ("#!/bin/sh\nprintf '%s' \"$1\" > '" + opened_ + "'\n").toUtf8());
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        path_.emplace("PATH", dir_.filePath("bin").toUtf8());
+    }
+    void without_opener() { path_.emplace("PATH", dir_.filePath("empty").toUtf8()); }
+
+    // The opener runs on its own; give it a moment to write.
+    QByteArray what_was_opened(int wait_ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(opened_) && t.elapsed() < wait_ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (read_file(opened_).isEmpty() && QFile::exists(opened_) && t.elapsed() < wait_ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return read_file(opened_);
+    }
+
+    QString opened_;
+    std::optional<EnvOverride> path_, browser_, default_browser_;
+};
+
+TEST_F(ManualInBrowser, PomocOpensTheFirstPageFromTheFolderAsItIsOnDisk) {
+    with_manual();
+    with_opener();
+    testing::MessageCatcher catcher;
+    run_command(command_help);
+    EXPECT_EQ(QString::fromUtf8(what_was_opened(5000)),
+              QUrl::fromLocalFile(program_ + "uputstvo/pocetak.htm").toString(QUrl::FullyEncoded));
+    EXPECT_EQ(catcher.count(), 0);
+}
+
+TEST_F(ManualInBrowser, NoBrowserOrNoPageIsReportedOnce) {
+    struct Case {
+        const char* name;
+        bool manual;
+        bool opener;
+    };
+    for (const Case& c : {Case{"no browser registered", true, false}, Case{"manual missing", false, true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program_ + "uputstvo/pocetak.htm");
+        if (c.manual) with_manual();
+        if (c.opener) with_opener();
+        else without_opener();
+        testing::MessageCatcher catcher;
+        run_command(command_help);
+        EXPECT_EQ(catcher.count(), 1);
+        EXPECT_EQ(catcher.text(), "Nije ostvarena veza sa Browser-om");
+        EXPECT_TRUE(what_was_opened(200).isEmpty());
+        EXPECT_TRUE(frm_glavni().isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace kaltis

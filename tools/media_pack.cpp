@@ -1,0 +1,232 @@
+#include "media_pack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "clues/media_archive.h"
+#include "files/puzzle_loader.h"
+#include "model/field_rules.h"
+
+namespace kaltis::pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint64_t trailing_zeros(const std::string& bytes, std::uint64_t at_most) {
+    std::uint64_t n = 0;
+    while (n < at_most && n < bytes.size() && bytes[bytes.size() - 1 - n] == '0') ++n;
+    return n;
+}
+
+// The reader looks for the next item from three bytes before its slot; those
+// three bytes must be "0", whether filler or the item's own last bytes.
+bool ends_in_three_zeros(std::uint64_t size, std::uint64_t own_trailing_zeros) {
+    const std::uint64_t filler = media_slot_size(size) - size;
+    return filler >= 3 || own_trailing_zeros >= 3 - filler;
+}
+
+std::string bytes_word(std::uint64_t n) {
+    return n == 1 ? "bajt" : "bajta";
+}
+
+std::string lower_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool has_control_byte(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+}  // namespace
+
+PackResult pack_media(const std::string& first_field, const std::vector<PackItem>& items) {
+    PackResult result;
+    if (first_field.find('/') != std::string::npos || has_control_byte(first_field))
+        result.errors.push_back("Prvo polje indeksa ne sme da sadr\u017ei \u201e/\u201c ni kontrolne znake.");
+    if (items.empty()) result.errors.push_back("Nije zadata nijedna medijska datoteka.");
+    std::set<std::string> seen;
+    for (const PackItem& item : items) {
+        if (!is_safe_media_name(item.name)) {
+            result.errors.push_back(item.name + ": ime nije obi\u010dno ime datoteke.");
+        } else if (item.name.find_first_of("$;") != std::string::npos) {
+            // A clue text cannot hold "$", and the loader reads ";" as ",".
+            result.errors.push_back(item.name + ": ime ne sme da sadr\u017ei \u201e$\u201c ni \u201e;\u201c.");
+        } else if (!seen.insert(item.name).second) {
+            result.errors.push_back(item.name + ": ime se ponavlja; pronalazi se samo prvo.");
+        }
+        if (item.bytes.empty()) {
+            result.errors.push_back(item.name + ": datoteka je prazna.");
+        } else if (item.bytes.front() == '0') {
+            result.errors.push_back(item.name +
+                                    ": prvi bajt je \u201e0\u201c; \u010dita\u010d bi ga presko\u010dio kao punjenje.");
+        }
+    }
+    if (!result.ok()) return result;
+
+    result.index_line = first_field;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PackItem& item = items[i];
+        PackedItem packed{item.name, item.bytes.size(), 0};
+        if (i + 1 < items.size()) {
+            const std::uint64_t own = trailing_zeros(item.bytes, 3);
+            while (!ends_in_three_zeros(packed.size + packed.padding, std::min<std::uint64_t>(3, own + packed.padding)))
+                ++packed.padding;
+        }
+        packed.size += packed.padding;
+        if (packed.padding > 0) {
+            result.notes.push_back(item.name + ": dopunjena sa " + std::to_string(packed.padding) + " " +
+                                   bytes_word(packed.padding) +
+                                   " \u201e0\u201c da bi ispred slede\u0107e stavke bila tri bajta punjenja; "
+                                   "kopija ih sadr\u017ei.");
+        }
+        result.archive += item.bytes;
+        result.archive.append(packed.padding, '0');
+        result.archive.append(media_slot_size(packed.size) - packed.size, '0');
+        result.index_line += "/" + item.name + "/" + std::to_string(packed.size);
+        result.items.push_back(std::move(packed));
+    }
+    return result;
+}
+
+CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector<std::string>& item_files) {
+    CheckReport report;
+    const auto slash = puzzle_file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
+
+    std::vector<std::string> listing;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string entry_name = entry.path().filename().string();
+        if (entry_name.size() >= 4 && lower_ascii(entry_name.substr(entry_name.size() - 4)) == ".pzm")
+            listing.push_back(entry_name);
+    }
+    if (error) {
+        report.errors.push_back(folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
+        return report;
+    }
+    std::sort(listing.begin(), listing.end());
+    const LoadResult loaded = read_puzzle(folder, name, listing);
+    if (!loaded.ok()) {
+        report.errors.push_back(puzzle_file + ": " + loaded.error);
+        return report;
+    }
+    const PuzzleModel& model = loaded.puzzle->model;
+
+    std::map<std::string, std::string> given;  // media name -> path
+    for (const std::string& file : item_files) {
+        const std::string base = fs::path(file).filename().string();
+        if (!given.emplace(base, file).second)
+            report.errors.push_back(file + ": vi\u0161e zadatih datoteka ima isto ime.");
+    }
+    std::set<std::string> matched;
+
+    for (Integer r = 1; r <= model.grid_rows(); ++r) {
+        for (Integer c = 1; c <= model.grid_cols(); ++c) {
+            const std::string& record = model.grid.clue_record(c, r);
+            for (int direction = 1; direction <= 2; ++direction) {
+                if (!(direction == 1 ? across_start(record) : down_start(record))) continue;
+                const std::optional<MediaReference> reference = media_reference(clue_text(record, direction));
+                if (!reference) continue;
+                const std::string where = "polje (" + std::to_string(c) + ", " + std::to_string(r) + "), " +
+                                          (direction == 1 ? "vodoravno" : "uspravno");
+                if (!is_safe_media_name(reference->name)) {
+                    report.errors.push_back(where + ": \u201e" + reference->name +
+                                            "\u201c nije obi\u010dno ime datoteke; program ga odbija.");
+                    continue;
+                }
+                const std::optional<Integer> k = media_continuation(model, c, r);
+                if (!k || !find_media_slot(model.continuation_media_index[static_cast<std::size_t>(*k - 1)],
+                                           reference->name)) {
+                    report.errors.push_back(where + ": \u201e" + reference->name + "\u201c nije u indeksu nastavka " +
+                                            std::to_string(k ? *k : 0) + ".");
+                }
+            }
+        }
+    }
+
+    for (Integer p = 1; p <= model.continuation_count; ++p) {
+        const auto index = static_cast<std::size_t>(p - 1);
+        if (model.continuation_state[index] != p) {
+            report.notes.push_back("Nastavak " + std::to_string(p) + " nedostaje.");
+            continue;
+        }
+        std::vector<MediaIndexItem> items = media_index_items(model.continuation_media_index[index]);
+        // A "/" after the last size leaves an empty name behind.
+        if (!items.empty() && items.back().name.empty() && items.back().slot.size == 0) items.pop_back();
+        if (items.empty()) continue;
+        const std::string label = "nastavak " + std::to_string(p) + ", ";
+        const std::optional<std::string> archive_path = media_archive_path(model, p);
+        if (!archive_path) {
+            report.errors.push_back(label + "arhiva .pzd nije prona\u0111ena uz " +
+                                    model.continuation_file[index] + ".");
+            continue;
+        }
+        std::set<std::string> names;
+        for (const MediaIndexItem& item : items) {
+            const std::string at = label + item.name + ": ";
+            if (!names.insert(item.name).second) {
+                report.errors.push_back(at + "ime se ponavlja u indeksu; pronalazi se samo prvo.");
+                continue;
+            }
+            if (!is_safe_media_name(item.name)) {
+                report.errors.push_back(at + "nije obi\u010dno ime datoteke; program ga odbija.");
+                continue;
+            }
+            std::ifstream archive(*archive_path, std::ios::binary);
+            std::ostringstream copy;
+            const MediaRead read = read_media_item(archive, item.slot, copy);
+            if (!read.found) {
+                report.errors.push_back(at + "indeks pokazuje iza kraja arhive.");
+                continue;
+            }
+            if (read.data_start != item.slot.offset) {
+                report.errors.push_back(at + "podaci po\u010dinju na " + std::to_string(read.data_start) +
+                                        " umesto na " + std::to_string(item.slot.offset) + ".");
+                continue;
+            }
+            if (read.truncated) {
+                report.errors.push_back(at + "arhiva se zavr\u0161ava pre kraja stavke (" +
+                                        std::to_string(read.copied) + " od " + std::to_string(item.slot.size) +
+                                        " bajtova).");
+                continue;
+            }
+            const auto file = given.find(item.name);
+            if (file == given.end()) continue;
+            matched.insert(item.name);
+            const std::optional<std::string> expected = read_file_bytes(file->second);
+            if (!expected) {
+                report.errors.push_back(file->second + ": datoteka ne mo\u017ee da se pro\u010dita.");
+                continue;
+            }
+            const std::string got = copy.str();
+            const bool padded = got.size() > expected->size() && got.size() - expected->size() <= 3 &&
+                                got.compare(0, expected->size(), *expected) == 0 &&
+                                got.find_first_not_of('0', expected->size()) == std::string::npos;
+            if (got == *expected) {
+                report.notes.push_back(at + "isto kao " + file->second + ".");
+            } else if (padded) {
+                report.notes.push_back(at + "isto kao " + file->second + ", uz " +
+                                       std::to_string(got.size() - expected->size()) + " " +
+                                       bytes_word(got.size() - expected->size()) + " dopune \u201e0\u201c.");
+            } else {
+                report.errors.push_back(at + "razlikuje se od " + file->second + ".");
+            }
+        }
+    }
+    for (const auto& [base, file] : given)
+        if (!matched.count(base)) report.errors.push_back(file + ": nije u indeksu nijednog nastavka.");
+    return report;
+}
+
+}  // namespace kaltis::pack
