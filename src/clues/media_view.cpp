@@ -211,8 +211,9 @@ void open_player() {
     close_player();
     platform::MediaPlayer& player = *c.player;
     if (media_kind() == "avi") {
+        // The frames are drawn into the video area itself: no window has to
+        // be found through the focus or prepared by running the event loop.
         player.set_device(platform::MediaDevice::AVIVideo);
-        c.picture->setFocus();
         player.set_display(c.picture);
     } else if (media_kind() == "wav") {
         player.set_device(platform::MediaDevice::WaveAudio);

@@ -2,6 +2,7 @@
 // closes it, and real playback of the sample puzzle's sound, tune and video on
 // a machine without a sound card. Puzzles and archives go through the real
 // loader and extraction; clicks go through the widgets.
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -88,9 +90,14 @@ protected:
     static void SetUpTestSuite() {
         // Copies go to a per-user cache folder: keep them out of the real one.
         cache_ = std::make_unique<QTemporaryDir>();
+        saved_cache_home_ = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", cache_->path().toUtf8());
     }
-    static void TearDownTestSuite() { cache_.reset(); }
+    static void TearDownTestSuite() {
+        if (saved_cache_home_.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+        else qputenv("XDG_CACHE_HOME", saved_cache_home_);
+        cache_.reset();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
@@ -128,12 +135,14 @@ protected:
     }
 
     static std::unique_ptr<QTemporaryDir> cache_;
+    static QByteArray saved_cache_home_;
     QTemporaryDir dir_;
     LetterChoices saved_choices_;
     testing::MessageCatcher messages_;
 };
 
 std::unique_ptr<QTemporaryDir> MediaViewTest::cache_;
+QByteArray MediaViewTest::saved_cache_home_;
 
 TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStaysUsable) {
     const std::string picture = bitmap(40, 30);
@@ -196,7 +205,7 @@ TEST_F(MediaViewTest, TextPageEndsEveryLineWithCrLfAndShowsDigraphsInLatinOnly) 
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"latin", Script::Latin, "Qubav i wiva\nxep\r\nkraj", "Ljubav i njiva\r\nD`ep\r\nkraj\r\n"},
+        {"latin", Script::Latin, "Qubav i wiva\nxep\r\nkraj", "Ljubav i njiva\r\nd`ep\r\nkraj\r\n"},
         {"lone CR and an empty line", Script::Latin, "a\r\rb\r", "a\r\n\r\nb\r\n"},
         {"cyrillic keeps the codes", Script::Cyrillic, "Qubav {uma\r\n", "Qubav {uma\r\n"},
     };
@@ -282,7 +291,12 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
              d.File1->setCurrentRow(0);
              dialog_button(0);
          }},
-        {"exit", [] { exit_program(); }},
+        {"exit", [] {
+             // Inside the event loop, as the program runs it; exit ends it.
+             QTimer::singleShot(0, [] { exit_program(); });
+             QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+             EXPECT_EQ(QApplication::exec(), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -364,7 +378,7 @@ protected:
                 int line = 0;
                 for (int k = 1; k <= pane_entry_count(d); ++k) {
                     const ClueEntry& e = pane_entries(d, k);
-                    if (e.media == name) {
+                    if (e.media == name && line < pane_visible_lines) {
                         QTest::mousePress(w.pic_tekst[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
                                           QPoint(30, line * 15 + 2));
                         return true;
@@ -388,7 +402,7 @@ TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(open_clue(c.name));
-        ASSERT_TRUE(view_shown());
+        ASSERT_TRUE(view_shown()) << selected_clue_text() << " / " << media_name();
         EXPECT_TRUE(view().mm_media->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([] { return media_kind().empty(); }, 20000)) << "no end of playback";
         EXPECT_GE(clock.elapsed(), c.least_ms);
