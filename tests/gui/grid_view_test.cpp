@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/model_fixture.h"
 #include "model/puzzle_model.h"
 #include "platform/picture_box.h"
 #include "shell/main_window.h"
@@ -30,27 +31,7 @@ constexpr std::string_view plain = "A$0$0$000";
 
 // Rows of blank-separated field codes; "." is a plain letter field.
 PuzzleModel grid_of(std::initializer_list<std::string_view> rows) {
-    std::vector<std::vector<std::string>> cells;
-    for (std::string_view row : rows) {
-        std::vector<std::string>& line = cells.emplace_back();
-        std::size_t at = 0;
-        while (at < row.size()) {
-            const std::size_t end = std::min(row.find(' ', at), row.size());
-            if (end > at) {
-                const std::string_view code = row.substr(at, end - at);
-                line.emplace_back(code == "." ? plain : code);
-            }
-            at = end + 1;
-        }
-    }
-    PuzzleModel m;
-    const auto cols = static_cast<Integer>(cells.front().size());
-    const auto rows_n = static_cast<Integer>(cells.size());
-    m.grid = Grid(cols, rows_n);
-    m.numbering = Numbering(cols, rows_n);
-    for (Integer r = 1; r <= rows_n; ++r)
-        for (Integer c = 1; c <= cols; ++c) m.grid.field_code(c, r) = cells[r - 1][c - 1];
-    return m;
+    return testing::model_of_rows(rows, [](std::string_view code) { return std::string(code == "." ? plain : code); });
 }
 
 PuzzleModel uniform_grid(Integer cols, Integer rows, std::string_view code = plain) {

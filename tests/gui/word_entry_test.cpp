@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/model_fixture.h"
 #include "files/load_puzzle.h"
 #include "model/puzzle_model.h"
 #include "platform/controls.h"
@@ -41,23 +42,7 @@ std::string code_of(std::string_view token) {
 
 // Rows of blank-separated field tokens.
 PuzzleModel grid_of(std::initializer_list<std::string_view> rows) {
-    std::vector<std::vector<std::string>> cells;
-    for (std::string_view row : rows) {
-        std::vector<std::string>& line = cells.emplace_back();
-        std::size_t at = 0;
-        while (at < row.size()) {
-            const std::size_t end = std::min(row.find(' ', at), row.size());
-            if (end > at) line.push_back(code_of(row.substr(at, end - at)));
-            at = end + 1;
-        }
-    }
-    PuzzleModel m;
-    const auto cols = static_cast<Integer>(cells.front().size());
-    const auto rows_n = static_cast<Integer>(cells.size());
-    m.grid = Grid(cols, rows_n);
-    m.numbering = Numbering(cols, rows_n);
-    for (Integer r = 1; r <= rows_n; ++r)
-        for (Integer c = 1; c <= cols; ++c) m.grid.field_code(c, r) = cells[r - 1][c - 1];
+    PuzzleModel m = testing::model_of_rows(rows, code_of);
     m.selection_direction = 1;
     return m;
 }
