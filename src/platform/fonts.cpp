@@ -11,11 +11,11 @@ int point_to_pixels(double points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
-QFont make_font(const FontSpec& spec) {
+QFont make_font(const FontSpec& look) {
     QFont font(drawing_family);
-    font.setPixelSize(point_to_pixels(spec.points));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setPixelSize(point_to_pixels(look.points));
+    font.setBold(look.bold);
+    font.setItalic(look.italic);
     // Metrics must not depend on the screen's hinting, so that line breaks and
     // centring come out the same offscreen, under Xvfb and on a desktop.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -23,13 +23,13 @@ QFont make_font(const FontSpec& spec) {
     return font;
 }
 
-QString to_qstring(std::string_view bytes, const FontSpec& spec) {
-    const std::u32string text = shown_text(bytes, spec.name, spec.charset);
+QString to_qstring(std::string_view bytes, const FontSpec& look) {
+    const std::u32string text = shown_text(bytes, look.name, look.charset);
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int text_width(std::string_view bytes, const FontSpec& spec) {
-    return QFontMetrics(make_font(spec)).horizontalAdvance(to_qstring(bytes, spec));
+int text_width(std::string_view bytes, const FontSpec& look) {
+    return QFontMetrics(make_font(look)).horizontalAdvance(to_qstring(bytes, look));
 }
 
 unsigned char typed_code(QChar ch, int charset) {

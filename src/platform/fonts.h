@@ -25,10 +25,10 @@ inline constexpr const char* drawing_family = "Liberation Sans";
 // Pixel size of a point size on the 96-dpi screen the layout is designed for.
 int point_to_pixels(double points);
 
-QFont make_font(const FontSpec& spec);
-QString to_qstring(std::string_view bytes, const FontSpec& spec);
+QFont make_font(const FontSpec& look);
+QString to_qstring(std::string_view bytes, const FontSpec& look);
 // Width in pixels of a text of bytes drawn in the font.
-int text_width(std::string_view bytes, const FontSpec& spec);
+int text_width(std::string_view bytes, const FontSpec& look);
 
 // The byte a typed Unicode character has in the code page of the character set
 // (Windows-1251 for 204, Windows-1250 for 238, Latin-1 otherwise); 0 when none.

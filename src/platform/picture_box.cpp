@@ -37,8 +37,8 @@ void draw_qt_arc(QPainter& p, int cx, int cy, int radius, double a1, double a2, 
 
 struct PictureBox::Batch {
     struct Font {
-        explicit Font(const FontSpec& s) : spec(s), font(make_font(s)), metrics(font), ascent(metrics.ascent()) {}
-        FontSpec spec;
+        explicit Font(const FontSpec& s) : wanted(s), font(make_font(s)), metrics(font), ascent(metrics.ascent()) {}
+        FontSpec wanted;
         QFont font;
         QFontMetrics metrics;
         int ascent;
@@ -47,10 +47,10 @@ struct PictureBox::Batch {
 
     explicit Batch(QImage& image) : painter(&image) {}
 
-    Font& font(const FontSpec& spec) {
+    Font& font(const FontSpec& wanted) {
         for (auto& f : fonts)
-            if (same_font(f->spec, spec)) return *f;
-        return *fonts.emplace_back(std::make_unique<Font>(spec));
+            if (same_font(f->wanted, wanted)) return *f;
+        return *fonts.emplace_back(std::make_unique<Font>(wanted));
     }
 
     // One arc drawn around the centre of a transparent image. Without
