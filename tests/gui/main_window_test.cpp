@@ -9,6 +9,7 @@
 #include "model/puzzle_model.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
+#include "solving/options_window.h"
 
 namespace kaltis {
 namespace {
@@ -102,9 +103,15 @@ TEST(MainWindowStartUp, GridShowsTheTitleImageAndRulersAreBlank) {
     for (int x = 0; x < ruler.width(); ++x) ASSERT_EQ(ruler.pixel(x, 7), qRgb(0xC0, 0xC0, 0xC0));
 }
 
-TEST(MainWindowStartUp, CommandsThatComeLaterDoNothingYet) {
-    for (int n : {-1, 1, 3, 4, 5, 7}) run_command(n);
+// Snimi, Reši, Briši and Opcije are greyed before the first load; reached
+// from code all the same, they must change nothing and leave no window open.
+TEST(MainWindowStartUp, CommandsNeedingAPuzzleDoNothingBeforeTheFirstLoad) {
+    for (int n : std::initializer_list<int>{-1, command_save, command_solve, command_erase, command_options, 7})
+        run_command(n);
     EXPECT_TRUE(frm_glavni().isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+    EXPECT_FALSE(frm_opcije().isVisible());
+    EXPECT_EQ(app_state().no_puzzle_yet, 1);
 }
 
 // Both ways out end the event loop: the Kraj button and the close box.
