@@ -226,13 +226,11 @@ bool save_file(const std::string& path, const PuzzleModel& model, const Block& b
     if (!write_all(out.get(), bytes)) return false;
     if (::fsync(out.get()) != 0) return false;
     if (!out.close()) return false;
+    // The rename is atomic: a crash leaves the old file or the new one, both
+    // complete. The folder is not synced as well; a power cut right after a
+    // save may bring back the previous save, never a damaged file.
     if (::rename(temporary.c_str(), path.c_str()) != 0) return false;
     cleanup.renamed();
-
-    // Makes the rename itself durable. The new file is complete either way,
-    // so a folder that cannot be synced does not fail the save.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
     return true;
 }
 
