@@ -121,12 +121,7 @@ void MediaPicture::paintEvent(QPaintEvent*) {
 }
 
 void MediaPicture::mousePressEvent(QMouseEvent* event) {
-    if (!on_mouse_down) return;
-    MouseButton b = MouseButton::Left;
-    if (event->button() == Qt::RightButton) b = MouseButton::Right;
-    else if (event->button() == Qt::MiddleButton) b = MouseButton::Middle;
-    const QPoint pos = event->position().toPoint();
-    on_mouse_down(b, pos.x(), pos.y());
+    report_mouse_down(*event, on_mouse_down);
 }
 
 void MediaPicture::focusInEvent(QFocusEvent* event) {

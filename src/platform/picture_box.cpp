@@ -213,6 +213,15 @@ PaintBatch::~PaintBatch() {
     box_.update();
 }
 
+void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseButton, int, int)>& on_mouse_down) {
+    if (!on_mouse_down) return;
+    MouseButton b = MouseButton::Left;
+    if (event.button() == Qt::RightButton) b = MouseButton::Right;
+    else if (event.button() == Qt::MiddleButton) b = MouseButton::Middle;
+    const QPoint pos = event.position().toPoint();
+    on_mouse_down(b, pos.x(), pos.y());
+}
+
 Rgb PictureBox::pixel(int x, int y) const {
     const QRgb v = image_.pixel(x, y);
     return Rgb{static_cast<std::uint8_t>(qRed(v)), static_cast<std::uint8_t>(qGreen(v)),
@@ -225,12 +234,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (!on_mouse_down) return;
-    MouseButton b = MouseButton::Left;
-    if (event->button() == Qt::RightButton) b = MouseButton::Right;
-    else if (event->button() == Qt::MiddleButton) b = MouseButton::Middle;
-    const QPoint pos = event->position().toPoint();
-    on_mouse_down(b, pos.x(), pos.y());
+    report_mouse_down(*event, on_mouse_down);
 }
 
 }  // namespace kaltis::platform

@@ -5,6 +5,7 @@
 // test can read the pixels back without a screen.
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cstdint>
@@ -27,6 +28,9 @@ inline constexpr Rgb grey{0xC0, 0xC0, 0xC0};
 inline constexpr Rgb xor_pen{0x00, 0x00, 0x80};
 
 enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
+
+// Hands a mouse-down to a control's callback as button and pixel position.
+void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseButton, int, int)>& on_mouse_down);
 
 class PaintBatch;
 
