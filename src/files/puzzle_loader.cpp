@@ -67,23 +67,10 @@ std::string lower_ascii(std::string_view text) {
     return lower;
 }
 
-// The loader's own reading of the statistics marks: the character after the
-// second "$" (across) and after the third "$" (down) of a letter field.
+// Fields read from a file whose code begins with "$": blocked and other
+// non-letter fields. Missing fields are made, not read, and do not count.
 void count_field(std::string_view code, PuzzleModel& model) {
-    if (!code.empty() && code[0] == '$') {
-        ++model.black_field_count;
-        return;
-    }
-    int dollars = 0;
-    for (std::size_t i = 0; i + 1 < code.size(); ++i) {
-        if (code[i] != '$') continue;
-        ++dollars;
-        if (dollars == 2 && code[i + 1] == '1') ++model.across_count;
-        if (dollars == 3) {
-            if (code[i + 1] == '1') ++model.down_count;
-            return;
-        }
-    }
+    if (!code.empty() && code[0] == '$') ++model.black_field_count;
 }
 
 LoadResult failure(std::string message) {
@@ -314,6 +301,15 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
             tick();
         }
     }
+
+    // The statistics count words, as the clue panes do: one per start flag
+    // in the clue records of the files that were found. A word that runs over
+    // a continuation edge is one word, counted where it starts; the end of a
+    // word whose start lies in a missing continuation is no word. The marks
+    // of the field codes are left to the drawing: the third one is the arc
+    // around a circled letter, which says nothing about words.
+    model.across_count = loaded.across_word_count;
+    model.down_count = loaded.down_word_count;
 
     model.continuation_layout = horizontal ? ContinuationLayout::SideBySide
                                 : vertical ? ContinuationLayout::Stacked

@@ -113,7 +113,10 @@ struct PuzzleModel {
     // (names are matched without regard to case); "" when it is missing.
     std::vector<std::string> continuation_file;
 
-    // Statistics, computed once by the loader.
+    // Statistics, computed once by the loader over all continuations read:
+    // across_count and down_count are the across and down words (the start
+    // flags of the clue records, as numbered), black_field_count the fields
+    // read from the files whose code begins with "$".
     Long across_count = 0;
     Long down_count = 0;
     Long black_field_count = 0;

@@ -25,7 +25,8 @@ std::string three_digits(int n) {
 // One puzzle file made from rows of cells: a capital is a letter field, "#" a
 // blocked field. Word starts follow from the letters (an across word starts
 // where a letter has no letter to its left and one to its right; down
-// likewise), both in the clue record and in the statistics marks.
+// likewise), both in the clue record and in the across and down marks of
+// the field code.
 struct PuzzleText {
     HeaderLines header;
     std::vector<Field> records;  // row by row
@@ -380,30 +381,46 @@ TEST(ReadPuzzle, KeepsEnteredLettersAndTurnsSemicolonsOfCluesIntoCommas) {
 
 struct StatisticsCase {
     std::string field_code;
+    std::string clue_record;
     Long across;
     Long down;
     Long black;
 };
 
-TEST(ReadPuzzle, CountsStatisticsFromTheFieldCodeMarks) {
+TEST(ReadPuzzle, CountsTheWordsOfTheClueRecordsNotTheFieldCodeMarks) {
     const std::vector<StatisticsCase> cases = {
-        {"A$0$1$100", 1, 1, 0}, {"AB$0$1$000", 1, 0, 0}, {"A$0$0$100", 0, 1, 0}, {"A$1$0$000", 0, 0, 0},
-        {"$1$", 0, 0, 1},       {"$x", 0, 0, 1},         {"$2$", 0, 0, 1},       {"", 0, 0, 0},
-        {"A", 0, 0, 0},         {"A$0$1", 1, 0, 0},      {"A$0$", 0, 0, 0},      {"A$0$0$", 0, 0, 0},
+        // The third and fifth mark positions (the arc of a circled letter) are no words.
+        {"B$0$1$100", "", 0, 0, 0},
+        {"BB$0$1$100", "$00$7$0$$$", 0, 0, 0},
+        {"B$0$0$000", "$10$7$0$b$$", 1, 0, 0},
+        {"B$0$0$000", "$01$7$0$$b$", 0, 1, 0},
+        {"B$0$1$100", "$11$7$0$b$b$", 1, 1, 0},
+        {"B$0$1$100", "$x1$7$0$$b$", 0, 1, 0},
+        // A start on a non-letter field is numbered and listed, so it counts too.
+        {"$1$", "$01$7$0$$b$", 0, 1, 1},
+        {"$1$", "", 0, 0, 1},
+        {"$x", "", 0, 0, 1},
+        {"$2$", "", 0, 0, 1},
+        {"", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.field_code);
-        // The second field is blocked; the word start in the clue record is what numbering needs.
-        PuzzleText text = make_puzzle({"A#"});
-        text.records[0].field_code = c.field_code;
-        text.records[0].clue_record = "$10$7$0$a$$";
+        SCOPED_TRACE(c.field_code + " " + c.clue_record);
+        // The first field starts the one across word the load needs; the
+        // blocked row makes room for a second number.
+        PuzzleText text = make_puzzle({"AB", "##"});
+        text.records[1].field_code = c.field_code;
+        text.records[1].clue_record = c.clue_record;
         Folder folder;
         folder.put("jedan.pzm", text.bytes());
         const LoadResult result = folder.load("jedan.pzm");
         ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_EQ(result.puzzle->model.across_count, c.across);
-        EXPECT_EQ(result.puzzle->model.down_count, c.down);
-        EXPECT_EQ(result.puzzle->model.black_field_count, c.black + 1);
+        const PuzzleModel& m = result.puzzle->model;
+        EXPECT_EQ(m.across_count, c.across + 1);
+        EXPECT_EQ(m.down_count, c.down);
+        EXPECT_EQ(m.black_field_count, c.black + 2);
+        // The same counts as the numbering gives the clue panes.
+        EXPECT_EQ(m.across_count, result.puzzle->across_word_count);
+        EXPECT_EQ(m.down_count, result.puzzle->down_word_count);
     }
 }
 
