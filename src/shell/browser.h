@@ -9,8 +9,9 @@ namespace kaltis {
 // app_folder + "uputstvo/pocetak.htm"; the folder keeps the case it has on disk.
 std::string manual_address(const std::string& app_folder);
 
-// Tells the user once when the page cannot be shown: no browser, or the page
-// is missing so there would be nothing for the browser to show.
+// Tells the user once when the page cannot be shown: no browser, an opener
+// that gives up on it, or the page is missing so there would be nothing for
+// the browser to show.
 void open_in_browser(const std::string& address);
 
 }  // namespace kaltis

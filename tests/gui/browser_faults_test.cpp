@@ -1,0 +1,144 @@
+// Pomoć with an opener that cannot show the page: the desktop's opener is
+// found, starts, and gives up (no program for HTML pages, a broken handler).
+// The user must hear about it once, just as when there is no opener at all.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+
+#include "../support/message_catcher.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+namespace kaltis {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, std::optional<QByteArray> value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
+        if (value) qputenv(name, *value);
+        else qunsetenv(name);
+    }
+    ~EnvOverride() {
+        if (old_) qputenv(name_, *old_);
+        else qunsetenv(name_);
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+struct OpenerCase {
+    const char* name;
+    // The stand-in's last command, or nullptr for no opener on PATH.
+    const char* opener_ends_with;
+    int messages;
+};
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
+
+class BrowserFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("Program/uputstvo"));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("bin"));
+        program_ = dir_.filePath("Program") + "/";
+        QFile page(program_ + "uputstvo/pocetak.htm");
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>");
+        calls_ = dir_.filePath("calls.txt");
+        saved_folder_ = app_state().app_folder;
+        app_state().app_folder = program_.toStdString();
+        path_.emplace("PATH", dir_.filePath("bin").toUtf8());
+    }
+    void TearDown() override {
+        path_.reset();
+        app_state().app_folder = saved_folder_;
+    }
+
+    // An xdg-open that notes each address it is given, then ends as told.
+    void put_opener(const char* ends_with) {
+        const QString opener = dir_.filePath("bin/xdg-open");
+        QFile f(opener);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + calls_ + "'\n" + ends_with + "\n").toUtf8());
+        f.close();
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QStringList calls() const {
+        QFile f(calls_);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir_;
+    QString program_;
+    QString calls_;
+    std::string saved_folder_;
+    std::optional<EnvOverride> path_;
+};
+
+class BrowserOpeners : public BrowserFaults, public ::testing::WithParamInterface<OpenerCase> {};
+
+TEST_P(BrowserOpeners, PomocReportsAnOpenerThatFailsAsNoBrowser) {
+    const OpenerCase& c = GetParam();
+    if (c.opener_ends_with != nullptr) put_opener(c.opener_ends_with);
+    ASSERT_TRUE(frm_glavni().isEnabled());
+
+    testing::MessageCatcher catcher;
+    QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);
+
+    EXPECT_EQ(catcher.count(), c.messages);
+    if (c.messages > 0) {
+        EXPECT_EQ(catcher.text().toStdString(), "Nije ostvarena veza sa Browser-om");
+    }
+    if (c.opener_ends_with != nullptr) {
+        EXPECT_EQ(calls(), QStringList{QUrl::fromLocalFile(program_ + "uputstvo/pocetak.htm").toString(QUrl::FullyEncoded)});
+    }
+    EXPECT_TRUE(frm_glavni().isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, BrowserOpeners,
+    ::testing::Values(OpenerCase{"page_shown", "exit 0", 0},
+                      // xdg-open's own codes: a tool it needs is missing, the action failed.
+                      OpenerCase{"no_handler", "exit 3", 1}, OpenerCase{"action_failed", "exit 4", 1},
+                      OpenerCase{"opener_killed", "kill -9 $$", 1}, OpenerCase{"no_opener", nullptr, 1}),
+    [](const ::testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
+
+// The generic xdg-open runs the browser in the foreground and ends only with
+// it. Pomoć stops waiting for a verdict, says nothing, and leaves the browser
+// running.
+TEST_F(BrowserFaults, PomocLeavesABrowserRunningInTheForegroundAlone) {
+    const QString pid_file = dir_.filePath("pid.txt");
+    put_opener(("echo $$ > '" + pid_file + "'\nexec /bin/sleep 60").toUtf8().constData());
+    testing::MessageCatcher catcher;
+    QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);
+    EXPECT_EQ(catcher.count(), 0);
+    EXPECT_TRUE(frm_glavni().isEnabled());
+
+    QFile f(pid_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t browser = static_cast<pid_t>(f.readAll().trimmed().toLong());
+    ASSERT_GT(browser, 0);
+    EXPECT_EQ(::kill(browser, 0), 0) << "the browser was ended";
+    ::kill(browser, SIGTERM);
+}
+
+}  // namespace
+}  // namespace kaltis
