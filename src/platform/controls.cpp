@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace kaltis::platform {
 
@@ -58,6 +59,12 @@ ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : QScrollBar(
     connect(this, &QScrollBar::valueChanged, this, [this](int) {
         if (on_change) on_change();
     });
+}
+
+void ScrollBar::reset_range(int minimum, int maximum) {
+    const QSignalBlocker quiet(this);
+    setRange(minimum, maximum);
+    setValue(minimum);
 }
 
 int key_code(int qt_key) {

@@ -67,6 +67,10 @@ class ScrollBar : public QScrollBar {
     Q_OBJECT
 public:
     ScrollBar(QWidget* parent, Qt::Orientation orientation);
+    // A new range with the value at its minimum, without the change event:
+    // the caller sets the value it wants next, which runs the event when it
+    // differs.
+    void reset_range(int minimum, int maximum);
     std::function<void()> on_change;
 };
 
