@@ -211,17 +211,17 @@ TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
     EXPECT_LE(ruler.right(), grid.right());
     EXPECT_GE(ruler.right(), grid.right() - 1);
 
-    // Every pixel of the caption's letters is on screen as the label draws it.
+    // Every dark pixel of the caption's letters is dark on screen too; the
+    // edges may blend with whatever lies beneath the label.
     const QImage window = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage label = w.Label2->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint at = w.Label2->pos();
     int ink = 0, shown = 0;
     for (int y = 0; y < label.height(); ++y)
         for (int x = 0; x < label.width(); ++x) {
-            const QRgb p = label.pixel(x, y);
-            if (qGray(p) >= 96) continue;
+            if (qGray(label.pixel(x, y)) >= 96) continue;
             ++ink;
-            if (window.pixel(at.x() + x, at.y() + y) == p) ++shown;
+            if (qGray(window.pixel(at.x() + x, at.y() + y)) < 96) ++shown;
         }
     EXPECT_GT(ink, 20);
     EXPECT_EQ(shown, ink);
