@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 
 namespace kaltis::platform {
@@ -27,6 +28,11 @@ void Window::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (on_resize) on_resize();
 }
 
 CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButton(parent), font_(font) {

@@ -30,9 +30,13 @@ public:
     void set_caption(std::string_view bytes);
     // Runs when the user closes the window; the window itself stays.
     std::function<void()> on_close;
+    // Runs after the window's size has changed, also when something outside
+    // the program (a client without a window manager) changed it.
+    std::function<void()> on_resize;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 class CommandButton : public QPushButton {

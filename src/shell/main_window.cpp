@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/program.h"
+#include "view/window_geometry.h"
 
 namespace kaltis {
 
@@ -52,6 +53,7 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_entry_row();
     create_grid();
     on_close = [] { Form_Unload(); };
+    on_resize = [] { frm_glavni_Form_Resize(); };
     the_main_window = this;
 }
 
