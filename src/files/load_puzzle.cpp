@@ -23,14 +23,16 @@ void draw_progress_line(const LoadProgress& progress) {
 }
 
 void set_scroll_ranges_and_view(MainWindow& w, const PuzzleModel& model) {
-    // Values first back to 0, then the new ranges, then the window origin:
-    // each change runs the bar's change event with the new puzzle in place.
-    w.scr_hor->setValue(0);
-    w.scr_ver->setValue(0);
-    w.scr_hor->setRange(0, std::max(0, model.grid_cols() - 15));
-    w.scr_ver->setRange(0, std::max(0, model.grid_rows() - 15));
-    w.scr_hor->setValue(model.view_col - 1);
-    w.scr_ver->setValue(model.view_row - 1);
+    // The bars still hold the previous puzzle's values. A change event run
+    // from them now would take the new puzzle's window origin from the old
+    // value, so the new ranges come in quietly with the values at 0; only the
+    // opened continuation's values then run the change events.
+    const Integer view_col = model.view_col;
+    const Integer view_row = model.view_row;
+    w.scr_hor->reset_range(0, std::max(0, model.grid_cols() - 15));
+    w.scr_ver->reset_range(0, std::max(0, model.grid_rows() - 15));
+    w.scr_hor->setValue(view_col - 1);
+    w.scr_ver->setValue(view_row - 1);
 }
 
 void enable_after_first_load(MainWindow& w) {

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QSignalBlocker>
 
 namespace kaltis::platform {
 
@@ -26,6 +28,11 @@ void Window::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (on_resize) on_resize();
 }
 
 CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButton(parent), font_(font) {
@@ -58,6 +65,12 @@ ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : QScrollBar(
     connect(this, &QScrollBar::valueChanged, this, [this](int) {
         if (on_change) on_change();
     });
+}
+
+void ScrollBar::reset_range(int minimum, int maximum) {
+    const QSignalBlocker quiet(this);
+    setRange(minimum, maximum);
+    setValue(minimum);
 }
 
 int key_code(int qt_key) {

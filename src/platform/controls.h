@@ -30,9 +30,13 @@ public:
     void set_caption(std::string_view bytes);
     // Runs when the user closes the window; the window itself stays.
     std::function<void()> on_close;
+    // Runs after the window's size has changed, also when something outside
+    // the program (a client without a window manager) changed it.
+    std::function<void()> on_resize;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 class CommandButton : public QPushButton {
@@ -67,6 +71,10 @@ class ScrollBar : public QScrollBar {
     Q_OBJECT
 public:
     ScrollBar(QWidget* parent, Qt::Orientation orientation);
+    // A new range with the value at its minimum, without the change event:
+    // the caller sets the value it wants next, which runs the event when it
+    // differs.
+    void reset_range(int minimum, int maximum);
     std::function<void()> on_change;
 };
 

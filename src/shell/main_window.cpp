@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/program.h"
+#include "view/window_geometry.h"
 
 namespace kaltis {
 
@@ -35,6 +36,9 @@ constexpr int command_height = 345;
 const FontSpec command_font{"Kaltis", 9.75, false, false, 0};
 const FontSpec caption_font{"MS Sans Serif", 8.25, true, false, 0};
 const FontSpec word_caption_font{"Kaltis", 9.75, true, false, 0};
+// From its left edge at 2985 to the grid's right edge at 9300.
+constexpr int column_ruler_width = 6315;
+
 const FontSpec position_font{"MS Sans Serif", 6, false, false, 0};
 
 MainWindow* the_main_window = nullptr;
@@ -49,6 +53,7 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_entry_row();
     create_grid();
     on_close = [] { Form_Unload(); };
+    on_resize = [] { frm_glavni_Form_Resize(); };
     the_main_window = this;
 }
 
@@ -115,9 +120,11 @@ void MainWindow::create_grid() {
     pic_brojevi[0] = new platform::PictureBox(this, px(225), px(6285), platform::grey);
     pic_brojevi[0]->setObjectName("pic_brojevi_0");
     place(*pic_brojevi[0], 2745, 690, 225, 6285);
-    pic_brojevi[1] = new platform::PictureBox(this, px(6540), px(225), platform::grey);
+    // The column ruler ends with the grid, short of the scroll bar, so that
+    // the word caption at its right end stays readable.
+    pic_brojevi[1] = new platform::PictureBox(this, px(column_ruler_width), px(225), platform::grey);
     pic_brojevi[1]->setObjectName("pic_brojevi_1");
-    place(*pic_brojevi[1], 2985, 405, 6540, 225);
+    place(*pic_brojevi[1], 2985, 405, column_ruler_width, 225);
 
     scr_ver = new platform::ScrollBar(this, Qt::Vertical);
     scr_ver->setObjectName("scr_ver");
@@ -127,6 +134,10 @@ void MainWindow::create_grid() {
     scr_hor->setObjectName("scr_hor");
     place(*scr_hor, 2985, 6930, 6315, 255);
     scr_hor->setRange(0, 0);
+
+    // The caption reaches over the ruler's last few pixels, beyond the digit
+    // of the window's last column: it is drawn over them.
+    Label2->raise();
 }
 
 MainWindow& frm_glavni() { return *the_main_window; }

@@ -5,6 +5,7 @@
 
 #include "platform/controls.h"
 #include "platform/desktop.h"
+#include "shell/main_window.h"
 
 namespace kaltis {
 
@@ -45,6 +46,18 @@ void save_window_size(platform::Window& window) {
     const QSize outer = outer_size(window);
     saved.saved_width = static_cast<Integer>(outer.width() * platform::twips_per_pixel);
     saved.saved_height = static_cast<Integer>(outer.height() * platform::twips_per_pixel);
+}
+
+void frm_glavni_Form_Resize() {
+    if (saved.saved_width <= 0 || saved.saved_height <= 0) return;
+    MainWindow& w = frm_glavni();
+    if (w.isMinimized()) return;
+    // The frame around the client area is measured as it was when the size
+    // was saved, so the client area comes back to what it was then.
+    const QSize frame = outer_size(w) - w.size();
+    const QSize client(saved.saved_width / platform::twips_per_pixel - frame.width(),
+                       saved.saved_height / platform::twips_per_pixel - frame.height());
+    if (w.size() != client) w.resize(client);
 }
 
 }  // namespace kaltis

@@ -22,5 +22,8 @@ void apply_startup_geometry(platform::Window& window);
 void centre_on_screen(platform::Window& window);
 // The last step of start-up.
 void save_window_size(platform::Window& window);
+// The main window's resize event: back to the outer size saved at the end of
+// start-up. Before that, and while the window is minimised, nothing happens.
+void frm_glavni_Form_Resize();
 
 }  // namespace kaltis

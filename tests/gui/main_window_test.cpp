@@ -78,7 +78,7 @@ TEST(MainWindowStartUp, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(w.scr_ver->geometry(), QRect(620, 44, 17, 423));
     EXPECT_EQ(w.scr_hor->geometry(), QRect(199, 462, 421, 17));
     EXPECT_EQ(w.pic_brojevi[0]->geometry(), QRect(183, 46, 15, 419));
-    EXPECT_EQ(w.pic_brojevi[1]->geometry(), QRect(199, 27, 436, 15));
+    EXPECT_EQ(w.pic_brojevi[1]->geometry(), QRect(199, 27, 421, 15));
     EXPECT_EQ(w.Label1[0]->text(), QString("Vodoravno"));
     EXPECT_EQ(w.Label1[1]->text(), QString("Uspravno"));
     EXPECT_EQ(w.Label2->text(), QString::fromUtf8("Reč"));

@@ -30,7 +30,7 @@ std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptio
     line("Opis:za probu");
     line("Nastavak:" + std::to_string(o.continuation));
     line(o.side_by_side ? "Horizontalno:1" : "Horizontalno:0");
-    line("Vertikalno:0");
+    line(o.stacked ? "Vertikalno:1" : "Vertikalno:0");
     line("Horizontalno:0");
     line("Vertikalno:0");
     int number = 0;

@@ -11,6 +11,7 @@ namespace kaltis::testing {
 struct FixtureOptions {
     std::string title = "proba";
     bool side_by_side = false;  // header line 6 set
+    bool stacked = false;       // header line 7 set
     int continuation = 1;       // header line 5
 };
 

@@ -1,0 +1,256 @@
+// The grid window and the main window as a player meets them after playing a
+// while: a later load after another puzzle or after scrolling, the word
+// caption beside the column ruler, and the window's size when something
+// outside the program resizes it. Puzzles are loaded through the open dialog
+// and scrolled with the scroll bars' own arrows.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../support/puzzle_fixture.h"
+#include "clues/clue_pane.h"
+#include "files/open_dialog.h"
+#include "files/puzzle_format.h"
+#include "model/puzzle_model.h"
+#include "platform/picture_box.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "view/window_geometry.h"
+
+namespace kaltis {
+namespace {
+
+void write_file(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Učitaj, the folder, the file, Dalje: what a player does.
+void load_through_dialog(const std::string& folder, const std::string& name) {
+    QTest::mouseClick(frm_glavni().cmd_glavni[command_load], Qt::LeftButton);
+    OpenDialog& d = frm_ucit_snimi();
+    ASSERT_TRUE(d.isVisible());
+    d.Dir1->set_path(folder);
+    sync_lists(1);
+    const std::vector<std::string> names = d.File1->names();
+    for (int i = 0; i < static_cast<int>(names.size()); ++i)
+        if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
+    ASSERT_EQ(d.chosen_name(), name);
+    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    ASSERT_FALSE(d.isVisible());
+    ASSERT_TRUE(frm_glavni().windowTitle().endsWith(QString::fromStdString(" (" + name + ")")));
+}
+
+// Clicks the arrow of a scroll bar that moves it forward.
+void click_forward_arrow(platform::ScrollBar& bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    const QRect arrow = bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, &bar);
+    ASSERT_FALSE(arrow.isEmpty());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, arrow.center());
+}
+
+struct Field {
+    Long number;
+    int col, row;
+    friend bool operator==(const Field&, const Field&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Field& f) {
+        return o << f.number << " at (" << f.col << "," << f.row << ")";
+    }
+};
+// The first clue pane `pane` (1 across, 2 down) shows.
+Field first_clue(int pane) {
+    if (pane_entry_count(pane) == 0) return {0, 0, 0};
+    const ClueEntry& e = pane_entries(pane, 1);
+    return {numeric_value(e.text), e.column, e.row};
+}
+
+struct Extent {
+    int c1, r1, c2, r2;
+    friend bool operator==(const Extent&, const Extent&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Extent& e) {
+        return o << "(" << e.c1 << "," << e.r1 << ")-(" << e.c2 << "," << e.r2 << ")";
+    }
+};
+
+std::vector<std::pair<int, int>> fields_of(const Extent& e) {
+    std::vector<std::pair<int, int>> fields;
+    for (int r = e.r1; r <= e.r2; ++r)
+        for (int c = e.c1; c <= e.c2; ++c) fields.emplace_back(c, r);
+    return fields;
+}
+
+// The grid fields the window shows inverted by the highlight pen, row by row:
+// a letter field's white, exclusive-or #000080, near its top right corner,
+// where neither the word number nor the letter is drawn.
+std::vector<std::pair<int, int>> highlighted_fields() {
+    const platform::PictureBox& grid = *frm_glavni().pic_ukr;
+    const PuzzleModel& m = puzzle();
+    std::vector<std::pair<int, int>> fields;
+    for (int vr = 1; vr <= 15; ++vr)
+        for (int vc = 1; vc <= 15; ++vc)
+            if (grid.pixel(28 * vc - 4, 28 * (vr - 1) + 3) == platform::Rgb{0xFF, 0xFF, 0x7F})
+                fields.emplace_back(m.view_col + vc - 1, m.view_row + vr - 1);
+    return fields;
+}
+
+// Three stacked continuations of 15 x 13 fields. In each block the even rows
+// (from the first) hold across words in columns 1-7 and 9-15, and down words
+// run from the block's first row through every odd column.
+const std::vector<std::string> stacked_block = [] {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 13; ++r) rows.push_back(r % 2 == 0 ? "ABCDEFG#HIJKLMN" : "A#A#A#A#A#A#A#A");
+    return rows;
+}();
+
+class LaterLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString() + "/";
+        for (const char* name : {"velik001.pzm", "velik002.pzm", "velik003.pzm"})
+            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR "/") + name, dir_.filePath(name)));
+        for (int p = 1; p <= 3; ++p) {
+            testing::FixtureOptions options;
+            options.stacked = true;
+            options.continuation = p;
+            write_file(dir_.filePath(QString("stapa00%1.pzm").arg(p)), testing::puzzle_file(stacked_block, options));
+        }
+    }
+    void TearDown() override {
+        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+    }
+    QTemporaryDir dir_;
+    std::string folder_;
+};
+
+TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
+    struct Case {
+        const char* name;
+        const char* first;
+        int scroll_axis;  // the bar clicked three times after the first load: 0 scr_hor, 1 scr_ver, -1 none
+        const char* second;
+        int view_col, view_row;
+        Field across, down;
+        Extent word;
+    };
+    // velik: three side-by-side blocks of 13 x 15 fields; the samples' word
+    // numbers run column by column.
+    const std::vector<Case> cases = {
+        {"side by side: last, then middle", "velik003.pzm", -1, "velik002.pzm", 14, 1, {56, 14, 11}, {55, 14, 5},
+         {14, 11, 17, 11}},
+        {"side by side: first scrolled, then middle", "velik001.pzm", 0, "velik002.pzm", 14, 1, {56, 14, 11},
+         {55, 14, 5}, {14, 11, 17, 11}},
+        {"side by side: middle, then last", "velik002.pzm", -1, "velik003.pzm", 25, 1, {110, 26, 5}, {106, 25, 2},
+         {26, 5, 31, 5}},
+        {"side by side: last, then first", "velik003.pzm", -1, "velik001.pzm", 1, 1, {1, 1, 5}, {2, 1, 7},
+         {1, 5, 4, 5}},
+        {"stacked: last, then middle", "stapa003.pzm", -1, "stapa002.pzm", 1, 14, {21, 1, 14}, {21, 1, 14},
+         {1, 14, 7, 14}},
+        {"stacked: first scrolled, then middle", "stapa001.pzm", 1, "stapa002.pzm", 1, 14, {21, 1, 14}, {21, 1, 14},
+         {1, 14, 7, 14}},
+        {"side by side scrolled, then stacked middle", "velik001.pzm", 0, "stapa002.pzm", 1, 14, {21, 1, 14},
+         {21, 1, 14}, {1, 14, 7, 14}},
+        {"stacked scrolled, then side by side middle", "stapa001.pzm", 1, "velik002.pzm", 14, 1, {56, 14, 11},
+         {55, 14, 5}, {14, 11, 17, 11}},
+    };
+    MainWindow& w = frm_glavni();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_through_dialog(folder_, c.first);
+        if (c.scroll_axis >= 0) {
+            platform::ScrollBar& bar = c.scroll_axis == 0 ? *w.scr_hor : *w.scr_ver;
+            for (int i = 0; i < 3; ++i) click_forward_arrow(bar);
+            ASSERT_EQ(bar.value(), 3);
+        }
+        load_through_dialog(folder_, c.second);
+
+        const PuzzleModel& m = puzzle();
+        EXPECT_EQ(m.view_col, c.view_col);
+        EXPECT_EQ(m.view_row, c.view_row);
+        EXPECT_EQ(w.scr_hor->value(), c.view_col - 1);
+        EXPECT_EQ(w.scr_ver->value(), c.view_row - 1);
+        EXPECT_EQ(first_clue(1), c.across);
+        EXPECT_EQ(first_clue(2), c.down);
+        EXPECT_EQ(m.selection_direction, 1);
+        EXPECT_EQ((Extent{m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2}), c.word);
+        EXPECT_EQ((Extent{m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2}), c.word);
+        EXPECT_EQ(highlighted_fields(), fields_of(c.word));
+    }
+}
+
+// ------------------------------------------------------------ main window
+
+TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
+    MainWindow& w = frm_glavni();
+    const QRect ruler = w.pic_brojevi[1]->geometry();
+    const QRect grid = w.pic_ukr->geometry();
+    EXPECT_LE(ruler.left(), grid.left());
+    EXPECT_LE(ruler.right(), grid.right());
+    EXPECT_GE(ruler.right(), grid.right() - 1);
+
+    // Every dark pixel of the caption's letters is dark on screen too; the
+    // edges may blend with whatever lies beneath the label.
+    const QImage window = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage label = w.Label2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = w.Label2->pos();
+    int ink = 0, shown = 0;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x) {
+            if (qGray(label.pixel(x, y)) >= 96) continue;
+            ++ink;
+            if (qGray(window.pixel(at.x() + x, at.y() + y)) < 96) ++shown;
+        }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(shown, ink);
+}
+
+TEST(MainWindowSize, SpringsBackToTheSavedSizeAfterAResizeFromOutside) {
+    MainWindow& w = frm_glavni();
+    const QSize client = w.size();
+    ASSERT_EQ(client, QSize(MainWindow::client_width, MainWindow::client_height));
+    ASSERT_GT(saved_size().saved_width, 0);
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {"wider and taller", client.width() + 150, client.height() + 90},
+        {"narrower and lower", client.width() - 200, client.height() - 120},
+        {"only wider", client.width() + 40, client.height()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As a client without a window manager does: the native window is
+        // resized past the widget's own size limits.
+        w.windowHandle()->resize(c.width, c.height);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), client) << w.width() << " x " << w.height();
+        EXPECT_EQ(w.windowHandle()->size(), client) << w.windowHandle()->width() << " x " << w.windowHandle()->height();
+    }
+}
+
+}  // namespace
+}  // namespace kaltis
