@@ -1,8 +1,6 @@
 #include "files/open_dialog.h"
 
 #include <QGroupBox>
-#include <fstream>
-#include <iterator>
 
 #include "clues/media_view.h"
 #include "files/load_puzzle.h"
@@ -23,22 +21,24 @@ int dialog_mode = 0;
 const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
 const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
 
-// Only the header is needed: nine lines at most, so the read stops early on
-// a large puzzle.
-std::string read_header_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes;
-    std::string chunk(4096, '\0');
-    int line_ends = 0;
-    while (in && line_ends < 12) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        bytes.append(chunk.data(), got);
-        for (std::size_t i = 0; i < got; ++i)
-            if (chunk[i] == '\n' || chunk[i] == '\r') ++line_ends;
+// The folder may have changed while the dialog was closed (a puzzle copied
+// in, a stick plugged in, the folder itself removed), and the loader finds
+// continuations in File1's names: the lists are read again on every opening.
+void reread_lists(OpenDialog& d) {
+    d.Drive1->reread();
+    std::string folder = d.Dir1->path();
+    // A folder that has gone gives way to its nearest ancestor that is left.
+    while (!d.Dir1->set_path(folder)) {
+        if (folder.size() <= 1) {
+            d.Dir1->set_path(app_state().app_folder);
+            break;
+        }
+        folder.pop_back();
+        folder.resize(folder.rfind('/') + 1);
     }
-    return bytes;
+    d.Drive1->set_drive_of(d.Dir1->path());
+    d.File1->set_path(d.Dir1->path());
+    d.set_chosen_name("");
 }
 
 }  // namespace
@@ -131,6 +131,7 @@ void open_dialog(int mode) {
     d.setWindowTitle("Ucitavanje ukrstenice");
     d.txt_ucit->setEnabled(false);
     dialog_mode = 1;
+    reread_lists(d);
     d.show();
     d.raise();
     frm_glavni().setEnabled(false);
@@ -179,7 +180,7 @@ void show_preview() {
     // path until another one has loaded, so Snimi after Prekid still writes
     // the puzzle that is on screen into its own file.
     d.previewed_path = folder + d.chosen_name();
-    std::string text = preview_text(read_header_bytes(d.previewed_path));
+    std::string text = preview_text(read_preview_header(d.previewed_path));
     for (char& c : text)
         if (c == '\r') c = '\n';
     d.lbl_ucit->set_caption(text);

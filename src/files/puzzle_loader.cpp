@@ -208,10 +208,12 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
     listed.reserve(file_list.size());
     for (std::size_t i = 0; i < file_list.size(); ++i) listed.emplace(lower_ascii(file_list[i]), i);
 
+    const auto block_file_name = [&](Integer p) {
+        return in_continuations ? model.continuation_prefix + continuation_number_text(p) + ".pzm"
+                                : base_name + ".pzm";
+    };
     for (Integer p = 1; p <= model.continuation_count; ++p) {
-        const std::string name = in_continuations
-                                     ? model.continuation_prefix + continuation_number_text(p) + ".pzm"
-                                     : base_name + ".pzm";
+        const std::string name = block_file_name(p);
         const auto index = static_cast<std::size_t>(p - 1);
         const Integer col1 = horizontal ? static_cast<Integer>((p - 1) * block_cols + 1) : Integer{1};
         const Integer col2 = horizontal ? static_cast<Integer>(p * block_cols) : block_cols;
@@ -329,7 +331,15 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
             }
         }
     }
-    if (loaded.start_number == no_start_number) return failure(load_error::no_word_in_window);
+    if (loaded.start_number == no_start_number) {
+        // The window is on the opened block; when its file was not found, say
+        // which name was looked for rather than that the window is empty.
+        const auto opened = static_cast<std::size_t>(model.opened_continuation - 1);
+        if (opened < model.continuation_state.size() && model.continuation_state[opened] < 0)
+            return failure(load_error::block_file_missing + block_file_name(model.opened_continuation) +
+                           load_error::block_file_missing_reason);
+        return failure(load_error::no_word_in_window);
+    }
 
     LoadResult result;
     result.puzzle = std::move(loaded);

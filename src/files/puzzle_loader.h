@@ -67,6 +67,11 @@ inline constexpr const char* bad_dimensions = "Dimenzije ukr{tenice u zaglavlju 
 inline constexpr const char* too_large = "Ukr{tenica je prevelika: najvi{e 16383 polja.";
 inline constexpr const char* too_many_words = "Ukr{tenica ima previ{e re~i za svoju veli~inu.";
 inline constexpr const char* no_word_in_window = "U prozoru ukr{tenice nema nijedne re~i.";
+// The file of the opened block is not in the folder, which is what happens
+// when the name has a further "." (the block of "moja.v2.pzm" is read from
+// "moja.pzm"): the looked-for name goes between the two parts.
+inline constexpr const char* block_file_missing = "Nije prona|ena datoteka ";
+inline constexpr const char* block_file_missing_reason = ": ime ukr{tenice se ~ita do prve ta~ke u imenu datoteke.";
 }  // namespace load_error
 
 // folder: ends in "/"; chosen_name: the open dialog's file name box;

@@ -347,7 +347,14 @@ TEST(ReadPuzzle, AFurtherDotKeepsTheHeaderOfTheOpenedFileButNotItsRecords) {
     single.put("moja.nova.pzm", make_puzzle({"ABC", "D#E", "FGH"}).bytes());
     const LoadResult missing = single.load("moja.nova.pzm");
     EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error, load_error::no_word_in_window);
+    // The message names the file that was looked for, not the empty window.
+    EXPECT_EQ(missing.error, std::string(load_error::block_file_missing) + "moja.pzm" +
+                                 load_error::block_file_missing_reason);
+    // The same for a continuation whose own block file is not there.
+    Folder lone;
+    lone.put("krsta002.v2.pzm", make_puzzle(block_13x2, 6).bytes());
+    EXPECT_EQ(lone.load("krsta002.v2.pzm").error, std::string(load_error::block_file_missing) + "krsta002.pzm" +
+                                                      load_error::block_file_missing_reason);
 
     // In continuations the records come from the continuation files.
     Folder folder = side_by_side();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "files/puzzle_preview.h"
@@ -50,6 +54,60 @@ TEST(PuzzlePreview, BuildsTheItemsOfTheHeader) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(preview_text(header(c.lines)), c.expected);
     }
+}
+
+class PreviewFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("kaltis_preview_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string write(const std::string& bytes) {
+        const std::string path = (dir_ / "p.pzm").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+struct HeaderReadCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+};
+
+TEST_F(PreviewFile, ReadsNineWholeLinesWhateverTheirEndsAndCutsLongOnes) {
+    const std::string limit(preview_line_limit, 'a');
+    const std::string nine = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
+    const std::vector<HeaderReadCase> cases = {
+        {"CR LF, records after the header left unread", nine + "A$0$0$000\r\n\r\n", nine},
+        {"lone CR", "1\r2\r3\r4\r5\r6\r7\r8\r9\rA$\r", nine},
+        {"lone LF", "1\n2\n3\n4\n5\n6\n7\n8\n9\nA$\n", nine},
+        {"empty lines between CR LF", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nx\r\n",
+         "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"},
+        {"a CR LF split by the read is one line end", std::string(65535, 'm') + "\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n",
+         std::string(preview_line_limit, 'm') + "...\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"},
+        {"a line of exactly the limit is whole", limit + "\r\n", limit + "\r\n"},
+        {"one byte more is cut", limit + "b\r\n", limit + "...\r\n"},
+        {"the file ends inside line 3", "1\r\n2\r\ndrugi", "1\r\n2\r\ndrugi\r\n"},
+        {"the file ends inside a long line", "1\r\n" + limit + "ccc", "1\r\n" + limit + "...\r\n"},
+        {"empty file", "", ""},
+    };
+    for (const HeaderReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read_preview_header(write(c.bytes)), c.expected);
+    }
+}
+
+TEST_F(PreviewFile, OnlyARegularFileIsRead) {
+    EXPECT_EQ(read_preview_header((dir_ / "nema.pzm").string()), "");
+    std::filesystem::create_directory(dir_ / "fascikla.pzm");
+    EXPECT_EQ(read_preview_header((dir_ / "fascikla.pzm").string()), "");
+    // Without a writer, a blocking open of a pipe would never return.
+    ASSERT_EQ(::mkfifo((dir_ / "cev.pzm").c_str(), 0600), 0);
+    EXPECT_EQ(read_preview_header((dir_ / "cev.pzm").string()), "");
+    EXPECT_EQ(read_preview_header("/dev/zero"), "");
 }
 
 }  // namespace

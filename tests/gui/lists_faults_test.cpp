@@ -1,0 +1,309 @@
+// The open dialog's lists and preview on a real folder, through the dialog as
+// a user opens it: files that appear while the program runs, names that are
+// not UTF-8, named pipes, long header lines, removable media.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "../support/message_catcher.h"
+#include "../support/puzzle_fixture.h"
+#include "clues/media_archive.h"
+#include "files/open_dialog.h"
+#include "model/puzzle_model.h"
+#include "platform/file_lists.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+namespace kaltis {
+namespace {
+
+// A 3 x 3 block with words in it.
+const std::vector<std::string> small_rows = {"ABC", "D#E", "FGH"};
+
+// Paths are bytes here: std::ofstream takes them as they are.
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string nine_lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+class ListsFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString() + "/";
+    }
+    void TearDown() override {
+        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+    }
+    // Opens the dialog the way the user does, then points it at our folder.
+    void open_on_folder() {
+        run_command(command_load);
+        OpenDialog& d = frm_ucit_snimi();
+        d.Dir1->set_path(folder_);
+        sync_lists(1);
+    }
+    // Highlights the entry whose on-disk name is `name`, as a click does.
+    bool click(const std::string& name) {
+        OpenDialog& d = frm_ucit_snimi();
+        const auto names = d.File1->names();
+        for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+            if (names[static_cast<std::size_t>(i)] != name) continue;
+            const QRect rect = d.File1->visualItemRect(d.File1->item(i));
+            QTest::mouseClick(d.File1->viewport(), Qt::LeftButton, {}, rect.center());
+            return d.File1->currentRow() == i;
+        }
+        return false;
+    }
+    std::string label_text() const { return frm_ucit_snimi().lbl_ucit->text().toStdString(); }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+};
+
+TEST_F(ListsFaults, APuzzleCopiedInWhileTheDialogWasClosedIsListedAndLoadsWithItsContinuation) {
+    const auto blocks = testing::side_by_side_blocks(std::vector<std::string>(15, std::string(30, 'A')), 2);
+    testing::FixtureOptions options;
+    options.side_by_side = true;
+    write_bytes(folder_ + "dugac001.pzm", testing::puzzle_file(blocks[0], options));
+    open_on_folder();
+    ASSERT_EQ(frm_ucit_snimi().File1->names(), (std::vector<std::string>{"dugac001.pzm"}));
+    dialog_button(1);
+
+    // Copied in while the program runs, with the dialog closed.
+    options.continuation = 2;
+    write_bytes(folder_ + "dugac002.pzm", testing::puzzle_file(blocks[1], options));
+    write_bytes(folder_ + "nova.pzm", testing::puzzle_file(small_rows));
+    run_command(command_load);
+    OpenDialog& d = frm_ucit_snimi();
+    EXPECT_EQ(d.Dir1->path(), folder_);
+    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"dugac001.pzm", "dugac002.pzm", "nova.pzm"}));
+
+    ASSERT_TRUE(click("dugac001.pzm"));
+    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    EXPECT_TRUE(frm_glavni().windowTitle().endsWith(" (dugac001.pzm)"));
+    EXPECT_EQ(puzzle().continuation_state, (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(puzzle().grid_cols(), 30);
+
+    run_command(command_load);
+    ASSERT_TRUE(click("nova.pzm"));
+    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    EXPECT_TRUE(frm_glavni().windowTitle().endsWith(" (nova.pzm)"));
+    EXPECT_EQ(puzzle().grid_cols(), 3);
+}
+
+TEST_F(ListsFaults, AFolderRemovedWhileTheDialogWasClosedGivesWayToOneThatExists) {
+    const std::string gone = folder_ + "stara/";
+    ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+    run_command(command_load);
+    OpenDialog& d = frm_ucit_snimi();
+    d.Dir1->set_path(gone);
+    sync_lists(1);
+    dialog_button(1);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    write_bytes(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
+    run_command(command_load);
+    EXPECT_EQ(d.Dir1->path(), folder_);
+    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+}
+
+TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedByTheirBytes) {
+    // Latin-2 names from an old archive: 0xB9 is "š" there and no UTF-8 at all.
+    const std::string single = "ukr\xb9tenica.pzm";
+    const std::string prefix = "ukr\xb9t";  // five bytes
+    testing::FixtureOptions options;
+    options.title = "Stara";
+    write_bytes(folder_ + single, testing::puzzle_file(small_rows, options));
+    const auto blocks = testing::side_by_side_blocks(std::vector<std::string>(15, std::string(30, 'A')), 2);
+    options.side_by_side = true;
+    write_bytes(folder_ + prefix + "001.pzm", testing::puzzle_file(blocks[0], options));
+    options.continuation = 2;
+    write_bytes(folder_ + prefix + "002.pzm", testing::puzzle_file(blocks[1], options));
+    write_bytes(folder_ + prefix + "002.pzd", "arhiva");
+
+    open_on_folder();
+    OpenDialog& d = frm_ucit_snimi();
+    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{prefix + "001.pzm", prefix + "002.pzm", single}));
+    EXPECT_EQ(d.File1->item(2)->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
+
+    ASSERT_TRUE(click(single));
+    EXPECT_EQ(d.chosen_name(), single);
+    EXPECT_EQ(d.txt_ucit->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
+    EXPECT_EQ(label_text().rfind("Naziv: Stara\n", 0), 0u) << label_text();
+    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    EXPECT_EQ(puzzle().puzzle_path, folder_ + single);
+    EXPECT_EQ(puzzle().grid_cols(), 3);
+
+    run_command(command_load);
+    ASSERT_TRUE(click(prefix + "002.pzm"));
+    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    EXPECT_EQ(puzzle().continuation_state, (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(puzzle().continuation_file,
+              (std::vector<std::string>{folder_ + prefix + "001.pzm", folder_ + prefix + "002.pzm"}));
+    EXPECT_EQ(media_archive_path(puzzle(), 2), folder_ + prefix + "002.pzd");
+}
+
+TEST_F(ListsFaults, AFolderWhoseNameIsNotUtf8CanBeEnteredAndItsFilesOpened) {
+    const std::string sub = folder_ + "zbirka\xe8/";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    write_bytes(sub + "prva.pzm", testing::puzzle_file(small_rows));
+    open_on_folder();
+    OpenDialog& d = frm_ucit_snimi();
+    int row = -1;
+    for (int i = 0; i < d.Dir1->count(); ++i)
+        if (d.Dir1->item(i)->text().trimmed() == QString::fromUtf8("zbirka\xef\xbf\xbd")) row = i;
+    ASSERT_GE(row, 0);
+    d.Dir1->setCurrentRow(row);
+    QTest::keyClick(d.Dir1, Qt::Key_Return);
+    EXPECT_EQ(d.Dir1->path(), sub);
+    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    ASSERT_TRUE(click("prva.pzm"));
+    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    EXPECT_EQ(puzzle().puzzle_path, sub + "prva.pzm");
+}
+
+// Lets a test go on when the code under test blocks on a named pipe: after a
+// generous wait it opens the pipe's other end, which frees a blocked open()
+// or read(), and notes that it had to.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(std::string path) : path_(std::move(path)), thread_([this] { watch(); }) {}
+    ~PipeWatchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    bool had_to_free() const { return freed_; }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!done_) {
+            if (wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) return;
+            // O_RDWR never blocks on a pipe; closing it again gives the reader its end of file.
+            const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            freed_ = true;
+        }
+    }
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<bool> freed_{false};
+    std::thread thread_;
+};
+
+TEST_F(ListsFaults, ANamedPipeInPlaceOfAListedPuzzleNeitherHangsThePreviewNorTheLoad) {
+    write_bytes(folder_ + "cev.pzm", testing::puzzle_file(small_rows));
+    write_bytes(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
+    open_on_folder();
+    OpenDialog& d = frm_ucit_snimi();
+    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"cev.pzm", "prva.pzm"}));
+    ASSERT_TRUE(click("prva.pzm"));
+    ASSERT_FALSE(label_text().empty());
+
+    const std::string pipe = folder_ + "cev.pzm";
+    ASSERT_EQ(::unlink(pipe.c_str()), 0);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const PipeWatchdog watchdog(pipe);
+    ASSERT_TRUE(click("cev.pzm"));
+    EXPECT_EQ(d.chosen_name(), "cev.pzm");
+    EXPECT_TRUE(label_text().empty());
+    {
+        testing::MessageCatcher catcher;
+        QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+        EXPECT_FALSE(catcher.text().isEmpty());
+    }
+    QTest::mouseClick(d.cmd_ucit[1], Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(frm_glavni().isEnabled());
+    // Opened again, the pipe is no longer offered.
+    run_command(command_load);
+    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    EXPECT_FALSE(watchdog.had_to_free());
+}
+
+TEST_F(ListsFaults, APreviewKeepsEveryHeaderLineWhereverTheReadBoundaryFalls) {
+    // Each length puts the first 4 KiB boundary at another place in the header.
+    for (const std::size_t index_length : {4015u, 4050u, 4090u, 4094u, 4095u, 4096u, 8190u}) {
+        SCOPED_TRACE(index_length);
+        const std::string name = "duga" + std::to_string(index_length) + ".pzm";
+        write_bytes(folder_ + name,
+                    nine_lines({std::string(index_length, 'm'), "Naziv:Dugi indeks", "Dimenzije:  003x003",
+                                "Opis:na kraju", "Nastavak:2", "H:1", "V:0", "H:0", "V:0"}) +
+                        "A$0$0$000\r\n\r\n");
+        open_on_folder();
+        ASSERT_TRUE(click(name));
+        EXPECT_EQ(label_text(),
+                  "Naziv: Dugi indeks\nDimenzije:  003x003\nUkrštenica u 'horizontalnim' nastavcima\n"
+                  "Nastavak broj: 2\nOpis: na kraju");
+        dialog_button(1);
+    }
+}
+
+TEST_F(ListsFaults, AGiantTitleIsClippedInThePreviewAndTheRestOfTheHeaderShown) {
+    const std::string title(20 * 1024 * 1024, 'x');
+    write_bytes(folder_ + "golema.pzm",
+                nine_lines({"", "Naziv:" + title, "Dimenzije:  003x003", "Opis:posle naslova", "Nastavak:1", "H:0",
+                            "V:0", "H:0", "V:0"}));
+    open_on_folder();
+    ASSERT_TRUE(click("golema.pzm"));
+    const std::string text = label_text();
+    const std::string clipped = "Naziv: " + std::string(250, 'x') + "...";
+    EXPECT_EQ(text, clipped + "\nDimenzije:  003x003\nOpis: posle naslova") << text.substr(0, 400);
+}
+
+TEST_F(ListsFaults, AFurtherDotInTheNameIsReportedAsTheMissingFileItReallyIs) {
+    write_bytes(folder_ + "moja.v2.pzm", testing::puzzle_file(small_rows));
+    open_on_folder();
+    ASSERT_TRUE(click("moja.v2.pzm"));
+    testing::MessageCatcher catcher;
+    QTest::mouseClick(frm_ucit_snimi().cmd_ucit[0], Qt::LeftButton);
+    EXPECT_EQ(catcher.text(),
+              QString::fromUtf8("Nije pronađena datoteka moja.pzm: ime ukrštenice se čita do prve tačke u imenu datoteke."));
+}
+
+TEST(DriveRoots, RemovableMediaOfTheUserAreDrivesAndThePlumbingIsNot) {
+    // /proc/self/mounts as the kernel writes it (a blank is \040).
+    const std::string mounts =
+        "/dev/sda2 / ext4 rw,relatime 0 0\n"
+        "proc /proc proc rw,nosuid 0 0\n"
+        "sysfs /sys sysfs rw 0 0\n"
+        "tmpfs /run tmpfs rw,nosuid 0 0\n"
+        "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+        "/dev/sdb1 /run/media/ana/USB\\040STICK vfat rw,nosuid 0 0\n"
+        "/dev/sdc1 /run/media/ana/zakljucan ext4 rw 0 0\n"
+        "/dev/sdd1 /run/media/marko/njegov vfat rw 0 0\n"
+        "/dev/sde1 /media/ana/STARI vfat rw 0 0\n"
+        "/dev/sda3 /home ext4 rw 0 0\n"
+        "/dev/loop0 /snap/core/1 squashfs ro 0 0\n";
+    const auto readable = [](const std::string& root) { return root != "/run/media/ana/zakljucan"; };
+    EXPECT_EQ(platform::drive_roots(mounts, "/home/ana", "/run/media/ana/", readable),
+              (std::vector<std::string>{"/", "/home", "/home/ana", "/media/ana/STARI", "/run/media/ana/USB STICK"}));
+}
+
+}  // namespace
+}  // namespace kaltis
