@@ -1,12 +1,15 @@
 #include "files/puzzle_loader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/puzzle_format.h"
 #include "model/field_rules.h"
@@ -92,24 +95,32 @@ void LoadProgress::tick() {
 
 std::optional<std::string> read_file_bytes(const std::string& path) {
     // Only regular files: a directory opens fine and fails on reading, and a
-    // named pipe would block the load.
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    // named pipe would block the load. The type is checked on the opened
+    // file, so a pipe swapped in after the listing cannot block the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     std::string bytes;
-    std::size_t want = static_cast<std::size_t>(size);
     // The size is a hint: read on until the end, should the file have grown.
+    std::size_t want = static_cast<std::size_t>(info.st_size) + 1;
     for (;;) {
         const std::size_t old_size = bytes.size();
         bytes.resize(old_size + want);
-        in.read(bytes.data() + old_size, static_cast<std::streamsize>(want));
-        bytes.resize(old_size + static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
+        const ssize_t got = ::read(fd, bytes.data() + old_size, want);
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(old_size);
+            continue;
+        }
+        if (got < 0) return std::nullopt;
+        bytes.resize(old_size + static_cast<std::size_t>(got));
+        if (got == 0) break;
         want = 1 << 16;
     }
-    if (in.bad()) return std::nullopt;
     return bytes;
 }
 
