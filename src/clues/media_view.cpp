@@ -164,7 +164,8 @@ void show_media(const std::string& kind, MediaCopy copy) {
     c.media_area->move(media_area_left, across ? media_area_top_across : media_area_top_down);
     c.media_area->raise();
 
-    const std::string& path = shown_copy.path;
+    // Opened through the folder the copy was written in, not by its name.
+    const std::string path = shown_copy.open_path();
     if (lower == "bmp") {
         // A file that is no readable bitmap leaves the area empty.
         if (!path.empty() && c.picture->load_bitmap(path)) {
@@ -220,7 +221,7 @@ void open_player() {
     } else if (media_kind() == "mid") {
         player.set_device(platform::MediaDevice::Sequencer);
     }
-    player.open(media_temp_path());
+    player.open(shown_copy.open_path());
     if (replay_pending() == 1) {
         media_kind().clear();
         replay_pending() = 0;
@@ -231,7 +232,12 @@ void close_player() {
     if (controls) controls->player->close();
 }
 
-void delete_media_copy() { delete_media_copy(shown_copy); }
+void delete_media_copy() {
+    // The player opens the copy through its folder's handle, which goes with
+    // the copy: it lets go of the file first.
+    close_player();
+    delete_media_copy(shown_copy);
+}
 
 void pic_media_Click(int index) {
     if (media_kind() != "avi" && (index == 4 || index == 5)) close_media_view();
