@@ -23,7 +23,10 @@ constexpr std::streamsize largest_text_page = 1 << 20;
 constexpr int clue_text_left = 7;
 constexpr int clue_text_top = 5;
 constexpr int clue_text_width = 162;
-constexpr int clue_text_height = 40;
+// Three whole lines of the 9-point clue font (14 pixels each) inside a
+// one-pixel frame, reaching down to the top of the picture or text page: the
+// longest clues show whole, and a longer one scrolls by whole lines.
+constexpr int clue_text_height = 45;
 constexpr int text_page_width = 162;
 constexpr int text_page_height = 154;
 constexpr int button_bar_left = 8;
@@ -125,6 +128,7 @@ MediaViewControls& media_view_controls() {
         box->on_click = [i] { txt_media_Click(i); };
         c.txt_media[static_cast<std::size_t>(i)] = box;
     }
+    c.txt_media[0]->use_whole_line_height();
     c.txt_media[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
     c.txt_media[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
     c.txt_media[1]->hide();

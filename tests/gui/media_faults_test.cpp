@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,6 +176,83 @@ TEST_F(MediaFaults, ClosingTheViewAfterItsFolderWasSwappedDeletesOnlyTheCopyItWr
     EXPECT_EQ(contents(outside_ / "slika.bmp"), "theirs");
     EXPECT_FALSE(fs::exists(moved / "slika.bmp"));
     fs::remove_all(moved);
+}
+
+// Where each line of the box's text lies in its viewport.
+std::vector<QRect> line_rects(platform::TextPage& box) {
+    std::vector<QRect> rects;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + layout->lineAt(i).textStart());
+            const QRect at = box.cursorRect(cursor);  // as tall as the line, one pixel wide
+            rects.push_back(QRect(0, at.top(), box.viewport()->width(), at.height()));
+        }
+    }
+    return rects;
+}
+
+// The lowest row of the viewport with ink on it, or -1.
+int lowest_ink_row(platform::TextPage& box) {
+    const QImage image = box.viewport()->grab().toImage();
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return y;
+    return -1;
+}
+
+TEST_F(MediaFaults, TheClueTextShowsOnlyWholeLinesAndAllOfAShortClue) {
+    load("vodoravno 1", "slika.bmp", bitmap(40, 30));
+    click_clue(0, 1, Qt::RightButton);
+    ASSERT_TRUE(view_shown());
+    platform::TextPage& box = *view().txt_media[0];
+    // Clear of the picture or text page below it.
+    EXPECT_LE(box.geometry().bottom(), media_content_top - 1);
+    EXPECT_EQ(box.geometry().topLeft(), QPoint(7, 5));
+    EXPECT_EQ(box.width(), 162);
+
+    // The sample puzzle's longest media clue, a short one and one that fills
+    // three lines: each shows whole, with nothing to scroll.
+    for (const std::string text : {"12: REKA KROZ KANJON U CRNOJ GORI", "1: KRATKO",
+                                   "12: REKA KROZ KANJON TARE U CRNOJ GORI I BOSNI"}) {
+        SCOPED_TRACE(text);
+        box.set_bytes(text);
+        QApplication::processEvents();
+        const std::vector<QRect> lines = line_rects(box);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 3u);
+        for (const QRect& line : lines) EXPECT_TRUE(box.viewport()->rect().contains(line)) << line.y();
+        EXPECT_EQ(box.verticalScrollBar()->maximum(), 0);
+        const int ink = lowest_ink_row(box);
+        EXPECT_GE(ink, lines.back().top());
+        EXPECT_LE(ink, lines.back().bottom());
+    }
+
+    // A longer one scrolls by whole lines down to its last, and no ink of a
+    // line cut by the edge shows.
+    box.set_bytes("3: OVAJ OPIS JE ^AK TOLIKO DUGA^AK DA SE NI U TRI REDA NE MO@E SMESTITI ]ELI");
+    QApplication::processEvents();
+    QScrollBar& bar = *box.verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    for (int value = 0; value <= bar.maximum(); ++value) {
+        SCOPED_TRACE(value);
+        bar.setValue(value);
+        QApplication::processEvents();
+        const QRect seen = box.viewport()->rect();
+        const std::vector<QRect> lines = line_rects(box);
+        QRegion whole;
+        for (const QRect& line : lines)
+            if (seen.contains(line)) whole += line;
+        EXPECT_GE(whole.rectCount(), 1);
+        const QImage image = box.viewport()->grab().toImage();
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128 && !whole.contains(QPoint(x, y))) ++stray;
+        EXPECT_EQ(stray, 0) << "ink of a line cut by the edge";
+        if (value == bar.maximum()) EXPECT_TRUE(seen.contains(lines.back()));
+    }
 }
 
 }  // namespace
