@@ -166,7 +166,10 @@ bool still_there(int folder, const std::string& name, const FileIdentity& expect
 // The copy folder, made when missing, opened without following a link in its
 // last component, and taken only as the user's own folder closed to others.
 MediaError open_copy_folder(const std::string& copy_folder, FileHandle& handle) {
-    std::string path = copy_folder.empty() ? std::string(".") : copy_folder;
+    // The folder's mode is set here: it has to be named, never taken as the
+    // current folder.
+    if (copy_folder.empty()) return MediaError::cannot_write;
+    std::string path = copy_folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" would follow a link
     std::error_code error;
     const fs::path parent = fs::path(path).parent_path();
@@ -324,7 +327,7 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
     FileHandle folder;
     if (const MediaError refused = open_copy_folder(copy_folder, folder); refused != MediaError::none)
         return failure(refused);
-    const fs::path folder_path(copy_folder.empty() ? "." : copy_folder);
+    const fs::path folder_path(copy_folder);
 
     MediaCopy copy;
     copy.name = media_name;

@@ -88,20 +88,23 @@ Place user_place(const std::string& user_path) {
 // Whether writing the file there is expected to work: a real folder that
 // can be written, and under the name nothing or a regular file that can be.
 // A link there (or a folder, a pipe) belongs to someone else.
-bool can_write(const Place& place) {
-    const Folder folder(place.folder);
-    if (!folder.is_open() || place.name.empty()) return false;
+bool can_write_in(const Folder& folder, const std::string& name) {
+    if (!folder.is_open() || name.empty()) return false;
     struct stat info {};
-    switch (name_state(folder, place.name.c_str(), &info)) {
+    switch (name_state(folder, name.c_str(), &info)) {
         case NameState::absent:
             return ::faccessat(folder.fd(), ".", W_OK, 0) == 0;
         case NameState::regular_file:
-            return ::faccessat(folder.fd(), ".", W_OK, 0) == 0 &&
-                   ::faccessat(folder.fd(), place.name.c_str(), W_OK, 0) == 0;
+            return ::faccessat(folder.fd(), ".", W_OK, 0) == 0 && ::faccessat(folder.fd(), name.c_str(), W_OK, 0) == 0;
         case NameState::other:
             return false;
     }
     return false;
+}
+
+bool can_write(const Place& place) {
+    const Folder folder(place.folder);
+    return can_write_in(folder, place.name);
 }
 
 std::optional<std::string> read_bytes(const Place& place) {
@@ -147,9 +150,8 @@ bool write_all(int fd, const std::string& bytes) {
 // not be followed even if it appeared after the check; the rename replaces
 // a name, never what a link points to.
 bool write_bytes(const Place& place, const std::string& bytes) {
-    if (!can_write(place)) return false;
     const Folder folder(place.folder);
-    if (!folder.is_open()) return false;
+    if (!can_write_in(folder, place.name)) return false;
     struct stat old {};
     const bool replacing = name_state(folder, place.name.c_str(), &old) == NameState::regular_file;
 
