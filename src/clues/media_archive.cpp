@@ -1,12 +1,19 @@
 #include "clues/media_archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <system_error>
+#include <utility>
 
 namespace kaltis {
 
@@ -17,13 +24,6 @@ namespace fs = std::filesystem;
 // Sizes and offsets stop here instead of wrapping: far beyond any archive,
 // and still a valid stream offset.
 constexpr std::uint64_t size_limit = 1'000'000'000'000'000'000ULL;
-
-// The copy is created, never opened over an existing file or link.
-#if defined(__cpp_lib_ios_noreplace)
-constexpr std::ios::openmode create_new = std::ios::noreplace;
-#else
-constexpr std::ios::openmode create_new = std::ios::__noreplace;  // libstdc++ before C++23
-#endif
 
 // The last resort for a name taken by a file the program did not write.
 constexpr const char* fresh_folder_prefix = "kaltis_kopija_";
@@ -109,6 +109,84 @@ Copied copy_bytes(std::istream& in, std::uint64_t archive_size, std::uint64_t st
         }
     }
     return result;
+}
+
+// Writes to a file descriptor through one large buffer.
+class FdWriter : public std::streambuf {
+public:
+    FdWriter(int fd, std::size_t size) : fd_(fd), buffer_(size) { reset_buffer(); }
+    bool failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (flush_buffer() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return flush_buffer(); }
+
+private:
+    void reset_buffer() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    int flush_buffer() {
+        const char* data = pbase();
+        auto left = static_cast<std::size_t>(pptr() - pbase());
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, data, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                return -1;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        reset_buffer();
+        return 0;
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    bool failed_ = false;
+};
+
+FileIdentity identity_of(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The entry `name` in the folder, never followed, is still the file `expected`.
+bool still_there(int folder, const std::string& name, const FileIdentity& expected) {
+    struct stat info {};
+    return folder >= 0 && !name.empty() && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identity_of(info) == expected;
+}
+
+// The copy folder, made when missing, opened without following a link in its
+// last component, and taken only as the user's own folder closed to others.
+MediaError open_copy_folder(const std::string& copy_folder, FileHandle& handle) {
+    // The folder's mode is set here: it has to be named, never taken as the
+    // current folder.
+    if (copy_folder.empty()) return MediaError::cannot_write;
+    std::string path = copy_folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" would follow a link
+    std::error_code error;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, error);
+    ::mkdir(path.c_str(), 0700);  // already there is checked below
+    handle = FileHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.is_open()) return errno == ELOOP || errno == ENOTDIR ? MediaError::unsafe_folder : MediaError::cannot_write;
+    struct stat info {};
+    if (::fstat(handle.get(), &info) != 0) return MediaError::cannot_write;
+    if (info.st_uid != ::geteuid()) return MediaError::unsafe_folder;
+    if ((info.st_mode & 07777) != 0700 && ::fchmod(handle.get(), 0700) != 0) return MediaError::unsafe_folder;
+    return MediaError::none;
+}
+
+// A new file of that name in the folder: never an existing file or a link.
+int create_copy(int folder, const std::string& name) {
+    return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 MediaResult failure(MediaError error) {
@@ -246,45 +324,59 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
     const std::optional<std::uint64_t> start = data_start(archive, *size, slot.offset);
     if (!start) return failure(MediaError::beyond_end);
 
-    const fs::path folder(copy_folder.empty() ? "." : copy_folder);
-    std::error_code error;
-    fs::create_directories(folder, error);
+    FileHandle folder;
+    if (const MediaError refused = open_copy_folder(copy_folder, folder); refused != MediaError::none)
+        return failure(refused);
+    const fs::path folder_path(copy_folder);
 
     MediaCopy copy;
-    std::vector<char> copy_buffer(stream_buffer_size);
-    const auto open_new = [&media_name, &copy_buffer](const fs::path& in_folder, std::ofstream& out) {
-        out.rdbuf()->pubsetbuf(copy_buffer.data(), static_cast<std::streamsize>(copy_buffer.size()));
-        out.open(in_folder / media_name, std::ios::binary | std::ios::out | create_new);
-        return out.is_open();
-    };
-    std::ofstream out;
-    if (open_new(folder, out)) {
-        copy.path = (folder / media_name).string();
+    copy.name = media_name;
+    FileHandle out(create_copy(folder.get(), media_name));
+    if (out.is_open()) {
+        copy.path = (folder_path / media_name).string();
+        copy.holder = std::move(folder);
     } else {
         // The name is taken by a file that is not ours: keep the name (the
         // view goes by it) in a folder of our own.
         for (int n = 1; n <= fresh_folder_tries; ++n) {
-            const fs::path fresh = folder / (fresh_folder_prefix + std::to_string(n));
-            error.clear();
-            if (!fs::create_directory(fresh, error)) {
+            const std::string fresh = fresh_folder_prefix + std::to_string(n);
+            if (::mkdirat(folder.get(), fresh.c_str(), 0700) != 0) {
                 // Already there (perhaps a leftover): not ours to reuse.
-                if (!error || error == std::errc::file_exists) continue;
+                if (errno == EEXIST) continue;
                 break;
             }
-            if (open_new(fresh, out)) {
-                copy.path = (fresh / media_name).string();
-                copy.folder = fresh.string();
+            FileHandle sub(::openat(folder.get(), fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat info {};
+            if (sub.is_open() && ::fstat(sub.get(), &info) == 0) out = FileHandle(create_copy(sub.get(), media_name));
+            if (out.is_open()) {
+                copy.path = (folder_path / fresh / media_name).string();
+                copy.folder = (folder_path / fresh).string();
+                copy.holder = std::move(sub);
+                copy.subfolder_name = fresh;
+                copy.subfolder = identity_of(info);
+                copy.copy_folder = std::move(folder);
             } else {
-                fs::remove(fresh, error);
+                ::unlinkat(folder.get(), fresh.c_str(), AT_REMOVEDIR);
             }
             break;
         }
         if (copy.empty()) return failure(MediaError::cannot_write);
     }
+    struct stat written {};
+    if (::fstat(out.get(), &written) != 0) {
+        ::unlinkat(copy.holder.get(), media_name.c_str(), 0);
+        copy.path.clear();
+        delete_media_copy(copy);
+        return failure(MediaError::cannot_write);
+    }
+    copy.file = identity_of(written);
 
-    const Copied copied = copy_bytes(archive, *size, *start, slot.size, out);
-    out.close();
-    if (copied.write_failed || out.fail()) {
+    FdWriter writer(out.get(), stream_buffer_size);
+    std::ostream stream(&writer);
+    const Copied copied = copy_bytes(archive, *size, *start, slot.size, stream);
+    stream.flush();
+    const bool closed = out.close();
+    if (copied.write_failed || stream.fail() || writer.failed() || !closed) {
         delete_media_copy(copy);
         return failure(MediaError::cannot_write);
     }
@@ -308,10 +400,38 @@ MediaResult extract_media(const PuzzleModel& model, const std::string& media_nam
     return copy_media_item(*archive, *slot, media_name, copy_folder);
 }
 
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() { close(); }
+
+bool FileHandle::close() {
+    if (fd_ < 0) return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+std::string MediaCopy::open_path() const {
+    if (empty() || !still_there(holder.get(), name, file)) return {};
+    const std::string through_handle = "/proc/self/fd/" + std::to_string(holder.get()) + "/" + name;
+    struct stat info {};
+    if (::stat(through_handle.c_str(), &info) == 0 && identity_of(info) == file) return through_handle;
+    if (::stat(path.c_str(), &info) == 0 && identity_of(info) == file) return path;
+    return {};
+}
+
 void delete_media_copy(MediaCopy& copy) {
-    std::error_code error;
-    if (!copy.path.empty()) fs::remove(copy.path, error);
-    if (!copy.folder.empty()) fs::remove(copy.folder, error);  // only while empty
+    if (!copy.empty() && still_there(copy.holder.get(), copy.name, copy.file))
+        ::unlinkat(copy.holder.get(), copy.name.c_str(), 0);
+    // Only while empty, and only the subfolder that was made.
+    if (!copy.subfolder_name.empty() && still_there(copy.copy_folder.get(), copy.subfolder_name, copy.subfolder))
+        ::unlinkat(copy.copy_folder.get(), copy.subfolder_name.c_str(), AT_REMOVEDIR);
     copy = MediaCopy();
 }
 

@@ -83,12 +83,62 @@ struct MediaRead {
 // end of the archive.
 MediaRead read_media_item(std::istream& archive, const MediaSlot& slot, std::ostream& out);
 
+// An open file descriptor, closed with its owner.
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle();
+
+    int get() const { return fd_; }
+    bool is_open() const { return fd_ >= 0; }
+    // Closes it now; false when the close reported an error (a write that
+    // did not reach the disk).
+    bool close();
+
+private:
+    int fd_ = -1;
+};
+
+// Which file an entry is, so that a file put in its place is told apart.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A copy the program wrote itself, so that exactly that can be deleted again.
+// The folder it was written in stays open with it: the copy is found and
+// deleted through that handle, so a folder renamed away and replaced (by a
+// link or another folder) under the same name while the copy is shown does
+// not redirect the deletion, and a file that is not the one written is never
+// deleted.
 struct MediaCopy {
-    std::string path;    // the file written; "" when there is none
+    std::string path;    // the file written, by the name it had; "" when there is none
     std::string folder;  // the fresh subfolder made for it, else ""
 
     bool empty() const { return path.empty(); }
+
+    // The path to open the copy by (the media player needs one): through the
+    // open folder handle itself (/proc/self/fd), so it leads to the folder
+    // the copy was written in however its name has been reused since. Where
+    // that is not available, `path`, but only while it still leads to the
+    // copy. "" when neither reaches the file that was written.
+    std::string open_path() const;
+
+    // Where the copy lies: the folder handle, the name in it and which file it is.
+    FileHandle holder;
+    std::string name;
+    FileIdentity file;
+    // The copy folder itself, with the name and identity of the fresh
+    // subfolder in it, when the copy went one level down.
+    FileHandle copy_folder;
+    std::string subfolder_name;
+    FileIdentity subfolder;
 };
 
 enum class MediaError {
@@ -99,6 +149,7 @@ enum class MediaError {
     no_archive,       // the continuation is missing or has no readable archive
     beyond_end,       // the index points at or past the end of the archive
     cannot_write,     // the copy could not be created or written
+    unsafe_folder,    // the copy folder is a link, not a folder, or not the user's
 };
 
 struct MediaResult {
@@ -108,7 +159,10 @@ struct MediaResult {
 };
 
 // Copies the item of an archive into copy_folder under media_name (see the
-// rule at the top of this file). The name is checked here as well.
+// rule at the top of this file). The name is checked here as well. The copy
+// folder is made with mode 0700 when it is missing; it is used only when it
+// is a real folder (not a link) owned by the user, and its mode is brought
+// back to 0700 when it was found open to others.
 MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& slot,
                             const std::string& media_name, const std::string& copy_folder);
 
@@ -120,7 +174,9 @@ MediaResult extract_media(const PuzzleModel& model, const std::string& media_nam
                           const std::string& copy_folder);
 
 // Deletes the copy and the subfolder made for it (when that is empty), a
-// failure being ignored, and clears the record. An empty record does nothing.
+// failure being ignored, and clears the record. Only the very file and
+// subfolder that were made are deleted, from the folder they were made in.
+// An empty record does nothing.
 void delete_media_copy(MediaCopy& copy);
 
 }  // namespace kaltis

@@ -23,7 +23,10 @@ constexpr std::streamsize largest_text_page = 1 << 20;
 constexpr int clue_text_left = 7;
 constexpr int clue_text_top = 5;
 constexpr int clue_text_width = 162;
-constexpr int clue_text_height = 40;
+// Three whole lines of the 9-point clue font (14 pixels each) inside a
+// one-pixel frame, reaching down to the top of the picture or text page: the
+// longest clues show whole, and a longer one scrolls by whole lines.
+constexpr int clue_text_height = 45;
 constexpr int text_page_width = 162;
 constexpr int text_page_height = 154;
 constexpr int button_bar_left = 8;
@@ -125,6 +128,7 @@ MediaViewControls& media_view_controls() {
         box->on_click = [i] { txt_media_Click(i); };
         c.txt_media[static_cast<std::size_t>(i)] = box;
     }
+    c.txt_media[0]->use_whole_line_height();
     c.txt_media[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
     c.txt_media[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
     c.txt_media[1]->hide();
@@ -164,7 +168,8 @@ void show_media(const std::string& kind, MediaCopy copy) {
     c.media_area->move(media_area_left, across ? media_area_top_across : media_area_top_down);
     c.media_area->raise();
 
-    const std::string& path = shown_copy.path;
+    // Opened through the folder the copy was written in, not by its name.
+    const std::string path = shown_copy.open_path();
     if (lower == "bmp") {
         // A file that is no readable bitmap leaves the area empty.
         if (!path.empty() && c.picture->load_bitmap(path)) {
@@ -220,7 +225,7 @@ void open_player() {
     } else if (media_kind() == "mid") {
         player.set_device(platform::MediaDevice::Sequencer);
     }
-    player.open(media_temp_path());
+    player.open(shown_copy.open_path());
     if (replay_pending() == 1) {
         media_kind().clear();
         replay_pending() = 0;
@@ -231,7 +236,12 @@ void close_player() {
     if (controls) controls->player->close();
 }
 
-void delete_media_copy() { delete_media_copy(shown_copy); }
+void delete_media_copy() {
+    // The player opens the copy through its folder's handle, which goes with
+    // the copy: it lets go of the file first.
+    close_player();
+    delete_media_copy(shown_copy);
+}
 
 void pic_media_Click(int index) {
     if (media_kind() != "avi" && (index == 4 || index == 5)) close_media_view();

@@ -33,6 +33,12 @@ TextPage::TextPage(QWidget* parent, const FontSpec& font) : QPlainTextEdit(paren
     setFont(make_font(font_));
 }
 
+void TextPage::use_whole_line_height() {
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    document()->setDocumentMargin(0);
+}
+
 void TextPage::set_font_spec(const FontSpec& font) {
     font_ = font;
     setFont(make_font(font_));

@@ -26,6 +26,9 @@ public:
     const FontSpec& font_spec() const { return font_; }
     void set_bytes(std::string_view bytes);
     const std::string& bytes() const { return bytes_; }
+    // A one-pixel frame and no margin inside it: the box's height is then
+    // whole lines of text, so that none is shown cut at the bottom edge.
+    void use_whole_line_height();
 
     // Runs on a mouse-down inside the text (not on the scroll bar).
     std::function<void()> on_click;

@@ -1,10 +1,13 @@
 #include "shell/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -38,42 +41,140 @@ std::string_view value_of(std::string_view line) {
     return colon == std::string_view::npos ? line : line.substr(colon + 1);
 }
 
-std::string settings_path_in(const std::string& app_folder) {
-    std::string folder = app_folder;
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder + std::string(settings_file_name);
+// The folder the settings file lives in, opened once so that the file is
+// looked up, created and renamed in that very folder. A folder that is a link
+// is not taken: following it would put the file wherever the link points.
+class Folder {
+public:
+    explicit Folder(std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" would follow a link
+        if (!path.empty()) fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+enum class NameState { absent, regular_file, other };
+
+// What stands under the name, the name itself never followed.
+NameState name_state(const Folder& folder, const char* name, struct stat* info) {
+    if (::fstatat(folder.fd(), name, info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? NameState::absent : NameState::other;
+    return S_ISREG(info->st_mode) ? NameState::regular_file : NameState::other;
 }
 
-// Whether writing the file there is expected to work.
-bool can_write(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return fs::is_regular_file(path, ec) && ::access(path.c_str(), W_OK) == 0;
-    const std::string folder = fs::path(path).parent_path().string();
-    return !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+struct Place {
+    std::string folder;
+    std::string name = std::string(settings_file_name);
+};
+
+Place program_place(const std::string& app_folder) { return {app_folder}; }
+
+Place user_place(const std::string& user_path) {
+    const auto slash = user_path.rfind('/');
+    if (slash == std::string::npos) return {"", ""};
+    return {user_path.substr(0, slash + 1), user_path.substr(slash + 1)};
 }
 
-std::optional<std::string> read_bytes(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    std::error_code ec;
-    // A FIFO or device of that name would block or never end.
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(max_read, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+// Whether writing the file there is expected to work: a real folder that
+// can be written, and under the name nothing or a regular file that can be.
+// A link there (or a folder, a pipe) belongs to someone else.
+bool can_write_in(const Folder& folder, const std::string& name) {
+    if (!folder.is_open() || name.empty()) return false;
+    struct stat info {};
+    switch (name_state(folder, name.c_str(), &info)) {
+        case NameState::absent:
+            return ::faccessat(folder.fd(), ".", W_OK, 0) == 0;
+        case NameState::regular_file:
+            return ::faccessat(folder.fd(), ".", W_OK, 0) == 0 && ::faccessat(folder.fd(), name.c_str(), W_OK, 0) == 0;
+        case NameState::other:
+            return false;
+    }
+    return false;
+}
+
+bool can_write(const Place& place) {
+    const Folder folder(place.folder);
+    return can_write_in(folder, place.name);
+}
+
+std::optional<std::string> read_bytes(const Place& place) {
+    const Folder folder(place.folder);
+    if (!folder.is_open() || place.name.empty()) return std::nullopt;
+    // Not through a link; and a FIFO or device of that name would block or
+    // never end.
+    const int fd = ::openat(folder.fd(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string read(max_read, '\0');
+        std::size_t got = 0;
+        while (got < read.size()) {
+            const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        read.resize(got);
+        bytes = std::move(read);
+    }
+    ::close(fd);
     return bytes;
 }
 
-bool write_bytes(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A temporary file of our own beside the settings file, created new (never
+// opened over anything already there), filled and synced, then renamed over
+// the name in one step: the file is the old one or the new one, never a part.
+// The old file is never opened for writing, so a link standing there would
+// not be followed even if it appeared after the check; the rename replaces
+// a name, never what a link points to.
+bool write_bytes(const Place& place, const std::string& bytes) {
+    const Folder folder(place.folder);
+    if (!can_write_in(folder, place.name)) return false;
+    struct stat old {};
+    const bool replacing = name_state(folder, place.name.c_str(), &old) == NameState::regular_file;
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = "." + place.name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        fd = ::openat(folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    struct stat mine {};
+    bool ok = ::fstat(fd, &mine) == 0;
+    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && write_all(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // Still the file this write created: nobody put another one in its place.
+    struct stat now {};
+    ok = ok && ::fstatat(folder.fd(), temporary.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == mine.st_dev && now.st_ino == mine.st_ino;
+    ok = ok && ::renameat(folder.fd(), temporary.c_str(), folder.fd(), place.name.c_str()) == 0;
+    if (!ok) ::unlinkat(folder.fd(), temporary.c_str(), 0);
+    return ok;
 }
 
 }  // namespace
@@ -118,12 +219,12 @@ Settings read_settings_file(const std::string& app_folder, const std::string& us
     // Read where the last exit wrote. A program folder that takes the file is
     // the only place; otherwise the user's copy, then whatever file was
     // installed beside the program.
-    const std::string in_program_folder = settings_path_in(app_folder);
+    const Place in_program_folder = program_place(app_folder);
     std::optional<std::string> bytes;
     if (user_path.empty() || can_write(in_program_folder)) {
         bytes = read_bytes(in_program_folder);
     } else {
-        bytes = read_bytes(user_path);
+        bytes = read_bytes(user_place(user_path));
         if (!bytes) bytes = read_bytes(in_program_folder);
     }
     return parse_settings(bytes ? *bytes : std::string());
@@ -131,11 +232,11 @@ Settings read_settings_file(const std::string& app_folder, const std::string& us
 
 bool write_settings_file(const std::string& app_folder, const std::string& user_path, const Settings& settings) {
     const std::string bytes = format_settings(settings);
-    if (write_bytes(settings_path_in(app_folder), bytes)) return true;
+    if (write_bytes(program_place(app_folder), bytes)) return true;
     if (user_path.empty()) return false;
     std::error_code ec;
     fs::create_directories(fs::path(user_path).parent_path(), ec);
-    return write_bytes(user_path, bytes);
+    return write_bytes(user_place(user_path), bytes);
 }
 
 }  // namespace kaltis

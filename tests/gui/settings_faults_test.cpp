@@ -1,0 +1,72 @@
+// Kraj with the settings file's name taken by a link: the file the link
+// points to stays exactly as it was, and the choices are kept elsewhere.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/open_dialog.h"
+#include "model/puzzle_model.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "solving/letters.h"
+
+namespace kaltis {
+namespace {
+
+namespace fs = std::filesystem;
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("program"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("config"));
+    const QString program = dir.filePath("program") + "/";
+    const QString victim = dir.filePath("victim.txt");
+    const QByteArray victim_bytes = "not a settings file\n";
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(victim_bytes);
+    }
+    fs::create_symlink(victim.toStdString(), (program + "m_kaltis_ini.txt").toStdString());
+
+    const QByteArray saved_config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    const std::string saved_folder = app_state().app_folder;
+    const LetterChoices saved_choices = letter_choices();
+    app_state().app_folder = program.toStdString();
+    init_open_dialog(app_state().app_folder);
+    letter_choices() = {Script::Cyrillic, KeyboardCode::Unikod};
+
+    QTimer::singleShot(0, [] { run_command(command_exit); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    EXPECT_EQ(read_file(victim), victim_bytes);
+    EXPECT_TRUE(fs::is_symlink((program + "m_kaltis_ini.txt").toStdString()));
+    // The next start finds this run's choices.
+    letter_choices() = {};
+    read_settings();
+    EXPECT_EQ(letter_choices().script, Script::Cyrillic);
+    EXPECT_EQ(letter_choices().keyboard_code, KeyboardCode::Unikod);
+
+    app_state().app_folder = saved_folder;
+    letter_choices() = saved_choices;
+    init_open_dialog(saved_folder);
+    if (saved_config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", saved_config);
+}
+
+}  // namespace
+}  // namespace kaltis
