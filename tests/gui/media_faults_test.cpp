@@ -251,7 +251,9 @@ TEST_F(MediaFaults, TheClueTextShowsOnlyWholeLinesAndAllOfAShortClue) {
             for (int x = 0; x < image.width(); ++x)
                 if (qGray(image.pixel(x, y)) < 128 && !whole.contains(QPoint(x, y))) ++stray;
         EXPECT_EQ(stray, 0) << "ink of a line cut by the edge";
-        if (value == bar.maximum()) EXPECT_TRUE(seen.contains(lines.back()));
+        if (value == bar.maximum()) {
+            EXPECT_TRUE(seen.contains(lines.back()));
+        }
     }
 }
 
