@@ -1,15 +1,15 @@
 #include "files/puzzle_saver.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -212,8 +212,8 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 // A leftover of an interrupted save is removed; anything but a regular file
-// under that name is not ours to touch. Runs under the puzzle file's lock, so
-// no other save's live temporary file can be under the name.
+// under that name is not ours to touch. Runs under the folder's lock, so no
+// other save's live temporary file can be under the name.
 std::optional<SaveError> clear_temporary_name(const std::string& temporary) {
     struct stat status {};
     if (::lstat(temporary.c_str(), &status) != 0)
