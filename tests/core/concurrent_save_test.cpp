@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -147,35 +150,43 @@ Failures finish(const Saver& saver) {
     return failures;
 }
 
-TEST(ConcurrentSave, TwoProcessesSavingOnePuzzleLeaveItWholeAtEveryMoment) {
+// The large puzzle with two sets of letters, each saved once: the file holds
+// the second.
+struct TwoSaves {
     Folder dir;
     const std::string name = "zajedno.pzm";
-    std::ofstream(dir.path(name), std::ios::binary) << large_puzzle();
-    ASSERT_EQ(::chmod(dir.path(name).c_str(), 0640), 0);
-    const PuzzleModel plain = dir.load(name);
-    const PuzzleModel first = with_letters(plain, 'E');
-    const PuzzleModel second = with_letters(plain, 'Z');
-    mode_t mode = 0;
-    ASSERT_TRUE(save_progress(first).ok());
-    const std::string first_bytes = read_with_mode(dir.path(name), mode).value_or("");
-    ASSERT_TRUE(save_progress(second).ok());
-    const std::string second_bytes = read_with_mode(dir.path(name), mode).value_or("");
-    ASSERT_NE(first_bytes, second_bytes);
+    PuzzleModel first, second;
+    std::string first_bytes, second_bytes;
 
-    const int count = save_count();
-    const Saver writers[2] = {start_saving(first, count), start_saving(second, count)};
-    ASSERT_GT(writers[0].pid, 0);
-    ASSERT_GT(writers[1].pid, 0);
+    TwoSaves() {
+        std::ofstream(dir.path(name), std::ios::binary) << large_puzzle();
+        EXPECT_EQ(::chmod(dir.path(name).c_str(), 0640), 0);
+        const PuzzleModel plain = dir.load(name);
+        first = with_letters(plain, 'E');
+        second = with_letters(plain, 'Z');
+        mode_t mode = 0;
+        EXPECT_TRUE(save_progress(first).ok());
+        first_bytes = read_with_mode(dir.path(name), mode).value_or("");
+        EXPECT_TRUE(save_progress(second).ok());
+        second_bytes = read_with_mode(dir.path(name), mode).value_or("");
+        EXPECT_NE(first_bytes, second_bytes);
+    }
+};
+
+// Reads the file as often as it is asked to: every state must be one of the
+// two saves, with the file's own mode.
+struct Reader {
+    const TwoSaves& saves;
     int states = 0;
     int damaged = 0;
     int changes = 0;
-    bool running[2] = {true, true};
-    bool finished[2] = {false, false};
-    std::string last = second_bytes;
-    while (running[0] || running[1]) {
-        const std::optional<std::string> now = read_with_mode(dir.path(name), mode);
+    std::string last = saves.second_bytes;
+
+    void check() {
+        mode_t mode = 0;
+        const std::optional<std::string> now = read_with_mode(saves.dir.path(saves.name), mode);
         ++states;
-        if (!now || (*now != first_bytes && *now != second_bytes) || mode != 0640) {
+        if (!now || (*now != saves.first_bytes && *now != saves.second_bytes) || mode != 0640) {
             if (damaged < 5)
                 ADD_FAILURE() << (now ? "a state holding " + std::to_string(now->size()) + " bytes, mode " +
                                             std::to_string(mode)
@@ -185,19 +196,34 @@ TEST(ConcurrentSave, TwoProcessesSavingOnePuzzleLeaveItWholeAtEveryMoment) {
             ++changes;
             last = *now;
         }
-        for (int w = 0; w < 2; ++w) {
-            int status = 0;
-            if (running[w] && ::waitpid(writers[w].pid, &status, WNOHANG) == writers[w].pid) {
-                running[w] = false;
-                finished[w] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-        }
     }
-    const std::optional<std::string> final_bytes = read_with_mode(dir.path(name), mode);
-    EXPECT_TRUE(final_bytes == first_bytes || final_bytes == second_bytes);
-    EXPECT_EQ(mode, 0640u);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
-    EXPECT_EQ(damaged, 0);
+};
+
+// Whether the process has ended; `finished` tells whether it ended well.
+bool ended(pid_t pid, bool& finished) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+    finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
+}
+
+TEST(ConcurrentSave, TwoProcessesSavingOnePuzzleLeaveItWholeAtEveryMoment) {
+    const TwoSaves saves;
+    const int count = save_count();
+    const Saver writers[2] = {start_saving(saves.first, count), start_saving(saves.second, count)};
+    ASSERT_GT(writers[0].pid, 0);
+    ASSERT_GT(writers[1].pid, 0);
+    Reader reader{saves};
+    bool running[2] = {true, true};
+    bool finished[2] = {false, false};
+    while (running[0] || running[1]) {
+        reader.check();
+        for (int w = 0; w < 2; ++w)
+            if (running[w] && ended(writers[w].pid, finished[w])) running[w] = false;
+    }
+    reader.check();
+    EXPECT_EQ(saves.dir.names(), std::vector<std::string>{saves.name});
+    EXPECT_EQ(reader.damaged, 0);
     EXPECT_TRUE(finished[0] && finished[1]) << "a saving process did not finish";
     const Failures failures[2] = {finish(writers[0]), finish(writers[1])};
     // One save waits for the other; none may fail for any other reason. A
@@ -206,11 +232,49 @@ TEST(ConcurrentSave, TwoProcessesSavingOnePuzzleLeaveItWholeAtEveryMoment) {
     EXPECT_EQ(failures[0].other, 0);
     EXPECT_EQ(failures[1].other, 0);
     // Otherwise the two never overlapped and the test saw nothing.
-    EXPECT_GT(changes, 2);
+    EXPECT_GT(reader.changes, 2);
     std::printf("[          ] 2 x %d saves, %d states read, %d changes seen, %d damaged; "
                 "failed saves: %d + %d, of which waited too long: %d + %d\n",
-                count, states, changes, damaged, failures[0].other + failures[0].busy,
+                count, reader.states, reader.changes, reader.damaged, failures[0].other + failures[0].busy,
                 failures[1].other + failures[1].busy, failures[0].busy, failures[1].busy);
+}
+
+// While one process saves, another one saving the same puzzle is killed at
+// random moments, lock held or not, over and over. The file stays whole, the
+// first process's saves all succeed, and its next save removes whatever
+// temporary file a killed one left.
+TEST(ConcurrentSave, ASaverKilledAtAnyMomentHarmsNeitherTheFileNorTheOtherSaver) {
+    const TwoSaves saves;
+    const int count = save_count();
+    const Saver steady = start_saving(saves.first, count);
+    ASSERT_GT(steady.pid, 0);
+    Reader reader{saves};
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> lifetime_us(0, 40000);
+    int kills = 0;
+    bool finished = false;
+    while (!ended(steady.pid, finished)) {
+        const Saver victim = start_saving(saves.second, 1 << 30);
+        ASSERT_GT(victim.pid, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(lifetime_us(random));
+        do reader.check();
+        while (std::chrono::steady_clock::now() < until);
+        ::kill(victim.pid, SIGKILL);
+        ::waitpid(victim.pid, nullptr, 0);
+        ::close(victim.report);
+        ++kills;
+    }
+    reader.check();
+    EXPECT_TRUE(finished) << "the saving process did not finish";
+    const Failures failures = finish(steady);
+    EXPECT_EQ(failures.other, 0);
+    EXPECT_EQ(reader.damaged, 0);
+    EXPECT_TRUE(save_progress(saves.first).ok());
+    EXPECT_EQ(saves.dir.names(), std::vector<std::string>{saves.name});
+    std::printf("[          ] %d saves beside %d killed savers, %d states read, %d changes seen, %d damaged; "
+                "failed saves: %d, of which waited too long: %d\n",
+                count, kills, reader.states, reader.changes, reader.damaged, failures.other + failures.busy,
+                failures.busy);
 }
 
 }  // namespace
