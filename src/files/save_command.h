@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "files/puzzle_saver.h"
+
 namespace kaltis {
 
 // The message text for files that could not be saved (YU-ASCII): a heading,
-// then each file's name without its folder, one per line.
-std::string not_saved_message(const std::vector<std::string>& failed_paths);
+// then each file's name without its folder and, in parentheses, why, one
+// file per line.
+std::string not_saved_message(const std::vector<SaveFailure>& failed);
 
 // Does nothing before the first puzzle is loaded.
 void save_progress();

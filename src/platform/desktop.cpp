@@ -5,9 +5,13 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <csignal>
+
 #include "platform/fonts.h"
 
 namespace kaltis::platform {
+
+void prepare_process() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string program_folder() {
     std::string folder = QCoreApplication::applicationDirPath().toStdString();

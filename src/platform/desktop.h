@@ -1,6 +1,7 @@
 #pragma once
-// What the program asks of the desktop: its own folder, the screen, the busy
-// pointer, a message box, and ending the program.
+// What the program asks of the desktop and the system: the process set-up,
+// its own folder, the screen, the busy pointer, a message box, and ending the
+// program.
 
 #include <string>
 #include <string_view>
@@ -8,6 +9,12 @@
 class QWidget;
 
 namespace kaltis::platform {
+
+// Made once at start-up, before any file is written: a write that meets the
+// user's file-size limit (`ulimit -f`) then fails with an error the program
+// reports, instead of ending the program through SIGXFSZ half-way through a
+// file.
+void prepare_process();
 
 // The folder of the executable, ending in "/".
 std::string program_folder();

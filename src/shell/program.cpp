@@ -43,6 +43,7 @@ void focus_first_entry_box() {
 }  // namespace
 
 void Form_Load() {
+    platform::prepare_process();
     static MainWindow* window = nullptr;
     if (window == nullptr) window = new MainWindow();
     MainWindow& w = *window;

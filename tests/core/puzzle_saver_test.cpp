@@ -173,7 +173,8 @@ SaveResult save_with_file_size_limit(const PuzzleModel& model, rlim_t limit) {
         const SaveResult result = save_progress(model);
         std::string report;
         for (const std::string& path : result.saved) report += "s" + path + "\n";
-        for (const std::string& path : result.failed) report += "f" + path + "\n";
+        for (const SaveFailure& failure : result.failed)
+            report += "f" + std::to_string(static_cast<int>(failure.reason)) + " " + failure.path + "\n";
         const ssize_t written = ::write(pipe_ends[1], report.data(), report.size());
         ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
     }
@@ -186,8 +187,14 @@ SaveResult save_with_file_size_limit(const PuzzleModel& model, rlim_t limit) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child did not finish";
     SaveResult result;
-    for (const std::string& line : split_lines(report))
-        (line[0] == 's' ? result.saved : result.failed).push_back(line.substr(1));
+    for (const std::string& line : split_lines(report)) {
+        if (line[0] == 's') {
+            result.saved.push_back(line.substr(1));
+        } else {
+            const auto blank = line.find(' ');
+            result.failed.push_back({line.substr(blank + 1), static_cast<SaveError>(std::stoi(line.substr(1, blank - 1)))});
+        }
+    }
     return result;
 }
 
@@ -392,29 +399,35 @@ struct FaultCase {
     const char* name;
     std::function<void(const TempFolder&)> break_file_2;  // after loading, before saving
     bool full_disk;
+    SaveError reason;
 };
 
 TEST(SaveProgressFaults, AFileThatCannotBeSavedStaysAsItWasAndTheOthersAreSaved) {
     const std::vector<FaultCase> cases = {
-        {"read-only file", [](const TempFolder& d) { ::chmod(d.path("krsta002.pzm").c_str(), 0444); }, false},
-        {"deleted after loading", [](const TempFolder& d) { fs::remove(d.path("krsta002.pzm")); }, false},
+        {"read-only file", [](const TempFolder& d) { ::chmod(d.path("krsta002.pzm").c_str(), 0444); }, false,
+         SaveError::NoFilePermission},
+        {"deleted after loading", [](const TempFolder& d) { fs::remove(d.path("krsta002.pzm")); }, false,
+         SaveError::Vanished},
         {"header cut short after loading",
-         [](const TempFolder& d) { d.put("krsta002.pzm", "m2\r\nNaziv:Proba\r\nDimenzije:  004x003\r\n"); }, false},
+         [](const TempFolder& d) { d.put("krsta002.pzm", "m2\r\nNaziv:Proba\r\nDimenzije:  004x003\r\n"); }, false,
+         SaveError::IncompleteHeader},
         {"replaced by a link",
          [](const TempFolder& d) {
              fs::rename(d.path("krsta002.pzm"), d.path("cilj.txt"));
              fs::create_symlink("cilj.txt", d.path("krsta002.pzm"));
          },
-         false},
-        {"temporary name is a folder", [](const TempFolder& d) { fs::create_directory(d.path("krsta002.pzt")); }, false},
+         false, SaveError::NotRegularFile},
+        {"temporary name is a folder", [](const TempFolder& d) { fs::create_directory(d.path("krsta002.pzt")); }, false,
+         SaveError::TemporaryNameTaken},
         {"temporary name is a link",
          [](const TempFolder& d) {
              d.put("cilj.txt", "tu");
              fs::create_symlink("cilj.txt", d.path("krsta002.pzt"));
          },
-         false},
-        {"temporary name is a pipe", [](const TempFolder& d) { ::mkfifo(d.path("krsta002.pzt").c_str(), 0600); }, false},
-        {"disk full", [](const TempFolder&) {}, true},
+         false, SaveError::TemporaryNameTaken},
+        {"temporary name is a pipe", [](const TempFolder& d) { ::mkfifo(d.path("krsta002.pzt").c_str(), 0600); }, false,
+         SaveError::TemporaryNameTaken},
+        {"file-size limit", [](const TempFolder&) {}, true, SaveError::FileSizeLimit},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,7 +438,7 @@ TEST(SaveProgressFaults, AFileThatCannotBeSavedStaysAsItWasAndTheOthersAreSaved)
 
         const SaveResult result = c.full_disk ? save_with_file_size_limit(puzzle.model, 10000) : save_progress(puzzle.model);
         EXPECT_EQ(result.saved, (std::vector<std::string>{dir.path("krsta001.pzm"), dir.path("krsta003.pzm")}));
-        EXPECT_EQ(result.failed, std::vector<std::string>{dir.path("krsta002.pzm")});
+        EXPECT_EQ(result.failed, (std::vector<SaveFailure>{{dir.path("krsta002.pzm"), c.reason}}));
         EXPECT_EQ(dir.bytes("krsta001.pzm"), puzzle.saved_bytes(1));
         EXPECT_EQ(dir.bytes("krsta003.pzm"), puzzle.saved_bytes(3));
         // Everything else, file 2 and whatever sits under its temporary name
@@ -450,7 +463,8 @@ TEST(SaveProgressFaults, ReadOnlyFolderKeepsEveryFile) {
     const SaveResult result = save_progress(puzzle.model);
     ::chmod(dir.dir().c_str(), 0700);
     EXPECT_TRUE(result.saved.empty());
-    EXPECT_EQ(result.failed.size(), 3u);
+    ASSERT_EQ(result.failed.size(), 3u);
+    for (const SaveFailure& failure : result.failed) EXPECT_EQ(failure.reason, SaveError::NoFolderPermission);
     EXPECT_TRUE(dir.snapshot() == before);
 }
 

@@ -78,7 +78,7 @@ TEST_F(SaveCommand, AFileThatCannotBeSavedIsNamedInOneMessage) {
     ASSERT_TRUE(QFile::remove(dir_.filePath("sniml002.pzm")));
     testing::MessageCatcher catcher;
     press_snimi();
-    EXPECT_EQ(catcher.text(), QString("Nije snimljeno:\nsniml002.pzm"));
+    EXPECT_EQ(catcher.text(), QString("Nije snimljeno:\nsniml002.pzm (datoteka više ne postoji)"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), QStringList{"sniml001.pzm"});
 
     // The file that could be saved was.

@@ -1,0 +1,45 @@
+// Starts the program as its own executable does, loads a puzzle, and presses
+// "&Snimi" under a file-size limit (`ulimit -f`); prints the message the user
+// would read. A test runs it as a separate program, since a signal that ends
+// it must not end the test, and a window process cannot simply fork.
+//
+//   kaltis_save_probe FOLDER FIRST SECOND LIMIT_BYTES
+#include <QApplication>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+
+#include "../support/message_catcher.h"
+#include "files/load_puzzle.h"
+#include "model/field_rules.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) return 2;
+    // As a shell starts a program, whatever the test's own process set aside.
+    std::signal(SIGXFSZ, SIG_DFL);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kaltis::Form_Load();
+    kaltis::frm_glavni().show();
+
+    const std::string first = argv[2];
+    const std::string second = argv[3];
+    if (!kaltis::load_puzzle(kaltis::LoadRequest{std::string(argv[1]) + "/", first, {first, second}})) return 3;
+    kaltis::set_entered_letter(kaltis::puzzle().grid.field_code(2, 1), 'X');
+    kaltis::set_entered_letter(kaltis::puzzle().grid.field_code(2, 3), 'X');
+
+    const auto limit = static_cast<rlim_t>(std::atol(argv[4]));
+    const rlimit size_limit{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 4;
+    kaltis::testing::MessageCatcher catcher;
+    QTest::mouseClick(kaltis::frm_glavni().cmd_glavni[kaltis::command_save], Qt::LeftButton);
+    std::fputs(catcher.text().toUtf8().constData(), stdout);
+    return 0;
+}
