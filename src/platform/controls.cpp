@@ -1,8 +1,11 @@
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <QWindow>
 
 namespace kaltis::platform {
 
@@ -19,7 +22,31 @@ void Window::set_caption(std::string_view bytes) {
     setWindowTitle(to_qstring(bytes, FontSpec{}));
 }
 
+void Window::set_owner(QWidget& owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowModality(Qt::ApplicationModal);
+    // Owned through the window system only: as a child widget it would be
+    // disabled together with the owner it is meant to leave disabled.
+    owner.winId();
+    winId();
+    windowHandle()->setTransientParent(owner.windowHandle());
+}
+
+void Window::set_escape(std::function<void()> action) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [action = std::move(action)] { action(); });
+}
+
 void Window::closeEvent(QCloseEvent* event) {
+    // A modal window keeps every window waiting but itself and its own.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool kept_waiting = modal != nullptr && modal != this && !modal->isAncestorOf(this);
+    if (!isEnabled() || kept_waiting) {
+        event->ignore();
+        return;
+    }
     if (on_close) {
         event->ignore();
         on_close();
@@ -39,6 +66,17 @@ CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButto
 void CommandButton::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && others == Qt::NoModifier && !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 Label::Label(QWidget* parent, const FontSpec& font) : QLabel(parent), font_(font) {
