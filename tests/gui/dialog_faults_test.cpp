@@ -227,7 +227,7 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         {"Escape on Dalje in the open dialog", open_dialog_on_sample, [] { return frm_ucit_snimi().cmd_ucit[0]; },
          Qt::Key_Escape, false, false, false},
         {"Enter on a check mark", open_options_window, [] { return frm_opcije().cmd_opcije[4]; }, Qt::Key_Return,
-         false, true, "0"},
+         false, true, true},
         {"Enter on Dalje in the options window", open_options_window, [] { return frm_opcije().cmd_opcije[0]; },
          Qt::Key_Return, false, false, false},
         {"Escape in the options window", open_options_window, [] { return frm_opcije().opt_opcije[0]; },
@@ -241,8 +241,10 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         set_entered_letter(first, first[0] == 'A' ? 'B' : 'A');
         const std::string marked = first;
         c.open(*this);
-        QWidget* window = QApplication::activeModalWidget();
-        ASSERT_NE(window, nullptr);
+        QWidget* window = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &frm_opcije();
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        settle();
         if (c.focused) {
             QWidget* button = c.focused();
             button->setFocus();
@@ -253,9 +255,14 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         EXPECT_EQ(window->isVisible(), c.stays_open);
         EXPECT_EQ(frm_glavni().isEnabled(), !c.stays_open);
         const std::string now = puzzle().grid.field_code(puzzle().selection_col1, puzzle().selection_row1);
-        if (c.loads) EXPECT_NE(now, marked) << "no load ran";
-        else EXPECT_EQ(now, marked) << "a load ran";
-        if (c.counts) EXPECT_FALSE(frm_opcije().Label2->caption().empty());
+        if (c.loads) {
+            EXPECT_NE(now, marked) << "no load ran";
+        } else {
+            EXPECT_EQ(now, marked) << "a load ran";
+        }
+        if (c.counts) {
+            EXPECT_FALSE(frm_opcije().Label2->caption().empty());
+        }
         if (window->isVisible()) {
             if (window == &frm_opcije()) close_options();
             else dialog_button(1);
