@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace kaltis::platform {
@@ -26,11 +27,24 @@ void Window::set_owner(QWidget& owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::ApplicationModal);
-    // Owned through the window system only: as a child widget it would be
-    // disabled together with the owner it is meant to leave disabled.
-    owner.winId();
+    owner_ = &owner;
+    own_through_window_system();
+}
+
+// Owned through the window system only: as a child widget it would be
+// disabled together with the owner it is meant to leave disabled.
+void Window::own_through_window_system() {
+    if (owner_.isNull()) return;
+    owner_->winId();
     winId();
-    windowHandle()->setTransientParent(owner.windowHandle());
+    windowHandle()->setTransientParent(owner_->windowHandle());
+}
+
+// Again before every showing: the owner's native window may have been made
+// anew since, and the window manager reads the owner when the window maps.
+void Window::showEvent(QShowEvent* event) {
+    own_through_window_system();
+    QWidget::showEvent(event);
 }
 
 void Window::set_escape(std::function<void()> action) {
