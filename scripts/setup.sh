@@ -12,7 +12,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fluid-soundfont-gm fonts-liberation2
   libgtest-dev googletest
-  xvfb xauth x11-utils xdg-utils
+  xvfb xauth x11-utils xdg-utils openbox xdotool libxcb1-dev
   clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,7 @@
 #include "files/puzzle_preview.h"
 #include "model/puzzle_model.h"
 #include "shell/main_window.h"
+#include "shell/program.h"
 
 namespace kaltis {
 
@@ -101,6 +102,7 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     };
     // The close box acts as Prekid, so the main window is never left disabled.
     on_close = [] { dialog_button(1); };
+    set_escape([] { dialog_button(1); });
     the_dialog = this;
 }
 
@@ -197,12 +199,6 @@ void dialog_button(int index) {
     close_dialog();
 }
 
-void close_dialog() {
-    OpenDialog& d = frm_ucit_snimi();
-    frm_glavni().setEnabled(true);
-    frm_glavni().show();
-    d.hide();
-    frm_glavni().activateWindow();
-}
+void close_dialog() { return_to_main_window(frm_ucit_snimi()); }
 
 }  // namespace kaltis

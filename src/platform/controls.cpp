@@ -1,10 +1,14 @@
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QWindow>
 
 namespace kaltis::platform {
 
@@ -21,7 +25,44 @@ void Window::set_caption(std::string_view bytes) {
     setWindowTitle(to_qstring(bytes, FontSpec{}));
 }
 
+void Window::set_owner(QWidget& owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowModality(Qt::ApplicationModal);
+    owner_ = &owner;
+    own_through_window_system();
+}
+
+// Owned through the window system only: as a child widget it would be
+// disabled together with the owner it is meant to leave disabled.
+void Window::own_through_window_system() {
+    if (owner_.isNull()) return;
+    owner_->winId();
+    winId();
+    windowHandle()->setTransientParent(owner_->windowHandle());
+}
+
+// Again before every showing: the owner's native window may have been made
+// anew since, and the window manager reads the owner when the window maps.
+void Window::showEvent(QShowEvent* event) {
+    own_through_window_system();
+    QWidget::showEvent(event);
+}
+
+void Window::set_escape(std::function<void()> action) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [action = std::move(action)] { action(); });
+}
+
 void Window::closeEvent(QCloseEvent* event) {
+    // A modal window keeps every window waiting but itself and its own.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool kept_waiting = modal != nullptr && modal != this && !modal->isAncestorOf(this);
+    if (!isEnabled() || kept_waiting) {
+        event->ignore();
+        return;
+    }
     if (on_close) {
         event->ignore();
         on_close();
@@ -46,6 +87,17 @@ CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButto
 void CommandButton::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && others == Qt::NoModifier && !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 Label::Label(QWidget* parent, const FontSpec& font) : QLabel(parent), font_(font) {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -28,15 +29,30 @@ class Window : public QWidget {
 public:
     Window(int client_width, int client_height, QWidget* parent = nullptr);
     void set_caption(std::string_view bytes);
-    // Runs when the user closes the window; the window itself stays.
+    // Runs when the user closes the window; the window itself stays. A window
+    // that is disabled, or kept waiting by a modal window, ignores its close
+    // box.
     std::function<void()> on_close;
     // Runs after the window's size has changed, also when something outside
     // the program (a client without a window manager) changed it.
     std::function<void()> on_resize;
 
+    // Makes this a dialog owned by `owner`: it stays above its owner, keeps
+    // the rest of the program from input while it is shown, and offers no
+    // minimise or maximise button (minimised, it would leave the program
+    // waiting with nothing to click). Call while the window is hidden.
+    void set_owner(QWidget& owner);
+    // Runs on Escape anywhere in the window.
+    void set_escape(std::function<void()> action);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void own_through_window_system();
+    QPointer<QWidget> owner_;
 };
 
 class CommandButton : public QPushButton {
@@ -47,6 +63,10 @@ public:
     void set_caption(std::string_view bytes);
     const std::string& caption() const { return caption_; }
     std::function<void()> on_click;
+
+protected:
+    // Enter presses the button that has the focus, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FontSpec font_;

@@ -40,6 +40,18 @@ void focus_first_entry_box() {
     if (first.isEnabled()) first.setFocus();
 }
 
+// The box the next typed letter belongs in; box 0 when the cursor has none.
+void focus_cursor_entry_box() {
+    MainWindow& w = frm_glavni();
+    const int cursor = entry_cursor();
+    if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
+        w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
+        w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
+        return;
+    }
+    focus_first_entry_box();
+}
+
 }  // namespace
 
 void Form_Load() {
@@ -50,6 +62,10 @@ void Form_Load() {
 
     AppState& app = app_state();
     app.app_folder = platform::program_folder();
+
+    // Owned by the main window, so that a click on it cannot bury them.
+    frm_ucit_snimi().set_owner(w);
+    frm_opcije().set_owner(w);
 
     apply_startup_geometry(w);
     centre_on_screen(frm_ucit_snimi());
@@ -109,6 +125,21 @@ void run_command(int number) {
         default:
             break;
     }
+}
+
+void return_to_main_window(platform::Window& leaving) {
+    MainWindow& main = frm_glavni();
+    main.setEnabled(true);
+    main.show();
+    main.raise();
+    leaving.hide();
+    main.activateWindow();
+    // Whatever asked for the focus while the window was disabled was refused,
+    // and on activation the first command button would take it: Space would
+    // then open the dialog again and Enter load another puzzle over the
+    // letters just typed. A focus given to an enabled box sticks, also when
+    // the window system activates the window only later.
+    focus_cursor_entry_box();
 }
 
 void exit_program() {

@@ -7,6 +7,7 @@
 
 #include "model/puzzle_model.h"
 #include "shell/main_window.h"
+#include "shell/program.h"
 #include "solving/letters.h"
 #include "solving/puzzle_operations.h"
 #include "solving/script.h"
@@ -168,6 +169,7 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
     on_close = [] { cmd_opcije_Click(0); };
+    set_escape([] { cmd_opcije_Click(0); });
     the_window = this;
 }
 
@@ -231,7 +233,10 @@ void cmd_opcije_Click(int index) {
             apply_script();
             close_options();
             break;
+        // Every operation that redraws first applies the choices just made:
+        // the conversions already follow them, so the fonts must too.
         case 2:
+            apply_script();
             puzzle_operation(operation_erase_all);
             break;
         case 3:
@@ -242,6 +247,7 @@ void cmd_opcije_Click(int index) {
             puzzle_operation(operation_count_wrong);
             break;
         case 5:
+            apply_script();
             puzzle_operation(operation_erase_wrong);
             break;
         default:
@@ -249,13 +255,6 @@ void cmd_opcije_Click(int index) {
     }
 }
 
-void close_options() {
-    MainWindow& main = frm_glavni();
-    main.setEnabled(true);
-    main.show();
-    main.raise();
-    frm_opcije().hide();
-    main.activateWindow();
-}
+void close_options() { return_to_main_window(frm_opcije()); }
 
 }  // namespace kaltis

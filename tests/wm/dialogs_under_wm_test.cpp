@@ -1,0 +1,226 @@
+// The open dialog and the options window under a real window manager, driven
+// as a user drives them: pointer clicks and typed keys through the X server,
+// the close box through the window manager.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/open_dialog.h"
+#include "model/field_rules.h"
+#include "model/puzzle_model.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "solving/options_window.h"
+#include "solving/word_entry.h"
+
+namespace kaltis {
+namespace {
+
+// Something the window system answers asynchronously; the limit is only a
+// guard against a test that would otherwise never end.
+bool wait_for(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+
+void xdotool(const QStringList& args) { ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString(); }
+
+// A real pointer click in the middle of `w`.
+void click_on(QWidget* w) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+}
+
+// What a click on the close box of `w`'s frame does: the window manager is
+// asked to close the window and passes the request on to the program.
+void press_close_box(QWidget& w) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = static_cast<xcb_window_t>(w.winId());
+    ev.type = atom(c, "_NET_CLOSE_WINDOW");
+    ev.data.data32[0] = XCB_CURRENT_TIME;
+    ev.data.data32[1] = 2;  // from a pager or a frame, as a user's click
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+class DialogsUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
+            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, dir_.filePath(name)));
+        MainWindow& main = frm_glavni();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    void TearDown() override {
+        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        if (frm_opcije().isVisible()) close_options();
+        (void)QTest::qWaitForWindowActive(&frm_glavni());
+    }
+
+public:
+    // Učitaj clicked, the sample highlighted in our folder.
+    void open_dialog_on_sample() {
+        click_on(frm_glavni().cmd_glavni[command_load]);
+        OpenDialog& d = frm_ucit_snimi();
+        ASSERT_TRUE(wait_for([&d] { return QApplication::activeWindow() == &d; }));
+        d.Dir1->set_path(dir_.path().toStdString() + "/");
+        sync_lists(1);
+        d.File1->setCurrentRow(0);
+        ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
+    }
+    void open_options() {
+        click_on(frm_glavni().cmd_glavni[command_options]);
+        ASSERT_TRUE(wait_for([] { return QApplication::activeWindow() == &frm_opcije(); }));
+    }
+    // Loads the sample the way a user does, unless a puzzle is open.
+    void have_puzzle() {
+        if (app_state().no_puzzle_yet == 0) return;
+        open_dialog_on_sample();
+        click_on(frm_ucit_snimi().cmd_ucit[0]);
+        ASSERT_TRUE(wait_for([] { return !frm_ucit_snimi().isVisible() && app_state().no_puzzle_yet == 0; }));
+    }
+
+protected:
+    QTemporaryDir dir_;
+};
+
+// Right after the dialog closes the user types: the letters fill the selected
+// word, Space clears a box instead of pressing Učitaj, Enter writes the word.
+TEST_F(DialogsUnderWindowManager, TypingRightAfterADialogClosesFillsTheSelectedWord) {
+    struct Path {
+        const char* name;
+        std::function<void(DialogsUnderWindowManager&)> run;
+    };
+    const std::vector<Path> paths = {
+        {"Dalje in the open dialog",
+         [](DialogsUnderWindowManager& t) {
+             t.open_dialog_on_sample();
+             click_on(frm_ucit_snimi().cmd_ucit[0]);
+         }},
+        {"Dalje in the options window",
+         [](DialogsUnderWindowManager& t) {
+             t.open_options();
+             click_on(frm_opcije().cmd_opcije[0]);
+         }},
+    };
+    MainWindow& main = frm_glavni();
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        p.run(*this);
+        ASSERT_TRUE(wait_for([&main] {
+            return !frm_ucit_snimi().isVisible() && !frm_opcije().isVisible() && QApplication::activeWindow() == &main;
+        }));
+        EXPECT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.txt_rec[0]; }))
+            << "the keyboard is in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+
+        const Integer col = puzzle().selection_col1;
+        const Integer row = puzzle().selection_row1;
+        const char other = puzzle().grid.field_code(col, row)[0] == 'K' ? 'O' : 'K';
+        xdotool({"key", "--delay", "20", "space", "Home"});
+        xdotool({"type", "--delay", "20", QString(QChar(other)).toLower()});
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(wait_for([col, row, other] { return entered_letter(puzzle().grid.field_code(col, row)) == other; }))
+            << "the typed letter did not reach the grid";
+        EXPECT_FALSE(frm_ucit_snimi().isVisible()) << "Space pressed Učitaj";
+        // The next path starts from a committed word.
+        ASSERT_TRUE(wait_for([] { return entry_cursor() == 0; }));
+    }
+}
+
+struct DialogCase {
+    const char* name;
+    std::function<void(DialogsUnderWindowManager&)> open;
+    std::function<platform::Window&()> window;
+    std::function<QAbstractButton*()> way_out;  // Prekid or Dalje
+};
+
+std::vector<DialogCase> dialog_cases() {
+    return {
+        {"open dialog", [](DialogsUnderWindowManager& t) { t.open_dialog_on_sample(); },
+         []() -> platform::Window& { return frm_ucit_snimi(); }, [] { return frm_ucit_snimi().cmd_ucit[1]; }},
+        {"options window", [](DialogsUnderWindowManager& t) { t.open_options(); },
+         []() -> platform::Window& { return frm_opcije(); }, [] { return frm_opcije().cmd_opcije[0]; }},
+    };
+}
+
+// A click on the greyed main window must not bury the dialog under it: the
+// next click on the dialog's own button still reaches it.
+TEST_F(DialogsUnderWindowManager, AClickOnTheGreyedMainWindowLeavesTheDialogOnTop) {
+    have_puzzle();
+    for (const DialogCase& c : dialog_cases()) {
+        SCOPED_TRACE(c.name);
+        c.open(*this);
+        platform::Window& w = c.window();
+        // Somewhere on the main window that the dialog does not cover.
+        MainWindow& main = frm_glavni();
+        const QRect covered = w.frameGeometry().adjusted(-10, -10, 10, 10);
+        QPoint greyed(-1, -1);
+        for (int y = 10; y < main.height() && greyed.x() < 0; y += 20)
+            for (int x = 10; x < main.width() && greyed.x() < 0; x += 20)
+                if (!covered.contains(main.mapToGlobal(QPoint(x, y)))) greyed = main.mapToGlobal(QPoint(x, y));
+        ASSERT_GE(greyed.x(), 0) << "the dialog covers the whole main window";
+        xdotool({"mousemove", "--sync", QString::number(greyed.x()), QString::number(greyed.y()), "click", "1"});
+        click_on(c.way_out());
+        EXPECT_TRUE(wait_for([&w] { return !w.isVisible(); })) << "the dialog went under the main window";
+        if (w.isVisible()) c.way_out()->click();
+        EXPECT_TRUE(wait_for([] { return QApplication::activeWindow() == &frm_glavni(); }));
+    }
+}
+
+// The main window's close box while a dialog is open does not end the
+// program; the dialog's own close box then leads back to the main window.
+TEST_F(DialogsUnderWindowManager, TheMainWindowsCloseBoxDoesNothingWhileADialogIsOpen) {
+    have_puzzle();
+    MainWindow& main = frm_glavni();
+    for (const DialogCase& c : dialog_cases()) {
+        SCOPED_TRACE(c.name);
+        c.open(*this);
+        platform::Window& w = c.window();
+        QTimer::singleShot(0, [&main, &w] {
+            press_close_box(main);
+            press_close_box(w);
+        });
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&w] {
+            if (!w.isVisible()) QCoreApplication::exit(7);
+        });
+        watch.start(10);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        EXPECT_EQ(QApplication::exec(), 7) << "0: the close box ended the program; 99: the dialog stayed open";
+        watch.stop();
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(main.isEnabled());
+    }
+}
+
+}  // namespace
+}  // namespace kaltis

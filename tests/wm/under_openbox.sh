@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a window test program in Xvfb under openbox, once the window manager
+# has taken the screen.
+set -euo pipefail
+exe=$1
+shift
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+# Display numbers from 70 on, apart from the start-up test, which starts at 99.
+exec xvfb-run -a -n 70 -s "-screen 0 1024x768x24" bash -c '
+  openbox --sm-disable > /dev/null 2>&1 &
+  wm=$!
+  trap "kill $wm 2>/dev/null || true" EXIT
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "openbox did not start"; exit 1; }
+  "$0" "$@"
+' "$exe" "$@"
