@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/puzzle_format.h"
+#include "core/files/puzzle_format.h"
 
 namespace kaltis::bench {
 

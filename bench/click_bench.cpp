@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "files/load_puzzle.h"
-#include "model/puzzle_model.h"
+#include "app/files/load_puzzle.h"
+#include "core/model/puzzle_model.h"
 #include "bench_support.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/letters.h"
-#include "solving/script.h"
-#include "view/grid_view.h"
-#include "view/selection.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+#include "app/view/grid_view.h"
+#include "app/view/selection.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "model/puzzle_model.h"
+#include "core/model/puzzle_model.h"
 #include "platform/fonts.h"
 #include "bench_support.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/letters.h"
-#include "solving/script.h"
-#include "view/grid_view.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+#include "app/view/grid_view.h"
 
 namespace {
 

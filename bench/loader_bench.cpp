@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "files/puzzle_loader.h"
+#include "core/files/puzzle_loader.h"
 
 namespace {
 

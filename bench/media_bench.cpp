@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "clues/media_archive.h"
+#include "core/clues/media_archive.h"
 
 extern char** environ;
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "files/puzzle_loader.h"
-#include "files/puzzle_saver.h"
-#include "model/field_rules.h"
+#include "core/files/puzzle_loader.h"
+#include "core/files/puzzle_saver.h"
+#include "core/model/field_rules.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "clues/media_archive.h"
+#include "core/clues/media_archive.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/puzzle_loader.h"
+#include "core/files/puzzle_loader.h"
 
 namespace {
 

@@ -21,12 +21,12 @@ esac
 case $target in
   puzzle_loader)
     out=$here/out
-    sources="$src/files/puzzle_loader.cpp $src/files/puzzle_format.cpp
-             $src/model/puzzle_model.cpp $src/model/field_rules.cpp"
+    sources="$src/core/files/puzzle_loader.cpp $src/core/files/puzzle_format.cpp
+             $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp"
     max_len=8192 ;;
   media_archive)
     out=$here/out/media_archive
-    sources="$src/clues/media_archive.cpp $src/model/puzzle_model.cpp"
+    sources="$src/core/clues/media_archive.cpp $src/core/model/puzzle_model.cpp"
     max_len=16384 ;;
 esac
 seeds=$here/corpus/$target

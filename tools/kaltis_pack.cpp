@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/puzzle_loader.h"
+#include "core/files/puzzle_loader.h"
 #include "media_pack.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "clues/media_archive.h"
-#include "files/puzzle_loader.h"
-#include "model/field_rules.h"
+#include "core/clues/media_archive.h"
+#include "core/files/puzzle_loader.h"
+#include "core/model/field_rules.h"
 
 namespace kaltis::pack {
 

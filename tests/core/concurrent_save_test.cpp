@@ -24,9 +24,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/puzzle_loader.h"
-#include "files/puzzle_saver.h"
-#include "model/field_rules.h"
+#include "core/files/puzzle_loader.h"
+#include "core/files/puzzle_saver.h"
+#include "core/model/field_rules.h"
 
 namespace kaltis {
 namespace {

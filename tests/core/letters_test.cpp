@@ -1,4 +1,4 @@
-#include "solving/letters.h"
+#include "core/solving/letters.h"
 
 #include <gtest/gtest.h>
 

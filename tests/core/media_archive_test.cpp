@@ -1,4 +1,4 @@
-#include "clues/media_archive.h"
+#include "core/clues/media_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "clues/media_archive.h"
+#include "core/clues/media_archive.h"
 
 namespace kaltis {
 namespace {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "clues/media_archive.h"
-#include "files/puzzle_loader.h"
+#include "core/clues/media_archive.h"
+#include "core/files/puzzle_loader.h"
 
 namespace kaltis {
 namespace {

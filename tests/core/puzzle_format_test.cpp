@@ -1,4 +1,4 @@
-#include "files/puzzle_format.h"
+#include "core/files/puzzle_format.h"
 
 #include <gtest/gtest.h>
 

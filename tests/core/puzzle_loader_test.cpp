@@ -1,4 +1,4 @@
-#include "files/puzzle_loader.h"
+#include "core/files/puzzle_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/puzzle_format.h"
-#include "model/field_rules.h"
+#include "core/files/puzzle_format.h"
+#include "core/model/field_rules.h"
 
 namespace kaltis {
 namespace {

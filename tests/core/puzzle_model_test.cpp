@@ -1,4 +1,4 @@
-#include "model/puzzle_model.h"
+#include "core/model/puzzle_model.h"
 
 #include <gtest/gtest.h>
 

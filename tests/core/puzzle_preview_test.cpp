@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/puzzle_preview.h"
+#include "core/files/puzzle_preview.h"
 
 namespace kaltis {
 namespace {

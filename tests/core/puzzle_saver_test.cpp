@@ -1,4 +1,4 @@
-#include "files/puzzle_saver.h"
+#include "core/files/puzzle_saver.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/puzzle_format.h"
-#include "files/puzzle_loader.h"
-#include "model/field_rules.h"
+#include "core/files/puzzle_format.h"
+#include "core/files/puzzle_loader.h"
+#include "core/model/field_rules.h"
 
 namespace kaltis {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings_file.h"
+#include "core/shell/settings_file.h"
 
 namespace kaltis {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/settings_file.h"
+#include "core/shell/settings_file.h"
 
 namespace kaltis {
 namespace {

@@ -15,9 +15,9 @@
 #include <sys/types.h>
 
 #include "../support/message_catcher.h"
-#include "model/puzzle_model.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {

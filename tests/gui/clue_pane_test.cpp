@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "clues/clue_pane.h"
-#include "clues/clue_selection.h"
-#include "clues/media_icons.h"
-#include "model/puzzle_model.h"
+#include "app/clues/clue_pane.h"
+#include "app/clues/clue_selection.h"
+#include "app/clues/media_icons.h"
+#include "core/model/puzzle_model.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
-#include "shell/main_window.h"
-#include "solving/letters.h"
-#include "solving/script.h"
-#include "view/clue_mark.h"
+#include "app/shell/main_window.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+#include "app/view/clue_mark.h"
 
 namespace kaltis {
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "../support/model_fixture.h"
-#include "model/puzzle_model.h"
+#include "core/model/puzzle_model.h"
 #include "platform/picture_box.h"
-#include "shell/main_window.h"
-#include "solving/letters.h"
-#include "solving/script.h"
-#include "view/grid_view.h"
+#include "app/shell/main_window.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+#include "app/view/grid_view.h"
 
 namespace kaltis {
 namespace {

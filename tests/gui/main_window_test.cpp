@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "model/puzzle_model.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/options_window.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "app/solving/options_window.h"
 
 namespace kaltis {
 namespace {

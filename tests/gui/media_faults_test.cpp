@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "clues/media_view.h"
-#include "files/load_puzzle.h"
+#include "app/clues/media_view.h"
+#include "app/files/load_puzzle.h"
 #include "media_pack.h"
-#include "model/puzzle_model.h"
+#include "core/model/puzzle_model.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
-#include "shell/main_window.h"
-#include "solving/letters.h"
+#include "app/shell/main_window.h"
+#include "core/solving/letters.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 

@@ -12,10 +12,10 @@
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
-#include "files/open_dialog.h"
-#include "model/puzzle_model.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
+#include "app/files/open_dialog.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {

@@ -12,16 +12,16 @@
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
-#include "files/load_puzzle.h"
-#include "model/field_rules.h"
-#include "model/puzzle_model.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/letters.h"
-#include "solving/options_window.h"
-#include "solving/puzzle_operations.h"
-#include "solving/script.h"
-#include "solving/word_entry.h"
+#include "app/files/load_puzzle.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "core/solving/letters.h"
+#include "app/solving/options_window.h"
+#include "app/solving/puzzle_operations.h"
+#include "app/solving/script.h"
+#include "app/solving/word_entry.h"
 
 namespace kaltis {
 namespace {

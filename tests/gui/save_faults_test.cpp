@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "../support/message_catcher.h"
-#include "files/load_puzzle.h"
-#include "model/field_rules.h"
-#include "model/puzzle_model.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
+#include "app/files/load_puzzle.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {

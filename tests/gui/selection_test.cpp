@@ -17,21 +17,21 @@
 #include <string>
 #include <vector>
 
-#include "clues/clue_pane.h"
-#include "clues/clue_selection.h"
-#include "files/load_puzzle.h"
-#include "files/puzzle_format.h"
-#include "model/puzzle_model.h"
+#include "app/clues/clue_pane.h"
+#include "app/clues/clue_selection.h"
+#include "app/files/load_puzzle.h"
+#include "core/files/puzzle_format.h"
+#include "core/model/puzzle_model.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/picture_box.h"
-#include "shell/main_window.h"
-#include "solving/letters.h"
-#include "solving/script.h"
-#include "solving/word_entry.h"
-#include "view/grid_view.h"
-#include "view/selection.h"
-#include "view/window_geometry.h"
+#include "app/shell/main_window.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+#include "app/solving/word_entry.h"
+#include "app/view/grid_view.h"
+#include "app/view/selection.h"
+#include "app/view/window_geometry.h"
 
 namespace kaltis {
 namespace {

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "files/open_dialog.h"
-#include "model/puzzle_model.h"
-#include "shell/program.h"
-#include "shell/settings.h"
-#include "solving/letters.h"
+#include "app/files/open_dialog.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/program.h"
+#include "app/shell/settings.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "files/load_puzzle.h"
-#include "model/field_rules.h"
-#include "model/puzzle_model.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/letters.h"
+#include "app/files/load_puzzle.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "core/solving/letters.h"
 #include "../support/puzzle_fixture.h"
 
 namespace kaltis {

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "../support/message_catcher.h"
-#include "files/load_puzzle.h"
-#include "model/field_rules.h"
-#include "model/puzzle_model.h"
+#include "app/files/load_puzzle.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
 #include "platform/picture_box.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/options_window.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "app/solving/options_window.h"
 
 namespace kaltis {
 namespace {

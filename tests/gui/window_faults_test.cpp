@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "../support/puzzle_fixture.h"
-#include "clues/clue_pane.h"
-#include "files/open_dialog.h"
-#include "files/puzzle_format.h"
-#include "model/puzzle_model.h"
+#include "app/clues/clue_pane.h"
+#include "app/files/open_dialog.h"
+#include "core/files/puzzle_format.h"
+#include "core/model/puzzle_model.h"
 #include "platform/picture_box.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "view/window_geometry.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "app/view/window_geometry.h"
 
 namespace kaltis {
 namespace {

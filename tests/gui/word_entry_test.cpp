@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "../support/model_fixture.h"
-#include "files/load_puzzle.h"
-#include "model/puzzle_model.h"
+#include "app/files/load_puzzle.h"
+#include "core/model/puzzle_model.h"
 #include "platform/controls.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "solving/letters.h"
-#include "solving/script.h"
-#include "solving/word_entry.h"
-#include "view/selection.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+#include "app/solving/word_entry.h"
+#include "app/view/selection.h"
 
 namespace kaltis {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/puzzle_model.h"
+#include "core/model/puzzle_model.h"
 
 namespace kaltis::testing {
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "shell/main_window.h"
-#include "shell/program.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -1,0 +1,259 @@
+#include "app/clues/media_view.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+#include "app/clues/clue_selection.h"
+#include "platform/media_controls.h"
+#include "platform/media_player.h"
+#include "platform/picture_box.h"
+#include "app/shell/main_window.h"
+#include "core/solving/letters.h"
+#include "app/solving/script.h"
+
+namespace kaltis {
+
+namespace {
+
+// A text page is a page: what lies beyond this is not read.
+constexpr std::streamsize largest_text_page = 1 << 20;
+
+constexpr int clue_text_left = 7;
+constexpr int clue_text_top = 5;
+constexpr int clue_text_width = 162;
+// Three whole lines of the 9-point clue font (14 pixels each) inside a
+// one-pixel frame, reaching down to the top of the picture or text page: the
+// longest clues show whole, and a longer one scrolls by whole lines.
+constexpr int clue_text_height = 45;
+constexpr int text_page_width = 162;
+constexpr int text_page_height = 154;
+constexpr int button_bar_left = 8;
+constexpr int button_bar_top = 180;
+constexpr int button_bar_width = 92;
+constexpr int button_bar_height = 23;
+constexpr double clue_text_points = 9;
+constexpr double text_page_points = 12;
+
+MediaViewControls* controls = nullptr;
+std::string kind_shown;
+MediaCopy shown_copy;
+Integer replay = 0;
+
+// The left of a picture of this width centred in the media area, rounded
+// down: a picture wider than the area gets a negative left and is clipped.
+int centred_left(int width) {
+    return static_cast<int>(std::floor((media_area_width - width) / 2.0));
+}
+
+// Every character converted with latin_form where it has one.
+std::string with_latin_forms(const std::string& text) {
+    const LetterChoices& choices = letter_choices();
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const std::string latin = latin_form(c, choices);
+        if (latin.empty()) out += c;
+        else out += latin;
+    }
+    return out;
+}
+
+// The file's lines, each followed by CR LF; a CR LF, a lone CR or a lone LF
+// ends a line. Empty when the file cannot be read.
+std::string text_page_lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::string bytes(static_cast<std::size_t>(largest_text_page), '\0');
+    in.read(bytes.data(), largest_text_page);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            out.append(bytes, start, std::string::npos);
+            out += "\r\n";
+            break;
+        }
+        out.append(bytes, start, end - start);
+        out += "\r\n";
+        start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+platform::FontSpec clue_text_font() {
+    return platform::FontSpec{display_font(), clue_text_points, false, false, charset_for(letter_choices())};
+}
+
+// A text page holds YU-ASCII whatever the code layout, so it is shown in the
+// YU-ASCII font of the script: in Arial its special letters would show as
+// brackets and braces.
+platform::FontSpec text_page_font() {
+    const bool cyrillic = letter_choices().script == Script::Cyrillic;
+    return platform::FontSpec{std::string(cyrillic ? font_c_kaltis : font_kaltis), text_page_points, false, false,
+                              charset_ansi};
+}
+
+void focus_first_entry_box() {
+    platform::EntryBox& first = *frm_glavni().txt_rec[0];
+    if (first.isEnabled()) first.setFocus();
+}
+
+}  // namespace
+
+MediaViewControls& media_view_controls() {
+    if (controls) return *controls;
+    MainWindow& w = frm_glavni();
+    controls = new MediaViewControls;
+    MediaViewControls& c = *controls;
+
+    c.media_area = new platform::PictureBox(&w, media_area_width, media_area_height, platform::white);
+    c.media_area->setObjectName("pic_media_4");
+    c.media_area->move(media_area_left, media_area_top_across);
+    c.media_area->on_mouse_down = [](platform::MouseButton, int, int) { pic_media_Click(4); };
+
+    c.picture = new platform::MediaPicture(c.media_area);
+    c.picture->setObjectName("pic_media_5");
+    c.picture->clear(video_width, video_height);
+    c.picture->on_mouse_down = [](platform::MouseButton, int, int) { pic_media_Click(5); };
+    c.picture->hide();
+
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new platform::TextPage(c.media_area, i == 0 ? clue_text_font() : text_page_font());
+        box->setObjectName(QString("txt_media_%1").arg(i));
+        box->on_click = [i] { txt_media_Click(i); };
+        c.txt_media[static_cast<std::size_t>(i)] = box;
+    }
+    c.txt_media[0]->use_whole_line_height();
+    c.txt_media[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
+    c.txt_media[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
+    c.txt_media[1]->hide();
+
+    c.player = new platform::MediaPlayer(&w);
+    c.player->on_notify = [] { mm_media_Done(); };
+    c.mm_media = new platform::MediaButtonBar(c.media_area, *c.player);
+    c.mm_media->setObjectName("mm_media");
+    c.mm_media->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
+    c.mm_media->hide();
+
+    c.media_area->hide();
+    return c;
+}
+
+std::string& media_kind() { return kind_shown; }
+const std::string& media_temp_path() { return shown_copy.path; }
+Integer& replay_pending() { return replay; }
+
+void show_media(const std::string& kind, MediaCopy copy) {
+    // Compared without regard to case: a clue whose name ends in ".BMP" has
+    // the picture icon in its pane, so it shows the picture too.
+    std::string lower = kind;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    delete_media_copy();
+    media_kind() = lower;
+    shown_copy = std::move(copy);
+
+    MediaViewControls& c = media_view_controls();
+    close_player();
+    c.picture->hide();
+    c.txt_media[1]->hide();
+    c.txt_media[1]->set_bytes("");
+    c.mm_media->hide();
+
+    const bool across = puzzle().selection_direction == 1;
+    c.media_area->move(media_area_left, across ? media_area_top_across : media_area_top_down);
+    c.media_area->raise();
+
+    // Opened through the folder the copy was written in, not by its name.
+    const std::string path = shown_copy.open_path();
+    if (lower == "bmp") {
+        // A file that is no readable bitmap leaves the area empty.
+        if (!path.empty() && c.picture->load_bitmap(path)) {
+            c.picture->move(centred_left(c.picture->width()), media_content_top);
+            c.picture->show();
+        }
+    } else if (lower == "avi") {
+        c.picture->clear(video_width, video_height);
+        c.picture->move(centred_left(video_width), media_content_top);
+        c.media_area->show();
+        c.picture->show();
+        c.picture->setFocus();
+        c.mm_media->show();
+        open_player();
+        c.player->play();
+    } else if (lower == "txt") {
+        c.txt_media[1]->set_font_spec(text_page_font());
+        c.txt_media[1]->move(c.txt_media[0]->x(), media_content_top);
+        if (!path.empty()) c.txt_media[1]->set_bytes(with_latin_forms(text_page_lines(path)));
+        c.txt_media[1]->show();
+    } else if (lower == "mid" || lower == "wav") {
+        c.mm_media->show();
+        open_player();
+        c.player->play();
+    }
+
+    c.txt_media[0]->set_font_spec(clue_text_font());
+    c.txt_media[0]->set_bytes(with_latin_forms(selected_clue_text()));
+    c.media_area->show();
+}
+
+void close_media_view() {
+    close_player();
+    delete_media_copy();
+    if (controls) {
+        controls->media_area->clear();
+        controls->media_area->hide();
+    }
+    focus_first_entry_box();
+}
+
+void open_player() {
+    MediaViewControls& c = media_view_controls();
+    close_player();
+    platform::MediaPlayer& player = *c.player;
+    if (media_kind() == "avi") {
+        // The frames are drawn into the video area itself: no window has to
+        // be found through the focus or prepared by running the event loop.
+        player.set_device(platform::MediaDevice::AVIVideo);
+        player.set_display(c.picture);
+    } else if (media_kind() == "wav") {
+        player.set_device(platform::MediaDevice::WaveAudio);
+    } else if (media_kind() == "mid") {
+        player.set_device(platform::MediaDevice::Sequencer);
+    }
+    player.open(shown_copy.open_path());
+    if (replay_pending() == 1) {
+        media_kind().clear();
+        replay_pending() = 0;
+    }
+}
+
+void close_player() {
+    if (controls) controls->player->close();
+}
+
+void delete_media_copy() {
+    // The player opens the copy through its folder's handle, which goes with
+    // the copy: it lets go of the file first.
+    close_player();
+    delete_media_copy(shown_copy);
+}
+
+void pic_media_Click(int index) {
+    if (media_kind() != "avi" && (index == 4 || index == 5)) close_media_view();
+}
+
+void txt_media_Click(int) {
+    if (media_kind() != "avi") close_media_view();
+}
+
+void mm_media_Done() {
+    replay_pending() = 1;
+    open_player();
+}
+
+}  // namespace kaltis

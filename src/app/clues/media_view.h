@@ -1,0 +1,76 @@
+#pragma once
+// The media view: a clue's picture, text page, sound or video shown in the
+// media area laid over the clue pane of the selected word's direction, with
+// the clue's text at its top.
+//
+// Owner of media_kind (the kind shown: "bmp", "txt", "wav", "mid", "avi",
+// anything else, or "" once the player has reported the end of playback),
+// the copy of the media item being shown (media_temp_path names it; the
+// program deletes only a copy it wrote itself) and replay_pending.
+//
+// Sounds and videos play in the background; while a video is shown a click
+// on the view does not close it, until its playback has ended.
+
+#include <array>
+#include <string>
+
+#include "core/clues/media_archive.h"
+#include "core/model/puzzle_model.h"
+
+namespace kaltis {
+
+namespace platform {
+class MediaButtonBar;
+class MediaPicture;
+class MediaPlayer;
+class PictureBox;
+class TextPage;
+}  // namespace platform
+
+// Pixels: the media area exactly covers a clue pane and its scroll bar.
+inline constexpr int media_area_left = 5;
+inline constexpr int media_area_top_across = 42;
+inline constexpr int media_area_top_down = 268;
+inline constexpr int media_area_width = 177;
+inline constexpr int media_area_height = 210;
+inline constexpr int media_content_top = 50;
+inline constexpr int video_width = 160;
+inline constexpr int video_height = 120;
+
+struct MediaViewControls {
+    platform::PictureBox* media_area = nullptr;  // pic_media 4
+    platform::MediaPicture* picture = nullptr;   // pic_media 5: picture or video
+    std::array<platform::TextPage*, 2> txt_media{};  // 0 clue text, 1 text page
+    platform::MediaButtonBar* mm_media = nullptr;
+    platform::MediaPlayer* player = nullptr;
+};
+
+// Made on the main window the first time they are needed, hidden.
+MediaViewControls& media_view_controls();
+
+std::string& media_kind();
+const std::string& media_temp_path();
+Integer& replay_pending();
+
+// Opens the view for media_name's item, of the given kind, from the copy
+// that extraction wrote (an empty one when nothing could be extracted: the
+// view then shows the clue text alone). The view owns the copy from here on.
+void show_media(const std::string& kind, MediaCopy copy);
+
+// Stops a media clue that is being shown, deletes its copy and hides the
+// view. Safe to call when nothing is shown.
+void close_media_view();
+
+// (Re)opens the player on the copy for the device of media_kind.
+void open_player();
+void close_player();
+// Deletes the copy being shown, if any, a failure being ignored.
+void delete_media_copy();
+
+// Events of the media view's controls.
+void pic_media_Click(int index);  // 4 the media area, 5 the picture or video
+void txt_media_Click(int index);
+// The player's notification: playback has come to its end.
+void mm_media_Done();
+
+}  // namespace kaltis

@@ -1,0 +1,98 @@
+#include "app/files/load_puzzle.h"
+
+#include "app/clues/clue_pane.h"
+#include "app/clues/clue_selection.h"
+#include "app/files/open_dialog.h"
+#include "core/files/puzzle_loader.h"
+#include "core/model/puzzle_model.h"
+#include "platform/desktop.h"
+#include "app/shell/main_window.h"
+#include "app/solving/script.h"
+#include "app/view/clue_mark.h"
+#include "app/view/grid_view.h"
+
+namespace kaltis {
+
+namespace {
+
+void draw_progress_line(const LoadProgress& progress) {
+    if (!progress.line_due) return;
+    platform::PictureBox& status = *frm_ucit_snimi().pic_status;
+    status.line(progress.progress_x, 0, progress.progress_x, status.surface_height() - 1, platform::grey);
+    status.repaint();
+}
+
+void set_scroll_ranges_and_view(MainWindow& w, const PuzzleModel& model) {
+    // The bars still hold the previous puzzle's values. A change event run
+    // from them now would take the new puzzle's window origin from the old
+    // value, so the new ranges come in quietly with the values at 0; only the
+    // opened continuation's values then run the change events.
+    const Integer view_col = model.view_col;
+    const Integer view_row = model.view_row;
+    w.scr_hor->reset_range(0, std::max(0, model.grid_cols() - 15));
+    w.scr_ver->reset_range(0, std::max(0, model.grid_rows() - 15));
+    w.scr_hor->setValue(view_col - 1);
+    w.scr_ver->setValue(view_row - 1);
+}
+
+void enable_after_first_load(MainWindow& w) {
+    AppState& app = app_state();
+    if (app.no_puzzle_yet != 1) return;
+    w.pic_ukr->setEnabled(true);
+    w.scr_hor->setEnabled(true);
+    w.scr_ver->setEnabled(true);
+    for (int d = 0; d < 2; ++d) {
+        w.scr_tekst[d]->setEnabled(true);
+        w.pic_tekst[d]->setEnabled(true);
+    }
+    for (int i = 0; i < MainWindow::entry_box_count; ++i) {
+        w.txt_rec[i]->setEnabled(false);
+        w.txt_rec[i]->set_bytes("");
+        w.lbl_rec[i]->hide();
+    }
+    for (auto* b : w.cmd_glavni) b->setEnabled(true);
+    app.no_puzzle_yet = 0;
+}
+
+}  // namespace
+
+std::string title_with_file_name(const std::string& title, const std::string& file_name) {
+    if (title.empty() || title.back() != ')') return title + " (" + file_name + ")";
+    const std::size_t open = title.find('(');
+    return title.substr(0, open + 1) + file_name + ")";
+}
+
+bool load_puzzle(const LoadRequest& request) {
+    MainWindow& w = frm_glavni();
+    const platform::BusyPointer busy;
+    frm_ucit_snimi().pic_status->clear();
+
+    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_file_bytes,
+                                    draw_progress_line);
+    if (!result.ok()) {
+        platform::show_message(&frm_ucit_snimi(), result.error);
+        return false;
+    }
+    LoadedPuzzle& loaded = *result.puzzle;
+
+    unmark_clue(puzzle().selection_direction);
+    puzzle() = std::move(loaded.model);
+    const PuzzleModel& model = puzzle();
+
+    set_scroll_ranges_and_view(w, model);
+    w.setWindowTitle(QString::fromStdString(
+        title_with_file_name(w.windowTitle().toStdString(), loaded.title_file_name)));
+    redraw_grid();
+
+    panes_to_build = 0;
+    build_clue_panes(loaded.start_col, loaded.start_row);
+    setup_clue_scroll_bars(loaded.start_number, loaded.across_word_count, loaded.down_word_count);
+
+    enable_after_first_load(w);
+    apply_script();
+    // Selects the first across word of the window and fills the entry boxes.
+    clue_click(0, platform::MouseButton::Left, 1, 1);
+    return true;
+}
+
+}  // namespace kaltis

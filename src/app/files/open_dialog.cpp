@@ -1,0 +1,204 @@
+#include "app/files/open_dialog.h"
+
+#include <QGroupBox>
+
+#include "app/clues/media_view.h"
+#include "app/files/load_puzzle.h"
+#include "core/files/puzzle_preview.h"
+#include "core/model/puzzle_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+
+namespace kaltis {
+
+namespace {
+
+using platform::FontSpec;
+using platform::place;
+
+OpenDialog* the_dialog = nullptr;
+int dialog_mode = 0;
+
+const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
+const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
+
+// The folder may have changed while the dialog was closed (a puzzle copied
+// in, a stick plugged in, the folder itself removed), and the loader finds
+// continuations in File1's names: the lists are read again on every opening.
+void reread_lists(OpenDialog& d) {
+    d.Drive1->reread();
+    std::string folder = d.Dir1->path();
+    // A folder that has gone gives way to its nearest ancestor that is left.
+    while (!d.Dir1->set_path(folder)) {
+        if (folder.size() <= 1) {
+            d.Dir1->set_path(app_state().app_folder);
+            break;
+        }
+        folder.pop_back();
+        folder.resize(folder.rfind('/') + 1);
+    }
+    d.Drive1->set_drive_of(d.Dir1->path());
+    d.File1->set_path(d.Dir1->path());
+    d.set_chosen_name("");
+}
+
+}  // namespace
+
+OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
+    setObjectName("frm_ucit_snimi");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(pal);
+
+    txt_ucit = new platform::EntryBox(this, FontSpec{"MS Sans Serif", 8.25, false, false, 0});
+    txt_ucit->setObjectName("txt_ucit");
+    txt_ucit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(*txt_ucit, 180, 150, 2655, 285);
+    txt_ucit->setEnabled(false);
+
+    pic_status = new platform::PictureBox(this, platform::px(2280), platform::px(285));
+    pic_status->setObjectName("pic_status");
+    place(*pic_status, 2940, 150, 2280, 285);
+
+    Dir1 = new platform::FolderList(this);
+    Dir1->setObjectName("Dir1");
+    place(*Dir1, 180, 510, 2655, 1380);
+
+    File1 = new platform::FileList(this);
+    File1->setObjectName("File1");
+    place(*File1, 2940, 510, 2295, 1260);
+
+    const std::array<const char*, 2> captions{"&Dalje", "&Prekid"};
+    const std::array<int, 2> lefts{2940, 4140};
+    for (int i = 0; i < 2; ++i) {
+        cmd_ucit[i] = new platform::CommandButton(this, kaltis_9_75);
+        cmd_ucit[i]->setObjectName(QString("cmd_ucit_%1").arg(i));
+        cmd_ucit[i]->set_caption(captions[i]);
+        place(*cmd_ucit[i], lefts[i], 2010, 1100, 360);
+        cmd_ucit[i]->on_click = [i] { dialog_button(i); };
+    }
+
+    Drive1 = new platform::DriveList(this);
+    Drive1->setObjectName("Drive1");
+    place(*Drive1, 150, 2040, 2685, 315);
+
+    Frame1 = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setFont(platform::make_font(kaltis_9_75));
+    place(*Frame1, 150, 2520, 5055, 2340);
+    lbl_ucit = new platform::Label(Frame1, preview_font);
+    lbl_ucit->setObjectName("lbl_ucit");
+    lbl_ucit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_ucit->setWordWrap(true);
+    place(*lbl_ucit, 150, 270, 4725, 1890);
+
+    Drive1->on_change = [] { sync_lists(0); };
+    Dir1->on_change = [] { sync_lists(1); };
+    File1->on_click = [] { sync_lists(2); };
+    File1->on_double_click = [] { dialog_button(0); };
+    File1->on_key_press = [](int key) {
+        if (key == 13) dialog_button(0);
+    };
+    // The close box acts as Prekid, so the main window is never left disabled.
+    on_close = [] { dialog_button(1); };
+    set_escape([] { dialog_button(1); });
+    the_dialog = this;
+}
+
+void OpenDialog::set_chosen_name(const std::string& name) {
+    chosen_name_ = name;
+    txt_ucit->setText(QString::fromStdString(name));
+    cmd_ucit[0]->setEnabled(!name.empty());
+    show_preview();
+}
+
+OpenDialog& frm_ucit_snimi() {
+    if (the_dialog == nullptr) new OpenDialog();
+    return *the_dialog;
+}
+
+void init_open_dialog(const std::string& app_folder) {
+    OpenDialog& d = frm_ucit_snimi();
+    d.Drive1->set_drive_of(app_folder);
+    d.Dir1->set_path(app_folder);
+    d.File1->set_pattern("*.pzm");
+    d.File1->set_path(d.Dir1->path());
+    d.set_chosen_name("");
+}
+
+void open_dialog(int mode) {
+    if (mode != 0) return;
+    OpenDialog& d = frm_ucit_snimi();
+    d.setWindowTitle("Ucitavanje ukrstenice");
+    d.txt_ucit->setEnabled(false);
+    dialog_mode = 1;
+    reread_lists(d);
+    d.show();
+    d.raise();
+    frm_glavni().setEnabled(false);
+    d.File1->setFocus();
+    if (d.File1->count() > 0) {
+        if (d.File1->currentRow() == 0) sync_lists(2);
+        else d.File1->setCurrentRow(0);
+    } else {
+        d.Dir1->setFocus();
+    }
+}
+
+void sync_lists(int what) {
+    OpenDialog& d = frm_ucit_snimi();
+    const std::string home_drive = app_state().app_folder;
+    switch (what) {
+        case 0:
+            if (!d.Dir1->set_path(d.Drive1->drive())) {
+                // A drive that cannot be read: back to the program's own.
+                d.Drive1->set_drive_of(home_drive);
+                d.Dir1->set_path(d.Drive1->drive());
+            }
+            d.File1->set_path(d.Dir1->path());
+            d.set_chosen_name("");
+            break;
+        case 1:
+            d.File1->set_path(d.Dir1->path());
+            d.set_chosen_name("");
+            break;
+        case 2:
+            d.set_chosen_name(d.File1->name_at(d.File1->list_index()));
+            break;
+        default:
+            break;
+    }
+}
+
+void show_preview() {
+    if (dialog_mode != 1) return;
+    OpenDialog& d = frm_ucit_snimi();
+    d.lbl_ucit->set_caption("");
+    if (d.chosen_name().empty()) return;
+    std::string folder = d.Dir1->path();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    // The previewed path stays the dialog's: the open puzzle keeps its own
+    // path until another one has loaded, so Snimi after Prekid still writes
+    // the puzzle that is on screen into its own file.
+    d.previewed_path = folder + d.chosen_name();
+    std::string text = preview_text(read_preview_header(d.previewed_path));
+    for (char& c : text)
+        if (c == '\r') c = '\n';
+    d.lbl_ucit->set_caption(text);
+}
+
+void dialog_button(int index) {
+    OpenDialog& d = frm_ucit_snimi();
+    if (index == 0) {
+        // Without a chosen file there is nothing to load.
+        if (d.chosen_name().empty()) return;
+        close_media_view();
+        load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()});
+    }
+    close_dialog();
+}
+
+void close_dialog() { return_to_main_window(frm_ucit_snimi()); }
+
+}  // namespace kaltis

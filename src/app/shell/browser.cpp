@@ -1,0 +1,25 @@
+#include "app/shell/browser.h"
+
+#include <filesystem>
+
+#include "platform/browser_launch.h"
+#include "platform/desktop.h"
+#include "app/shell/main_window.h"
+
+namespace kaltis {
+
+std::string manual_address(const std::string& app_folder) {
+    std::string folder = app_folder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + "uputstvo/pocetak.htm";
+}
+
+void open_in_browser(const std::string& address) {
+    std::error_code ec;
+    // The opener would fail on a missing page in the background, unseen.
+    const bool page_there = std::filesystem::is_regular_file(address, ec);
+    if (page_there && platform::open_in_default_browser(address)) return;
+    platform::show_message(&frm_glavni(), "Nije ostvarena veza sa Browser-om");
+}
+
+}  // namespace kaltis

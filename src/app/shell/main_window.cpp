@@ -1,0 +1,145 @@
+#include "app/shell/main_window.h"
+
+#include <memory>
+#include <string>
+
+#include "app/shell/program.h"
+#include "app/view/window_geometry.h"
+
+namespace kaltis {
+
+namespace {
+
+using platform::FontSpec;
+using platform::place;
+using platform::px;
+
+struct CommandPlace {
+    const char* caption;
+    int left;
+    int width;
+};
+// Index = command number; on screen they read Učitaj, Snimi, Reši, Briši,
+// Opcije, Pomoć, Kraj.
+constexpr std::array<CommandPlace, MainWindow::command_count> command_places{{
+    {"&U~itaj", 90, 705},
+    {"&Snimi", 780, 675},
+    {"&Kraj", 4335, 675},
+    {"&Re{i", 1440, 675},
+    {"&Bri{i", 2085, 675},
+    {"&Opcije", 2760, 840},
+    {"&Pomo}", 3570, 780},
+}};
+constexpr int command_top = 90;
+constexpr int command_height = 345;
+
+const FontSpec command_font{"Kaltis", 9.75, false, false, 0};
+const FontSpec caption_font{"MS Sans Serif", 8.25, true, false, 0};
+const FontSpec word_caption_font{"Kaltis", 9.75, true, false, 0};
+// From its left edge at 2985 to the grid's right edge at 9300.
+constexpr int column_ruler_width = 6315;
+
+const FontSpec position_font{"MS Sans Serif", 6, false, false, 0};
+
+MainWindow* the_main_window = nullptr;
+
+}  // namespace
+
+MainWindow::MainWindow() : platform::Window(client_width, client_height) {
+    setObjectName("frm_glavni");
+    set_caption("Brelvin KALTIS Multimedia");
+    create_commands();
+    create_clue_panes();
+    create_entry_row();
+    create_grid();
+    on_close = [] { Form_Unload(); };
+    on_resize = [] { frm_glavni_Form_Resize(); };
+    the_main_window = this;
+}
+
+void MainWindow::create_commands() {
+    for (int i = 0; i < command_count; ++i) {
+        auto* b = new platform::CommandButton(this, command_font);
+        b->setObjectName(QString("cmd_glavni_%1").arg(i));
+        b->set_caption(command_places[i].caption);
+        place(*b, command_places[i].left, command_top, command_places[i].width, command_height);
+        b->on_click = [i] { cmd_glavni_Click(i); };
+        cmd_glavni[i] = b;
+    }
+}
+
+void MainWindow::create_clue_panes() {
+    const std::array<const char*, 2> captions{"Vodoravno", "Uspravno"};
+    const std::array<int, 2> caption_places{450, 3840};
+    const std::array<int, 2> caption_lefts{90, 75};
+    const std::array<int, 2> pane_tops{630, 4020};
+    for (int d = 0; d < 2; ++d) {
+        Label1[d] = new platform::Label(this, caption_font);
+        Label1[d]->setObjectName(QString("Label1_%1").arg(d));
+        Label1[d]->set_caption(captions[d]);
+        place(*Label1[d], caption_lefts[d], caption_places[d], 1365, 225);
+
+        pic_tekst[d] = new platform::PictureBox(this, px(2415), px(3150));
+        pic_tekst[d]->setObjectName(QString("pic_tekst_%1").arg(d));
+        place(*pic_tekst[d], 75, pane_tops[d], 2415, 3150);
+
+        scr_tekst[d] = new platform::ScrollBar(this, Qt::Vertical);
+        scr_tekst[d]->setObjectName(QString("scr_tekst_%1").arg(d));
+        place(*scr_tekst[d], 2475, pane_tops[d], 255, 3150);
+        scr_tekst[d]->setRange(0, 0);
+    }
+}
+
+void MainWindow::create_entry_row() {
+    Label2 = new platform::Label(this, word_caption_font);
+    Label2->setObjectName("Label2");
+    Label2->set_caption("Re~");
+    place(*Label2, 9180, 420, 360, 210);
+
+    const FontSpec box_font{"Kaltis", 9, false, false, 0};
+    for (int i = 0; i < entry_box_count; ++i) {
+        const int left = 5250 + 285 * i;
+        lbl_rec[i] = new platform::Label(this, position_font);
+        lbl_rec[i]->setObjectName(QString("lbl_rec_%1").arg(i));
+        lbl_rec[i]->set_caption(std::to_string((i + 1) % 10));
+        lbl_rec[i]->setAlignment(Qt::AlignCenter);
+        place(*lbl_rec[i], left, -15, 285, 165);
+        lbl_rec[i]->hide();
+
+        txt_rec[i] = new platform::EntryBox(this, box_font);
+        txt_rec[i]->setObjectName(QString("txt_rec_%1").arg(i));
+        place(*txt_rec[i], left, 150, 300, 285);
+    }
+}
+
+void MainWindow::create_grid() {
+    pic_ukr = new platform::PictureBox(this, 420, 420);
+    pic_ukr->setObjectName("pic_ukr");
+    place(*pic_ukr, 3000, 660, 6300, 6300);
+
+    pic_brojevi[0] = new platform::PictureBox(this, px(225), px(6285), platform::grey);
+    pic_brojevi[0]->setObjectName("pic_brojevi_0");
+    place(*pic_brojevi[0], 2745, 690, 225, 6285);
+    // The column ruler ends with the grid, short of the scroll bar, so that
+    // the word caption at its right end stays readable.
+    pic_brojevi[1] = new platform::PictureBox(this, px(column_ruler_width), px(225), platform::grey);
+    pic_brojevi[1]->setObjectName("pic_brojevi_1");
+    place(*pic_brojevi[1], 2985, 405, column_ruler_width, 225);
+
+    scr_ver = new platform::ScrollBar(this, Qt::Vertical);
+    scr_ver->setObjectName("scr_ver");
+    place(*scr_ver, 9300, 660, 255, 6345);
+    scr_ver->setRange(0, 0);
+    scr_hor = new platform::ScrollBar(this, Qt::Horizontal);
+    scr_hor->setObjectName("scr_hor");
+    place(*scr_hor, 2985, 6930, 6315, 255);
+    scr_hor->setRange(0, 0);
+
+    // The caption reaches over the ruler's last few pixels, beyond the digit
+    // of the window's last column: it is drawn over them.
+    Label2->raise();
+}
+
+MainWindow& frm_glavni() { return *the_main_window; }
+
+}  // namespace kaltis

@@ -1,0 +1,151 @@
+#include "app/shell/program.h"
+
+#include "app/clues/clue_pane.h"
+#include "app/clues/clue_selection.h"
+#include "app/clues/media_view.h"
+#include "app/files/open_dialog.h"
+#include "app/files/save_command.h"
+#include "core/model/puzzle_model.h"
+#include "platform/desktop.h"
+#include "app/shell/browser.h"
+#include "app/shell/main_window.h"
+#include "app/shell/settings.h"
+#include "app/shell/title_image.h"
+#include "app/solving/options_window.h"
+#include "app/solving/script.h"
+#include "app/solving/solve_word.h"
+#include "app/solving/word_entry.h"
+#include "app/view/selection.h"
+#include "app/view/window_geometry.h"
+
+namespace kaltis {
+
+namespace {
+
+// Disabled until the first puzzle is loaded.
+void disable_puzzle_controls(MainWindow& w) {
+    w.pic_ukr->setEnabled(false);
+    w.scr_hor->setEnabled(false);
+    w.scr_ver->setEnabled(false);
+    for (int d = 0; d < 2; ++d) {
+        w.scr_tekst[d]->setEnabled(false);
+        w.pic_tekst[d]->setEnabled(false);
+    }
+    for (auto* box : w.txt_rec) box->setEnabled(false);
+    for (int c : {command_save, command_solve, command_erase, command_options}) w.cmd_glavni[c]->setEnabled(false);
+}
+
+void focus_first_entry_box() {
+    platform::EntryBox& first = *frm_glavni().txt_rec[0];
+    if (first.isEnabled()) first.setFocus();
+}
+
+// The box the next typed letter belongs in; box 0 when the cursor has none.
+void focus_cursor_entry_box() {
+    MainWindow& w = frm_glavni();
+    const int cursor = entry_cursor();
+    if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
+        w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
+        w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
+        return;
+    }
+    focus_first_entry_box();
+}
+
+}  // namespace
+
+void Form_Load() {
+    platform::prepare_process();
+    static MainWindow* window = nullptr;
+    if (window == nullptr) window = new MainWindow();
+    MainWindow& w = *window;
+
+    AppState& app = app_state();
+    app.app_folder = platform::program_folder();
+
+    // Owned by the main window, so that a click on it cannot bury them.
+    frm_ucit_snimi().set_owner(w);
+    frm_opcije().set_owner(w);
+
+    apply_startup_geometry(w);
+    centre_on_screen(frm_ucit_snimi());
+    // Laid out before it is centred, so that its final height is centred.
+    layout_options_frames();
+    centre_on_screen(frm_opcije());
+
+    init_open_dialog(app.app_folder);
+    connect_clue_panes();
+    connect_entry_boxes();
+    connect_grid_events();
+
+    PuzzleModel& model = puzzle();
+    model.selection_direction = 2;
+    model.selection_col1 = model.selection_col2 = model.selection_row1 = model.selection_row2 = 0;
+    app.no_puzzle_yet = 1;
+
+    disable_puzzle_controls(w);
+    draw_title_image(*w.pic_ukr);
+
+    read_settings();
+    set_display_font(font_kaltis_name);
+
+    save_window_size(w);
+}
+
+void Form_Unload() { run_command(command_exit); }
+
+void cmd_glavni_Click(int index) { run_command(index); }
+
+void run_command(int number) {
+    switch (number) {
+        case command_load:
+            open_dialog(0);
+            break;
+        case command_exit:
+            exit_program();
+            break;
+        case command_solve:
+            solve_word();
+            focus_first_entry_box();
+            break;
+        case command_erase:
+            erase_word();
+            focus_first_entry_box();
+            break;
+        case command_save:
+            save_progress();
+            break;
+        case command_help:
+            open_in_browser(manual_address(app_state().app_folder));
+            break;
+        case command_options:
+            if (!media_name().empty()) close_media_view();
+            open_options();
+            break;
+        default:
+            break;
+    }
+}
+
+void return_to_main_window(platform::Window& leaving) {
+    MainWindow& main = frm_glavni();
+    main.setEnabled(true);
+    main.show();
+    main.raise();
+    leaving.hide();
+    main.activateWindow();
+    // Whatever asked for the focus while the window was disabled was refused,
+    // and on activation the first command button would take it: Space would
+    // then open the dialog again and Enter load another puzzle over the
+    // letters just typed. A focus given to an enabled box sticks, also when
+    // the window system activates the window only later.
+    focus_cursor_entry_box();
+}
+
+void exit_program() {
+    close_media_view();
+    write_settings();
+    platform::end_program();
+}
+
+}  // namespace kaltis

@@ -1,0 +1,36 @@
+#include "app/shell/settings.h"
+
+#include "app/files/open_dialog.h"
+#include "core/model/puzzle_model.h"
+#include "core/shell/settings_file.h"
+#include "core/solving/letters.h"
+
+namespace kaltis {
+
+namespace {
+
+void move_dialog_to(const std::string& folder) {
+    // A relative folder would depend on where the program was started from.
+    if (folder.empty() || folder.front() != '/') return;
+    OpenDialog& d = frm_ucit_snimi();
+    if (!d.Dir1->set_path(folder)) return;
+    d.Drive1->set_drive_of(d.Dir1->path());
+    sync_lists(1);
+}
+
+}  // namespace
+
+void read_settings() {
+    const Settings s = read_settings_file(app_state().app_folder, user_settings_path());
+    move_dialog_to(s.folder);
+    letter_choices() = s.choices;
+}
+
+void write_settings() {
+    Settings s;
+    s.folder = frm_ucit_snimi().Dir1->path();
+    s.choices = letter_choices();
+    write_settings_file(app_state().app_folder, user_settings_path(), s);
+}
+
+}  // namespace kaltis

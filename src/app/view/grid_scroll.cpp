@@ -1,0 +1,66 @@
+#include "app/view/grid_scroll.h"
+
+#include <algorithm>
+
+#include "app/shell/main_window.h"
+#include "app/view/grid_view.h"
+#include "app/view/selection.h"
+
+namespace kaltis {
+
+namespace {
+
+// The window origin that shows scroll value v: v + 1, or the last origin that
+// still fills the window when the value runs past the grid (its range not yet
+// set for this grid).
+Integer origin_for(int v, int grid_size) {
+    const int origin = v + window_fields <= grid_size ? v + 1 : grid_size - (window_fields - 1);
+    return static_cast<Integer>(std::max(1, origin));
+}
+
+// The origin that brings field k into view: k itself, but no further than
+// the last origin that fills the window.
+Integer origin_showing(int k, int grid_size) {
+    int origin = k;
+    if (k + window_fields > grid_size) origin = grid_size - (window_fields - 1);
+    return static_cast<Integer>(std::max(1, origin));
+}
+
+bool in_range(int k, int origin) { return origin <= k && k <= origin + window_fields - 1; }
+
+}  // namespace
+
+void scroll_grid(int axis) {
+    toggle_highlight();
+    PuzzleModel& m = puzzle();
+    MainWindow& w = frm_glavni();
+    if (axis == 0) m.view_col = origin_for(w.scr_hor->value(), m.grid_cols());
+    if (axis == 1) m.view_row = origin_for(w.scr_ver->value(), m.grid_rows());
+    redraw_grid();
+    select_word(0);
+}
+
+void bring_into_view(Integer c, Integer r) {
+    PuzzleModel& m = puzzle();
+    const bool col_visible = in_range(c, m.view_col);
+    const bool row_visible = in_range(r, m.view_row);
+    if (col_visible && row_visible) return;
+
+    MainWindow& w = frm_glavni();
+    // Setting a different value runs the bar's change event at once, which
+    // scrolls to the origin set here.
+    if (!col_visible) {
+        m.view_col = origin_showing(c, m.grid_cols());
+        w.scr_hor->setValue(std::min(m.view_col - 1, w.scr_hor->maximum()));
+    }
+    if (!row_visible) {
+        m.view_row = origin_showing(r, m.grid_rows());
+        w.scr_ver->setValue(std::min(m.view_row - 1, w.scr_ver->maximum()));
+    }
+    redraw_grid();
+}
+
+void scr_hor_Change() { scroll_grid(0); }
+void scr_ver_Change() { scroll_grid(1); }
+
+}  // namespace kaltis

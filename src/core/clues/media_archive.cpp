@@ -1,0 +1,438 @@
+#include "core/clues/media_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <system_error>
+#include <utility>
+
+namespace kaltis {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sizes and offsets stop here instead of wrapping: far beyond any archive,
+// and still a valid stream offset.
+constexpr std::uint64_t size_limit = 1'000'000'000'000'000'000ULL;
+
+// The last resort for a name taken by a file the program did not write.
+constexpr const char* fresh_folder_prefix = "kaltis_kopija_";
+constexpr int fresh_folder_tries = 1000;
+
+// Stream buffers under the 1000-byte copy: a few large system reads and
+// writes instead of one per 8 KB keep a big video's copy close to cp's speed.
+constexpr std::size_t stream_buffer_size = 1 << 17;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a >= size_limit - std::min(b, size_limit) ? size_limit : a + b;
+}
+
+char lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::optional<std::uint64_t> stream_size(std::istream& in) {
+    in.clear();
+    if (!in.seekg(0, std::ios::end)) return std::nullopt;
+    const std::streamoff end = in.tellg();
+    if (end < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(end);
+}
+
+// The item's first byte: the first byte that is not "0" from three bytes
+// before the slot on, or nothing when the archive ends first.
+std::optional<std::uint64_t> data_start(std::istream& in, std::uint64_t archive_size, std::uint64_t slot_offset) {
+    std::uint64_t pos = slot_offset >= 3 ? slot_offset - 3 : 0;
+    if (pos >= archive_size) return std::nullopt;
+    in.clear();
+    if (!in.seekg(static_cast<std::streamoff>(pos))) return std::nullopt;
+    std::streambuf& buffer = *in.rdbuf();
+    while (pos < archive_size) {
+        const auto byte = buffer.sbumpc();
+        if (byte == std::char_traits<char>::eof()) return std::nullopt;
+        if (byte != '0') return pos;
+        ++pos;
+    }
+    return std::nullopt;
+}
+
+struct Copied {
+    std::uint64_t bytes = 0;
+    bool truncated = false;
+    bool write_failed = false;
+};
+
+Copied copy_bytes(std::istream& in, std::uint64_t archive_size, std::uint64_t start, std::uint64_t size,
+                  std::ostream& out) {
+    Copied result;
+    const std::uint64_t available = archive_size - start;
+    std::uint64_t remaining = std::min(size, available);
+    result.truncated = size > available;
+    in.clear();
+    if (!in.seekg(static_cast<std::streamoff>(start))) {
+        result.truncated = remaining > 0 || result.truncated;
+        return result;
+    }
+    std::array<char, media_block_size> block;
+    while (remaining > 0) {
+        const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(remaining, block.size()));
+        in.read(block.data(), want);
+        const std::streamsize got = in.gcount();
+        if (got > 0 && !out.write(block.data(), got)) {
+            result.write_failed = true;
+            return result;
+        }
+        result.bytes += static_cast<std::uint64_t>(got);
+        remaining -= static_cast<std::uint64_t>(got);
+        if (got < want) {  // the archive shrank while being read
+            result.truncated = true;
+            break;
+        }
+    }
+    return result;
+}
+
+// Writes to a file descriptor through one large buffer.
+class FdWriter : public std::streambuf {
+public:
+    FdWriter(int fd, std::size_t size) : fd_(fd), buffer_(size) { reset_buffer(); }
+    bool failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (flush_buffer() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return flush_buffer(); }
+
+private:
+    void reset_buffer() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    int flush_buffer() {
+        const char* data = pbase();
+        auto left = static_cast<std::size_t>(pptr() - pbase());
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, data, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                return -1;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        reset_buffer();
+        return 0;
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    bool failed_ = false;
+};
+
+FileIdentity identity_of(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The entry `name` in the folder, never followed, is still the file `expected`.
+bool still_there(int folder, const std::string& name, const FileIdentity& expected) {
+    struct stat info {};
+    return folder >= 0 && !name.empty() && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identity_of(info) == expected;
+}
+
+// The copy folder, made when missing, opened without following a link in its
+// last component, and taken only as the user's own folder closed to others.
+MediaError open_copy_folder(const std::string& copy_folder, FileHandle& handle) {
+    // The folder's mode is set here: it has to be named, never taken as the
+    // current folder.
+    if (copy_folder.empty()) return MediaError::cannot_write;
+    std::string path = copy_folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" would follow a link
+    std::error_code error;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, error);
+    ::mkdir(path.c_str(), 0700);  // already there is checked below
+    handle = FileHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.is_open()) return errno == ELOOP || errno == ENOTDIR ? MediaError::unsafe_folder : MediaError::cannot_write;
+    struct stat info {};
+    if (::fstat(handle.get(), &info) != 0) return MediaError::cannot_write;
+    if (info.st_uid != ::geteuid()) return MediaError::unsafe_folder;
+    if ((info.st_mode & 07777) != 0700 && ::fchmod(handle.get(), 0700) != 0) return MediaError::unsafe_folder;
+    return MediaError::none;
+}
+
+// A new file of that name in the folder: never an existing file or a link.
+int create_copy(int folder, const std::string& name) {
+    return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+MediaResult failure(MediaError error) {
+    MediaResult result;
+    result.error = error;
+    return result;
+}
+
+}  // namespace
+
+bool is_safe_media_name(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name == ".") return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+std::uint64_t media_size_value(std::string_view field) {
+    while (!field.empty() && is_blank(field.front())) field.remove_prefix(1);
+    std::uint64_t value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') break;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        value = value > (size_limit - digit) / 10 ? size_limit : value * 10 + digit;
+    }
+    return value;
+}
+
+std::uint64_t media_slot_size(std::uint64_t size) {
+    const std::uint64_t rest = size % media_block_size;
+    return rest == 0 ? size : saturating_add(size, media_block_size - rest);
+}
+
+std::vector<MediaIndexItem> media_index_items(std::string_view index) {
+    std::vector<std::string_view> fields;
+    for (std::size_t begin = 0;;) {
+        const auto end = index.find('/', begin);
+        fields.push_back(index.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+        if (end == std::string_view::npos) break;
+        begin = end + 1;
+    }
+    std::vector<MediaIndexItem> items;
+    std::uint64_t offset = 0;
+    // fields[0] is the uninterpreted first field; then name, size, name, size ...
+    for (std::size_t i = 1; i < fields.size(); i += 2) {
+        MediaIndexItem item;
+        item.name = std::string(fields[i]);
+        item.slot.offset = offset;
+        item.slot.size = i + 1 < fields.size() ? media_size_value(fields[i + 1]) : 0;
+        offset = saturating_add(offset, media_slot_size(item.slot.size));
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::optional<MediaSlot> find_media_slot(std::string_view index, std::string_view name) {
+    for (const MediaIndexItem& item : media_index_items(index))
+        if (item.name == name) return item.slot;
+    return std::nullopt;
+}
+
+std::optional<Integer> media_continuation(const PuzzleModel& model, Integer col, Integer row) {
+    // A layout without flags stacks its continuations (as the loader places
+    // them), so the row decides there too.
+    const bool side_by_side = model.continuation_layout == ContinuationLayout::SideBySide;
+    const Long position = side_by_side ? col : row;
+    const Long block = side_by_side ? model.continuation_cols : model.continuation_rows;
+    if (position < 1 || block < 1) return std::nullopt;
+    const Long k = (position + block - 1) / block;
+    if (k > model.continuation_count) return std::nullopt;
+    return static_cast<Integer>(k);
+}
+
+std::optional<std::string> media_archive_path(const PuzzleModel& model, Integer k) {
+    if (k < 1 || static_cast<std::size_t>(k) > model.continuation_file.size()) return std::nullopt;
+    const std::string& file = model.continuation_file[static_cast<std::size_t>(k - 1)];
+    if (file.empty()) return std::nullopt;
+    const auto slash = file.rfind('/');
+    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = file.substr(0, name_start);
+    std::string wanted = file.substr(name_start);
+    const auto dot = wanted.rfind('.');
+    if (dot != std::string::npos) wanted.resize(dot);
+    wanted += ".pzd";
+
+    std::error_code error;
+    std::optional<std::string> best;
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : fs::path(folder), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!equal_ignoring_case(name, wanted)) continue;
+        std::error_code type_error;
+        if (!entry.is_regular_file(type_error)) continue;
+        if (name == wanted) return folder + name;
+        // Several spellings: the same one every time.
+        if (!best || name < *best) best = name;
+    }
+    if (!best) return std::nullopt;
+    return folder + *best;
+}
+
+std::string media_kind(std::string_view name) {
+    std::string kind(name.substr(name.size() >= 3 ? name.size() - 3 : 0));
+    kind.erase(std::remove(kind.begin(), kind.end(), ' '), kind.end());
+    return kind;
+}
+
+MediaRead read_media_item(std::istream& archive, const MediaSlot& slot, std::ostream& out) {
+    MediaRead read;
+    const std::optional<std::uint64_t> size = stream_size(archive);
+    if (!size) return read;
+    const std::optional<std::uint64_t> start = data_start(archive, *size, slot.offset);
+    if (!start) return read;
+    read.found = true;
+    read.data_start = *start;
+    const Copied copied = copy_bytes(archive, *size, *start, slot.size, out);
+    read.copied = copied.bytes;
+    read.truncated = copied.truncated;
+    read.write_failed = copied.write_failed;
+    return read;
+}
+
+MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& slot,
+                            const std::string& media_name, const std::string& copy_folder) {
+    if (!is_safe_media_name(media_name)) return failure(MediaError::unsafe_name);
+    std::vector<char> archive_buffer(stream_buffer_size);
+    std::ifstream archive;
+    archive.rdbuf()->pubsetbuf(archive_buffer.data(), static_cast<std::streamsize>(archive_buffer.size()));
+    archive.open(archive_path, std::ios::binary);
+    if (!archive.is_open()) return failure(MediaError::no_archive);
+    const std::optional<std::uint64_t> size = stream_size(archive);
+    if (!size) return failure(MediaError::no_archive);
+    const std::optional<std::uint64_t> start = data_start(archive, *size, slot.offset);
+    if (!start) return failure(MediaError::beyond_end);
+
+    FileHandle folder;
+    if (const MediaError refused = open_copy_folder(copy_folder, folder); refused != MediaError::none)
+        return failure(refused);
+    const fs::path folder_path(copy_folder);
+
+    MediaCopy copy;
+    copy.name = media_name;
+    FileHandle out(create_copy(folder.get(), media_name));
+    if (out.is_open()) {
+        copy.path = (folder_path / media_name).string();
+        copy.holder = std::move(folder);
+    } else {
+        // The name is taken by a file that is not ours: keep the name (the
+        // view goes by it) in a folder of our own.
+        for (int n = 1; n <= fresh_folder_tries; ++n) {
+            const std::string fresh = fresh_folder_prefix + std::to_string(n);
+            if (::mkdirat(folder.get(), fresh.c_str(), 0700) != 0) {
+                // Already there (perhaps a leftover): not ours to reuse.
+                if (errno == EEXIST) continue;
+                break;
+            }
+            FileHandle sub(::openat(folder.get(), fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat info {};
+            if (sub.is_open() && ::fstat(sub.get(), &info) == 0) out = FileHandle(create_copy(sub.get(), media_name));
+            if (out.is_open()) {
+                copy.path = (folder_path / fresh / media_name).string();
+                copy.folder = (folder_path / fresh).string();
+                copy.holder = std::move(sub);
+                copy.subfolder_name = fresh;
+                copy.subfolder = identity_of(info);
+                copy.copy_folder = std::move(folder);
+            } else {
+                ::unlinkat(folder.get(), fresh.c_str(), AT_REMOVEDIR);
+            }
+            break;
+        }
+        if (copy.empty()) return failure(MediaError::cannot_write);
+    }
+    struct stat written {};
+    if (::fstat(out.get(), &written) != 0) {
+        ::unlinkat(copy.holder.get(), media_name.c_str(), 0);
+        copy.path.clear();
+        delete_media_copy(copy);
+        return failure(MediaError::cannot_write);
+    }
+    copy.file = identity_of(written);
+
+    FdWriter writer(out.get(), stream_buffer_size);
+    std::ostream stream(&writer);
+    const Copied copied = copy_bytes(archive, *size, *start, slot.size, stream);
+    stream.flush();
+    const bool closed = out.close();
+    if (copied.write_failed || stream.fail() || writer.failed() || !closed) {
+        delete_media_copy(copy);
+        return failure(MediaError::cannot_write);
+    }
+    MediaResult result;
+    result.copy = std::move(copy);
+    result.truncated = copied.truncated;
+    return result;
+}
+
+MediaResult extract_media(const PuzzleModel& model, const std::string& media_name,
+                          const std::string& copy_folder) {
+    if (!is_safe_media_name(media_name)) return failure(MediaError::unsafe_name);
+    const std::optional<Integer> k = media_continuation(model, model.highlight_col1, model.highlight_row1);
+    if (!k) return failure(MediaError::no_word);
+    const auto slot_index = static_cast<std::size_t>(*k - 1);
+    if (slot_index >= model.continuation_media_index.size()) return failure(MediaError::not_in_index);
+    const std::optional<MediaSlot> slot = find_media_slot(model.continuation_media_index[slot_index], media_name);
+    if (!slot) return failure(MediaError::not_in_index);
+    const std::optional<std::string> archive = media_archive_path(model, *k);
+    if (!archive) return failure(MediaError::no_archive);
+    return copy_media_item(*archive, *slot, media_name, copy_folder);
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() { close(); }
+
+bool FileHandle::close() {
+    if (fd_ < 0) return true;
+    return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+std::string MediaCopy::open_path() const {
+    if (empty() || !still_there(holder.get(), name, file)) return {};
+    const std::string through_handle = "/proc/self/fd/" + std::to_string(holder.get()) + "/" + name;
+    struct stat info {};
+    if (::stat(through_handle.c_str(), &info) == 0 && identity_of(info) == file) return through_handle;
+    if (::stat(path.c_str(), &info) == 0 && identity_of(info) == file) return path;
+    return {};
+}
+
+void delete_media_copy(MediaCopy& copy) {
+    if (!copy.empty() && still_there(copy.holder.get(), copy.name, copy.file))
+        ::unlinkat(copy.holder.get(), copy.name.c_str(), 0);
+    // Only while empty, and only the subfolder that was made.
+    if (!copy.subfolder_name.empty() && still_there(copy.copy_folder.get(), copy.subfolder_name, copy.subfolder))
+        ::unlinkat(copy.copy_folder.get(), copy.subfolder_name.c_str(), AT_REMOVEDIR);
+    copy = MediaCopy();
+}
+
+}  // namespace kaltis

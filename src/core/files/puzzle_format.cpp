@@ -1,0 +1,142 @@
+#include "core/files/puzzle_format.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kaltis {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Walks the lines of a file one at a time, so that the header can be read
+// without cutting up the whole record part.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool next(std::string_view& line) {
+        if (pos_ >= bytes_.size()) return false;
+        const auto end = bytes_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) {
+            line = bytes_.substr(pos_);
+            pos_ = bytes_.size();
+            return true;
+        }
+        line = bytes_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (bytes_[end] == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> split_lines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    LineReader reader(bytes);
+    std::string_view line;
+    while (reader.next(line)) lines.emplace_back(line);
+    return lines;
+}
+
+std::string read_header_value(std::string_view line, bool trim) {
+    const auto colon = line.find(':');
+    std::string_view value = colon == std::string_view::npos ? line : line.substr(colon + 1);
+    if (trim) {
+        while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+        while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
+    }
+    return std::string(value);
+}
+
+Long numeric_value(std::string_view text) {
+    constexpr Long max = std::numeric_limits<Long>::max();
+    Long value = 0;
+    for (const char c : text) {
+        if (is_blank(c)) continue;
+        if (c < '0' || c > '9') break;
+        const Long digit = c - '0';
+        value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
+}
+
+Dimensions read_dimensions(std::string_view line) {
+    const std::string value = read_header_value(line, false);
+    const std::string_view rest = value.size() > 2 ? std::string_view(value).substr(2) : std::string_view();
+    const std::size_t slot = std::min<std::size_t>(3, rest.size());
+    return Dimensions{numeric_value(rest.substr(0, slot)), numeric_value(rest.substr(rest.size() - slot))};
+}
+
+bool read_flag(std::string_view line) {
+    return !line.empty() && numeric_value(line.substr(line.size() - 1)) > 0;
+}
+
+ContinuationLayout read_layout(const HeaderLines& header) {
+    ContinuationLayout layout = ContinuationLayout::None;
+    // Lines 6 and 8 are horizontal, 7 and 9 vertical; the last set line decides.
+    for (int line = 6; line <= 9; ++line) {
+        if (read_flag(header[static_cast<std::size_t>(line - 1)]))
+            layout = line % 2 == 0 ? ContinuationLayout::SideBySide : ContinuationLayout::Stacked;
+    }
+    return layout;
+}
+
+std::string read_clue_line(std::string_view line) {
+    std::string clue(line);
+    for (char& c : clue) {
+        if (c == ';') c = ',';
+    }
+    return clue;
+}
+
+HeaderLines parse_header(std::string_view bytes, bool* complete) {
+    HeaderLines header;
+    LineReader reader(bytes);
+    std::string_view line;
+    std::size_t n = 0;
+    while (n < header.size() && reader.next(line)) header[n++] = std::string(line);
+    if (complete) *complete = n == header.size();
+    return header;
+}
+
+PuzzleBlock parse_block(std::string_view bytes, std::size_t record_count) {
+    PuzzleBlock block;
+    LineReader reader(bytes);
+    std::string_view line;
+    std::size_t n = 0;
+    while (n < block.header.size() && reader.next(line)) block.header[n++] = std::string(line);
+    block.complete_header = n == block.header.size();
+
+    block.records.resize(record_count);
+    if (!block.complete_header) return block;
+    for (Field& record : block.records) {
+        if (!reader.next(line)) break;
+        record.field_code = std::string(line);
+        ++block.records_read;
+        if (!reader.next(line)) break;
+        record.clue_record = read_clue_line(line);
+    }
+    return block;
+}
+
+std::string write_block(const HeaderLines& header, const std::vector<Field>& records) {
+    std::string bytes;
+    const auto put_line = [&bytes](const std::string& line) {
+        bytes += line;
+        bytes += "\r\n";
+    };
+    for (const std::string& line : header) put_line(line);
+    for (const Field& record : records) {
+        put_line(record.field_code);
+        put_line(record.clue_record);
+    }
+    return bytes;
+}
+
+}  // namespace kaltis

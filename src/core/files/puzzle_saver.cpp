@@ -1,0 +1,410 @@
+#include "core/files/puzzle_saver.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/files/puzzle_format.h"
+
+namespace kaltis {
+
+namespace {
+
+// Closes the descriptor it holds when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // close(2)'s own result: a delayed write error can show up only here.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless the save got as far as renaming it, and
+// only while the name still leads to the file this save created.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& path, const struct stat& created) : path_(path), created_(created) {}
+    ~TemporaryFile() {
+        if (!path_.empty() && is_ours()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool is_ours() const {
+        struct stat now {};
+        return ::lstat(path_.c_str(), &now) == 0 && now.st_dev == created_.st_dev && now.st_ino == created_.st_ino;
+    }
+    void renamed() { path_.clear(); }
+
+private:
+    std::string path_;
+    struct stat created_;
+};
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The reason a failed call gives, where it names one of ours.
+SaveError reason_of(int error, SaveError otherwise) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return SaveError::DiskFull;
+        case EFBIG:
+            return SaveError::FileSizeLimit;
+        default:
+            return otherwise;
+    }
+}
+
+struct Block {
+    Integer col1, col2, row1, row2;
+};
+
+// Continuation p's fields in the grid; nothing when the model's sizes do not
+// describe a block inside the grid.
+std::optional<Block> block_of(const PuzzleModel& model, Integer p) {
+    const Long cols = model.continuation_cols;
+    const Long rows = model.continuation_rows;
+    Long col1 = 1, col2 = cols, row1 = 1, row2 = rows;
+    if (model.continuation_layout == ContinuationLayout::SideBySide) {
+        col1 = (p - 1) * cols + 1;
+        col2 = p * cols;
+    } else {
+        row1 = (p - 1) * rows + 1;
+        row2 = p * rows;
+    }
+    if (cols < 1 || rows < 1 || col2 > model.grid_cols() || row2 > model.grid_rows()) return std::nullopt;
+    return Block{static_cast<Integer>(col1), static_cast<Integer>(col2), static_cast<Integer>(row1),
+                 static_cast<Integer>(row2)};
+}
+
+// Where continuation p was read from. A model that does not record it falls
+// back on the name the continuation number gives.
+std::string puzzle_file_of(const PuzzleModel& model, Integer p) {
+    const auto index = static_cast<std::size_t>(p - 1);
+    if (index < model.continuation_file.size() && !model.continuation_file[index].empty())
+        return model.continuation_file[index];
+    const std::string& path = model.puzzle_path;
+    if (model.continuation_digits != 3) return path;
+    if (path.size() < 7) return std::string();
+    return path.substr(0, path.size() - 7) + continuation_number_text(p) + ".pzm";
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Whether the user lets us change the entry. A file or folder with no write
+// permission for anyone counts as read-only even for the superuser, who could
+// write it anyway.
+bool writable(const std::string& path, const struct stat& status) {
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The format's line ends (CR LF, lone CR, lone LF) up to `wanted`.
+bool holds_lines(std::string_view bytes, int wanted) {
+    int lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else if (bytes[i] != '\n') {
+            continue;
+        }
+        if (++lines >= wanted) return true;
+    }
+    return false;
+}
+
+// The nine header lines as the file has them now, read from the locked file.
+// Reads only as far as the header goes.
+std::optional<HeaderLines> read_header(int fd) {
+    std::string bytes;
+    std::size_t chunk = 4096;
+    while (!holds_lines(bytes, header_line_count)) {
+        const std::size_t old_size = bytes.size();
+        bytes.resize(old_size + chunk);
+        const ssize_t n = ::read(fd, bytes.data() + old_size, chunk);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(old_size);
+            continue;
+        }
+        if (n < 0) return std::nullopt;
+        bytes.resize(old_size + static_cast<std::size_t>(n));
+        if (n == 0) break;
+        if (chunk < (1u << 20)) chunk *= 2;
+    }
+    bool complete = false;
+    HeaderLines header = parse_header(bytes, &complete);
+    if (!complete) return std::nullopt;
+    return header;
+}
+
+std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, const Block& block) {
+    std::string bytes = write_block(header, {});
+    const std::size_t header_size = bytes.size();
+    std::size_t size = header_size;
+    for (Integer r = block.row1; r <= block.row2; ++r) {
+        for (Integer c = block.col1; c <= block.col2; ++c) {
+            const Field& field = model.grid.at(c, r);
+            size += field.field_code.size() + field.clue_record.size() + 4;
+        }
+    }
+    // Sized once and filled by copying: the largest puzzle has 32766 lines.
+    bytes.resize(size);
+    char* out = bytes.data() + header_size;
+    const auto put_line = [&out](const std::string& line) {
+        std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    };
+    for (Integer r = block.row1; r <= block.row2; ++r) {
+        for (Integer c = block.col1; c <= block.col2; ++c) {
+            const Field& field = model.grid.at(c, r);
+            put_line(field.field_code);
+            put_line(field.clue_record);
+        }
+    }
+    return bytes;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A leftover of an interrupted save is removed; anything but a regular file
+// under that name is not ours to touch. Runs under the folder's lock, so no
+// other save's live temporary file can be under the name.
+std::optional<SaveError> clear_temporary_name(const std::string& temporary) {
+    struct stat status {};
+    if (::lstat(temporary.c_str(), &status) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional(SaveError::Other);
+    if (!S_ISREG(status.st_mode)) return SaveError::TemporaryNameTaken;
+    if (::unlink(temporary.c_str()) == 0 || errno == ENOENT) return std::nullopt;
+    return errno == EACCES || errno == EPERM ? SaveError::NoFolderPermission : SaveError::Other;
+}
+
+enum class LockWait { Taken, TimedOut, Unsupported };
+
+// Waits in the kernel for the exclusive lock of `fd`'s file, until
+// `deadline`. A waiter in the kernel is woken the moment the lock is
+// released, well before the saver that released it comes back for it, so two
+// programs saving in a loop take turns; polling would let one of them shut
+// out the other. A blocking flock has no time limit of its own, so it waits
+// on a thread of its own: when the time is up, that thread is left to take
+// the lock and give it up at once.
+LockWait wait_for_lock(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockWait::Taken;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return LockWait::Unsupported;
+        break;
+    }
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable taken;
+        bool done = false;
+        bool ok = false;
+    };
+    // The thread's own descriptor of the same open file: the lock is the
+    // open file's, and stays until the last descriptor of it is closed.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return LockWait::Unsupported;
+    auto wait = std::make_shared<Wait>();
+    std::thread([wait, own] {
+        int result;
+        do result = ::flock(own, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        const std::lock_guard<std::mutex> hold(wait->mutex);
+        wait->done = true;
+        wait->ok = result == 0;
+        ::close(own);
+        wait->taken.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> hold(wait->mutex);
+    if (wait->taken.wait_until(hold, deadline, [&] { return wait->done; }))
+        return wait->ok ? LockWait::Taken : LockWait::Unsupported;
+    return LockWait::TimedOut;
+}
+
+// Takes the exclusive lock of the folder the puzzle file is in, waiting until
+// `deadline` for another save to finish. Succeeds only when, with the lock
+// held, the folder's name still leads to the locked folder.
+std::optional<SaveError> lock_folder(const std::string& folder, std::chrono::steady_clock::time_point deadline,
+                                     std::optional<FileDescriptor>& locked) {
+    for (;;) {
+        FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!handle.valid()) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
+        switch (wait_for_lock(handle.get(), deadline)) {
+            case LockWait::Taken:
+            case LockWait::Unsupported:  // saved unlocked, as before locks
+                break;
+            case LockWait::TimedOut:
+                return SaveError::Busy;
+        }
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(handle.get(), &held) != 0) return SaveError::Other;
+        if (::stat(folder.c_str(), &now) != 0) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
+        if (same_file(now, held)) {
+            locked.emplace(handle.release());
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return SaveError::Busy;
+    }
+}
+
+// Opens the puzzle file to read its header; `status` is that file's.
+std::optional<SaveError> open_puzzle_file(const std::string& path, std::optional<FileDescriptor>& opened,
+                                          struct stat& status) {
+    // O_NONBLOCK: should a pipe have taken the file's place, opening it must
+    // not wait for a writer.
+    opened.emplace(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!opened->valid()) {
+        if (errno == ENOENT) return SaveError::Vanished;
+        if (errno == ELOOP) return SaveError::NotRegularFile;
+        if (errno == EACCES) return SaveError::NoFilePermission;
+        return SaveError::Other;
+    }
+    if (::fstat(opened->get(), &status) != 0) return SaveError::Other;
+    if (!S_ISREG(status.st_mode)) return SaveError::NotRegularFile;
+    return std::nullopt;
+}
+
+std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& model, const Block& block,
+                                   std::chrono::steady_clock::time_point deadline) {
+    if (path.empty()) return SaveError::Other;
+    const std::string temporary = temporary_file_name(path);
+    if (temporary == path) return SaveError::Other;
+
+    // Only a plain file is replaced: renaming over a link would put a file
+    // where the link was and leave its target as it is.
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
+    if (!S_ISREG(status.st_mode)) return SaveError::NotRegularFile;
+    if (!writable(path, status)) return SaveError::NoFilePermission;
+    const std::string folder = folder_of(path);
+    struct stat folder_status {};
+    if (::stat(folder.c_str(), &folder_status) != 0) return SaveError::Vanished;
+    if (!writable(folder, folder_status)) return SaveError::NoFolderPermission;
+
+    // Held until the new file is in place: the descriptor closes last.
+    std::optional<FileDescriptor> lock;
+    if (const auto error = lock_folder(folder, deadline, lock)) return error;
+
+    std::optional<HeaderLines> header;
+    {
+        std::optional<FileDescriptor> file;
+        if (const auto error = open_puzzle_file(path, file, status)) return error;
+        header = read_header(file->get());
+    }
+    if (!header) return SaveError::IncompleteHeader;
+    const std::string bytes = file_bytes(*header, model, block);
+
+    if (const auto error = clear_temporary_name(temporary)) return error;
+    // O_EXCL: never opens something that appeared under the name meanwhile.
+    FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!out.valid()) {
+        if (errno == EEXIST) return SaveError::TemporaryNameTaken;
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return SaveError::NoFolderPermission;
+        return reason_of(errno, SaveError::Other);
+    }
+    struct stat created {};
+    if (::fstat(out.get(), &created) != 0) {
+        ::unlink(temporary.c_str());
+        return SaveError::Other;
+    }
+    TemporaryFile cleanup(temporary, created);
+    // The new file keeps the old one's permissions and, where allowed, owner.
+    if (::fchmod(out.get(), status.st_mode & 07777) != 0) return SaveError::Other;
+    if (::fchown(out.get(), status.st_uid, status.st_gid) != 0) {
+        // Not allowed for an ordinary user saving a file owned by someone else.
+    }
+    if (!write_all(out.get(), bytes)) return reason_of(errno, SaveError::Other);
+    if (::fsync(out.get()) != 0) return reason_of(errno, SaveError::Other);
+    if (!out.close()) return reason_of(errno, SaveError::Other);
+
+    // Only the file this save wrote goes in, and only over the file whose
+    // header it holds: a program that does not take the lock may have put
+    // its own file under either name meanwhile.
+    if (!cleanup.is_ours()) return SaveError::Busy;
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) != 0) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
+    if (!same_file(now, status)) return SaveError::Busy;
+    // The rename is atomic: a crash leaves the old file or the new one, both
+    // complete. The folder is not synced as well; a power cut right after a
+    // save may bring back the previous save, never a damaged file.
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return errno == EACCES || errno == EPERM ? SaveError::NoFolderPermission : SaveError::Other;
+    cleanup.renamed();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string temporary_file_name(const std::string& puzzle_file) {
+    if (puzzle_file.empty()) return std::string();
+    std::string temporary = puzzle_file;
+    temporary.back() = 't';
+    return temporary;
+}
+
+SaveResult save_progress(const PuzzleModel& model, std::chrono::milliseconds lock_wait) {
+    SaveResult result;
+    // One wait for the whole save: continuations in one folder share its
+    // lock, and the user should not wait once per file.
+    const auto deadline = std::chrono::steady_clock::now() + lock_wait;
+    for (Integer p = 1; p <= model.continuation_count; ++p) {
+        const auto index = static_cast<std::size_t>(p - 1);
+        if (index >= model.continuation_state.size() || model.continuation_state[index] < 0) continue;
+        const std::string path = puzzle_file_of(model, p);
+        const std::optional<Block> block = block_of(model, p);
+        const std::optional<SaveError> error = block ? save_file(path, model, *block, deadline) : SaveError::Other;
+        if (error)
+            result.failed.push_back({path, *error});
+        else
+            result.saved.push_back(path);
+    }
+    return result;
+}
+
+}  // namespace kaltis

@@ -1,0 +1,242 @@
+#include "core/shell/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace kaltis {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four short lines; a larger file is not ours, and reading on would only
+// cost time.
+constexpr std::size_t max_read = 64 * 1024;
+
+std::vector<std::string_view> split_lines(std::string_view bytes) {
+    // CR LF as written, but a file edited by hand may end its lines in LF or CR.
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// Only the first ":" separates, so a path that holds a colon survives.
+std::string_view value_of(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    return colon == std::string_view::npos ? line : line.substr(colon + 1);
+}
+
+// The folder the settings file lives in, opened once so that the file is
+// looked up, created and renamed in that very folder. A folder that is a link
+// is not taken: following it would put the file wherever the link points.
+class Folder {
+public:
+    explicit Folder(std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" would follow a link
+        if (!path.empty()) fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+enum class NameState { absent, regular_file, other };
+
+// What stands under the name, the name itself never followed.
+NameState name_state(const Folder& folder, const char* name, struct stat* info) {
+    if (::fstatat(folder.fd(), name, info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? NameState::absent : NameState::other;
+    return S_ISREG(info->st_mode) ? NameState::regular_file : NameState::other;
+}
+
+struct Place {
+    std::string folder;
+    std::string name = std::string(settings_file_name);
+};
+
+Place program_place(const std::string& app_folder) { return {app_folder}; }
+
+Place user_place(const std::string& user_path) {
+    const auto slash = user_path.rfind('/');
+    if (slash == std::string::npos) return {"", ""};
+    return {user_path.substr(0, slash + 1), user_path.substr(slash + 1)};
+}
+
+// Whether writing the file there is expected to work: a real folder that
+// can be written, and under the name nothing or a regular file that can be.
+// A link there (or a folder, a pipe) belongs to someone else.
+bool can_write_in(const Folder& folder, const std::string& name) {
+    if (!folder.is_open() || name.empty()) return false;
+    struct stat info {};
+    switch (name_state(folder, name.c_str(), &info)) {
+        case NameState::absent:
+            return ::faccessat(folder.fd(), ".", W_OK, 0) == 0;
+        case NameState::regular_file:
+            return ::faccessat(folder.fd(), ".", W_OK, 0) == 0 && ::faccessat(folder.fd(), name.c_str(), W_OK, 0) == 0;
+        case NameState::other:
+            return false;
+    }
+    return false;
+}
+
+bool can_write(const Place& place) {
+    const Folder folder(place.folder);
+    return can_write_in(folder, place.name);
+}
+
+std::optional<std::string> read_bytes(const Place& place) {
+    const Folder folder(place.folder);
+    if (!folder.is_open() || place.name.empty()) return std::nullopt;
+    // Not through a link; and a FIFO or device of that name would block or
+    // never end.
+    const int fd = ::openat(folder.fd(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string read(max_read, '\0');
+        std::size_t got = 0;
+        while (got < read.size()) {
+            const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        read.resize(got);
+        bytes = std::move(read);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A temporary file of our own beside the settings file, created new (never
+// opened over anything already there), filled and synced, then renamed over
+// the name in one step: the file is the old one or the new one, never a part.
+// The old file is never opened for writing, so a link standing there would
+// not be followed even if it appeared after the check; the rename replaces
+// a name, never what a link points to.
+bool write_bytes(const Place& place, const std::string& bytes) {
+    const Folder folder(place.folder);
+    if (!can_write_in(folder, place.name)) return false;
+    struct stat old {};
+    const bool replacing = name_state(folder, place.name.c_str(), &old) == NameState::regular_file;
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = "." + place.name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        fd = ::openat(folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    struct stat mine {};
+    bool ok = ::fstat(fd, &mine) == 0;
+    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && write_all(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // Still the file this write created: nobody put another one in its place.
+    struct stat now {};
+    ok = ok && ::fstatat(folder.fd(), temporary.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == mine.st_dev && now.st_ino == mine.st_ino;
+    ok = ok && ::renameat(folder.fd(), temporary.c_str(), folder.fd(), place.name.c_str()) == 0;
+    if (!ok) ::unlinkat(folder.fd(), temporary.c_str(), 0);
+    return ok;
+}
+
+}  // namespace
+
+Settings parse_settings(std::string_view bytes) {
+    const std::vector<std::string_view> lines = split_lines(bytes);
+    auto line = [&](std::size_t n) { return n < lines.size() ? lines[n] : std::string_view(); };
+    Settings s;
+    s.folder = std::string(value_of(line(1)));
+    s.choices.script = value_of(line(2)) == "Cirilica" ? Script::Cyrillic : Script::Latin;
+    s.choices.keyboard_code = value_of(line(3)) == "Unikod" ? KeyboardCode::Unikod : KeyboardCode::YuAscii;
+    return s;
+}
+
+std::string format_settings(const Settings& settings) {
+    // A line break inside the folder would push the choices onto the wrong
+    // lines; without a folder the next start stays in the program's folder.
+    const bool folder_fits = settings.folder.find_first_of("\r\n") == std::string::npos;
+    std::string out = "Brelvin Kaltis Multimedia\r\n";
+    out += "Staza:" + (folder_fits ? settings.folder : std::string()) + "\r\n";
+    out += settings.choices.script == Script::Cyrillic ? "Pismo:Cirilica\r\n" : "Pismo:Latinica\r\n";
+    out += settings.choices.keyboard_code == KeyboardCode::YuAscii ? "Tastatura:YU ASCII\r\n" : "Tastatura:Unikod\r\n";
+    return out;
+}
+
+std::string user_settings_path() {
+    std::string base;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else if (home != nullptr && home[0] == '/') {
+        base = std::string(home) + "/.config";
+    } else {
+        return {};
+    }
+    if (base.back() != '/') base += '/';
+    return base + "kaltis/" + std::string(settings_file_name);
+}
+
+Settings read_settings_file(const std::string& app_folder, const std::string& user_path) {
+    // Read where the last exit wrote. A program folder that takes the file is
+    // the only place; otherwise the user's copy, then whatever file was
+    // installed beside the program.
+    const Place in_program_folder = program_place(app_folder);
+    std::optional<std::string> bytes;
+    if (user_path.empty() || can_write(in_program_folder)) {
+        bytes = read_bytes(in_program_folder);
+    } else {
+        bytes = read_bytes(user_place(user_path));
+        if (!bytes) bytes = read_bytes(in_program_folder);
+    }
+    return parse_settings(bytes ? *bytes : std::string());
+}
+
+bool write_settings_file(const std::string& app_folder, const std::string& user_path, const Settings& settings) {
+    const std::string bytes = format_settings(settings);
+    if (write_bytes(program_place(app_folder), bytes)) return true;
+    if (user_path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(user_path).parent_path(), ec);
+    return write_bytes(user_place(user_path), bytes);
+}
+
+}  // namespace kaltis

@@ -1,0 +1,44 @@
+#pragma once
+// The settings file m_kaltis_ini.txt: four CR LF lines naming the open
+// dialog's last folder, the script and the code layout.
+//
+// It lives in the program's folder. When that folder cannot be written the
+// file goes to the user's configuration folder instead, and is read back
+// from there, so an installation in a read-only place still remembers.
+//
+// Only a regular file in a real folder counts as the settings file: a link
+// under its name, or a folder that is a link, is someone else's and is
+// neither followed, read nor replaced (the other place is used instead). The
+// file is written like a puzzle: a new temporary file beside it, synced, then
+// renamed over it, so it is never left half-written.
+
+#include <string>
+#include <string_view>
+
+#include "core/solving/letters.h"
+
+namespace kaltis {
+
+inline constexpr std::string_view settings_file_name = "m_kaltis_ini.txt";
+
+struct Settings {
+    std::string folder;  // "" when the file names none
+    LetterChoices choices;
+};
+
+// Lines that are missing count as empty: an empty value is neither
+// "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
+Settings parse_settings(std::string_view bytes);
+std::string format_settings(const Settings& settings);
+
+// $XDG_CONFIG_HOME/kaltis/m_kaltis_ini.txt, or under ~/.config; "" when the
+// environment names no home.
+std::string user_settings_path();
+
+// app_folder ends in "/". user_path may be "" (no fallback).
+Settings read_settings_file(const std::string& app_folder, const std::string& user_path);
+// false when neither place could be written; the files already there are
+// then unchanged.
+bool write_settings_file(const std::string& app_folder, const std::string& user_path, const Settings& settings);
+
+}  // namespace kaltis

@@ -1,0 +1,207 @@
+#include "core/solving/letters.h"
+
+#include <array>
+#include <cstddef>
+
+namespace kaltis {
+
+namespace {
+
+// The Windows-1251 code of each letter, in alphabet order.
+constexpr std::array<unsigned char, 30> cyrillic_codes = {
+    192, 193, 194, 195, 196, 128, 197, 198, 199, 200, 163, 202, 203, 138, 204,
+    205, 140, 206, 207, 208, 209, 210, 142, 211, 212, 213, 214, 215, 143, 216,
+};
+
+constexpr unsigned char latin_small_z_caron = 158;  // ž in Windows-1250
+
+// Upper case of the codes 0x80..0xFF by the Windows rules of each code page:
+// a letter whose capital the code page lacks (ß, µ, ÿ) stays as it is.
+constexpr std::array<unsigned char, 128> upper_1250_high = {
+    0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,  // 80
+    0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x8A, 0x9B, 0x8C, 0x8D, 0x8E, 0x8F,  // 90
+    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF,  // A0
+    0xB0, 0xB1, 0xB2, 0xA3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xA5, 0xAA, 0xBB, 0xBC, 0xBD, 0xBC, 0xAF,  // B0
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,  // C0
+    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,  // D0
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,  // E0
+    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xF7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xFF,  // F0
+};
+
+constexpr std::array<unsigned char, 128> upper_1251_high = {
+    0x80, 0x81, 0x82, 0x81, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,  // 80
+    0x80, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x8A, 0x9B, 0x8C, 0x8D, 0x8E, 0x8F,  // 90
+    0xA0, 0xA1, 0xA1, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF,  // A0
+    0xB0, 0xB1, 0xB2, 0xB2, 0xA5, 0xB5, 0xB6, 0xB7, 0xA8, 0xB9, 0xAA, 0xBB, 0xA3, 0xBD, 0xBD, 0xAF,  // B0
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,  // C0
+    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,  // D0
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,  // E0
+    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,  // F0
+};
+
+// Some systems' upper-casing leaves these four Serbian letters lower case;
+// typing them must work whatever the platform does.
+constexpr std::array<std::array<unsigned char, 2>, 4> forced_cyrillic_upper = {{
+    {159, 143},  // џ Џ
+    {144, 128},  // ђ Ђ
+    {247, 215},  // ч Ч
+    {188, 163},  // ј Ј
+}};
+
+unsigned char upper_in(unsigned char c, const std::array<unsigned char, 128>& high) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 0x80) return high[c - 0x80];
+    return c;
+}
+
+std::string one(unsigned char c) { return std::string(1, static_cast<char>(c)); }
+
+std::size_t alphabet_position(char c) { return alphabet.find(c); }
+
+// The Windows-1250 code of a YU-ASCII special that the Latin code page has a
+// letter for, or 0. Lower-case specials other than ž are left to the caller.
+unsigned char latin_special_code(char c) {
+    switch (c) {
+        case '@': return 142;
+        case '`': return latin_small_z_caron;
+        case '^': return 200;
+        case '\\': return 208;
+        case '[': return 138;
+        case ']': return 198;
+        default: return 0;
+    }
+}
+
+std::optional<TypedLetter> yu_ascii_key(unsigned char ch, const LetterChoices& choices) {
+    const std::string letter = upper_letter(static_cast<char>(ch));
+    if (letter.empty() || !is_letter(letter[0])) return std::nullopt;
+    return TypedLetter{letter[0], display_form(letter[0], choices)};
+}
+
+std::optional<TypedLetter> cyrillic_unikod_key(unsigned char ch) {
+    unsigned char upper = upper_in(ch, upper_1251_high);
+    for (const auto& [lower, capital] : forced_cyrillic_upper)
+        if (ch == lower) upper = capital;
+    for (std::size_t p = 0; p < cyrillic_codes.size(); ++p)
+        if (cyrillic_codes[p] == upper) return TypedLetter{alphabet[p], one(upper)};
+    return std::nullopt;
+}
+
+std::optional<TypedLetter> latin_unikod_key(unsigned char ch) {
+    const unsigned char upper = upper_in(ch, upper_1250_high);
+    for (std::size_t p = 0; p < alphabet.size(); ++p) {
+        const char stored = alphabet[p];
+        const unsigned char special = latin_special_code(stored);
+        const unsigned char code = special != 0 ? special : static_cast<unsigned char>(stored);
+        if (code != upper) continue;
+        switch (stored) {
+            case 'Q': return TypedLetter{stored, "Lj"};
+            case 'W': return TypedLetter{stored, "Nj"};
+            case 'X': return TypedLetter{stored, "D" + one(latin_small_z_caron)};
+            default: return TypedLetter{stored, one(upper)};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool is_letter(char c) { return alphabet_position(c) != std::string_view::npos; }
+
+std::string upper_letter(char c) {
+    switch (c) {
+        case 'a': case 'b': case 'v': case 'g': case 'd': case 'e': case 'z':
+        case 'i': case 'j': case 'k': case 'l': case 'q': case 'm': case 'n':
+        case 'w': case 'o': case 'p': case 'r': case 's': case 't': case 'u':
+        case 'f': case 'h': case 'c': case 'x':
+            return std::string(1, static_cast<char>(c - 'a' + 'A'));
+        case '|': case '\\': return "\\";
+        case '`': return "@";
+        case '}': case ']': return "]";
+        case '~': return "^";
+        case '{': case '[': return "[";
+        default: return {};
+    }
+}
+
+std::string latin_form(char c, const LetterChoices& choices) {
+    if (choices.script != Script::Latin) return {};
+    switch (c) {
+        case 'Q': return "Lj";
+        case 'q': return "lj";
+        case 'W': return "Nj";
+        case 'w': return "nj";
+        case 'X': return std::string(dz_pair);
+        case 'x': return std::string(dz_pair_lower);
+        default: return {};
+    }
+}
+
+std::string code_page_form(std::string_view c, const LetterChoices& choices) {
+    if (choices.keyboard_code != KeyboardCode::Unikod) return {};
+    if (choices.script == Script::Latin) {
+        if (c == dz_pair) return "D" + one(latin_small_z_caron);
+        if (c.size() != 1) return {};
+        const unsigned char code = latin_special_code(c[0]);
+        return code != 0 ? one(code) : std::string();
+    }
+    if (c.size() != 1) return {};
+    const std::size_t p = alphabet_position(c[0]);
+    return p != std::string_view::npos ? one(cyrillic_codes[p]) : std::string();
+}
+
+std::string display_form(char c, const LetterChoices& choices) {
+    std::string d = latin_form(c, choices);
+    if (d.empty()) d = std::string(1, c);
+    std::string shown = code_page_form(d, choices);
+    return shown.empty() ? d : shown;
+}
+
+std::string display_text(std::string_view text, const LetterChoices& choices) {
+    std::string shown;
+    shown.reserve(text.size() + text.size() / 4);
+    for (const char c : text) {
+        std::string upper = upper_letter(c);
+        if (upper.empty()) upper = std::string(1, c);
+        std::string latin = latin_form(upper[0], choices);
+        if (latin.empty()) latin = upper;
+        // The Dž pair is one letter to the code page; Lj and Nj convert
+        // character by character.
+        if (latin == dz_pair) {
+            const std::string code = code_page_form(latin, choices);
+            shown += code.empty() ? latin : code;
+            continue;
+        }
+        for (const char l : latin) {
+            const std::string code = code_page_form(std::string_view(&l, 1), choices);
+            shown += code.empty() ? std::string(1, l) : code;
+        }
+    }
+    return shown;
+}
+
+std::optional<TypedLetter> key_to_letter(unsigned char ch, const LetterChoices& choices) {
+    if (choices.keyboard_code == KeyboardCode::YuAscii) return yu_ascii_key(ch, choices);
+    return choices.script == Script::Cyrillic ? cyrillic_unikod_key(ch) : latin_unikod_key(ch);
+}
+
+std::string display_font_for(const LetterChoices& choices) {
+    if (choices.keyboard_code == KeyboardCode::Unikod) return std::string(font_arial);
+    return std::string(choices.script == Script::Cyrillic ? font_c_kaltis : font_kaltis);
+}
+
+int charset_for(const LetterChoices& choices) {
+    if (choices.keyboard_code == KeyboardCode::YuAscii) return charset_ansi;
+    return choices.script == Script::Cyrillic ? charset_cyrillic : charset_east_europe;
+}
+
+int clue_font_size_for(const LetterChoices& choices) {
+    return choices.keyboard_code == KeyboardCode::Unikod ? 8 : 9;
+}
+
+LetterChoices& letter_choices() {
+    static LetterChoices choices;
+    return choices;
+}
+
+}  // namespace kaltis
