@@ -1,4 +1,4 @@
-#include "model/field_rules.h"
+#include "core/model/field_rules.h"
 
 namespace kaltis {
 
