@@ -4,6 +4,12 @@
 #   fuzz/run.sh [target] [seconds] [workers]   fuzz; new inputs collect in
 #                                              fuzz/out/corpus (the loader) or
 #                                              fuzz/out/TARGET/corpus
+#
+# Most of the time goes to small inputs, where libFuzzer is fastest; a share
+# takes inputs of real size (a puzzle of 16,383 fields is a few hundred KB):
+# with several workers one in three (at least one) runs at the large limit,
+# in a second process whose log is fuzz/out/[TARGET/]large.log; a single
+# worker spends the second half of its time there.
 #   fuzz/run.sh [target] merge                 minimise those into the committed
 #                                              corpus fuzz/corpus/TARGET (named
 #                                              seeds are kept as they are)
@@ -23,11 +29,13 @@ case $target in
     out=$here/out
     sources="$src/core/files/puzzle_loader.cpp $src/core/files/puzzle_format.cpp
              $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp"
-    max_len=8192 ;;
+    max_len=8192
+    large_len=524288 ;;
   media_archive)
     out=$here/out/media_archive
     sources="$src/core/clues/media_archive.cpp $src/core/model/puzzle_model.cpp"
-    max_len=16384 ;;
+    max_len=16384
+    large_len=262144 ;;
 esac
 seeds=$here/corpus/$target
 binary=$out/${target}_fuzz
@@ -55,9 +63,30 @@ fi
 
 seconds=${1:-60}
 workers=${2:-1}
-fork=""
-[ "$workers" -gt 1 ] && fork="-fork=$workers"
-# shellcheck disable=SC2086
-exec "$binary" "$out/corpus" "$seeds" $fork \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
-  -artifact_prefix="$out/"
+
+# fuzz LIMIT WORKERS SECONDS [extra flags]
+fuzz() {
+  limit=$1 count=$2 time=$3
+  shift 3
+  fork=""
+  [ "$count" -gt 1 ] && fork="-fork=$count"
+  # shellcheck disable=SC2086
+  "$binary" "$out/corpus" "$seeds" $fork \
+    -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -max_len="$limit" \
+    -artifact_prefix="$out/" "$@"
+}
+
+# The large share starts at its full limit instead of growing towards it.
+if [ "$workers" -le 1 ]; then
+  small_time=$(( (seconds + 1) / 2 ))
+  fuzz "$max_len" 1 "$small_time"
+  fuzz "$large_len" 1 $((seconds - small_time)) -len_control=0
+  exit 0
+fi
+large=$(( (workers + 2) / 3 ))
+fuzz "$large_len" "$large" "$seconds" -len_control=0 > "$out/large.log" 2>&1 &
+large_pid=$!
+status=0
+fuzz "$max_len" $((workers - large)) "$seconds" || status=$?
+wait "$large_pid" || { status=$?; echo "large inputs failed: see $out/large.log"; }
+exit "$status"
