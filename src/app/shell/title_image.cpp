@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/model/puzzle_model.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 
@@ -39,7 +40,7 @@ void centred_text(platform::PictureBox& p, int y, const std::string& text, const
 void draw_title_image(platform::PictureBox& p) {
     p.clear();
     p.fill_rect(0, 0, 419, 419, pale);
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= window_fields; ++k) {
         p.line(cell * k - 1, 0, cell * k - 1, 419, platform::grey);
         p.line(0, cell * k - 1, 419, cell * k - 1, platform::grey);
     }

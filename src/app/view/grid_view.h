@@ -15,7 +15,6 @@
 namespace kaltis {
 
 inline constexpr int field_pitch = 28;     // pixels, grid line included
-inline constexpr int window_fields = 15;   // fields across and down
 
 // What the letters and word numbers are drawn with.
 struct GridLook {

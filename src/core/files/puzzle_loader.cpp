@@ -21,7 +21,6 @@ namespace {
 // The start value of the search for the window's first word: above any number
 // a grid within the field limit can hold.
 constexpr Long no_start_number = 250000;
-constexpr int window_size = 15;
 
 // Cuts lines by the format's rule (CR LF, lone CR or lone LF) without copying,
 // so that a file is scanned once, straight into the grid.
@@ -286,13 +285,13 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
 
     if (horizontal) {
         Long view_col = static_cast<Long>(model.opened_continuation - 1) * block_cols + 1;
-        if (view_col + window_size > cols) view_col = cols - (window_size - 1);
+        if (view_col + window_fields > cols) view_col = cols - (window_fields - 1);
         if (view_col < 1) view_col = 1;
         model.view_col = static_cast<Integer>(view_col);
         model.view_row = 1;
     } else {
         Long view_row = static_cast<Long>(model.opened_continuation - 1) * block_rows + 1;
-        if (view_row + window_size > rows) view_row = rows - (window_size - 1);
+        if (view_row + window_fields > rows) view_row = rows - (window_fields - 1);
         if (view_row < 1) view_row = 1;
         model.view_col = 1;
         model.view_row = static_cast<Integer>(view_row);
@@ -329,8 +328,8 @@ LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name
                                            : ContinuationLayout::None;
 
     loaded.start_number = no_start_number;
-    for (Integer i = 1; i <= window_size; ++i) {
-        for (Integer j = 1; j <= window_size; ++j) {
+    for (Integer i = 1; i <= window_fields; ++i) {
+        for (Integer j = 1; j <= window_fields; ++j) {
             const Long c = model.view_col + i - 1;
             const Long r = model.view_row + j - 1;
             if (c > cols || r > rows) continue;

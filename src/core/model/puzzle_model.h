@@ -21,6 +21,9 @@ using Integer = std::int16_t;
 // 32-bit counts: word numbers and statistics.
 using Long = std::int32_t;
 
+// The grid window: fields across and down.
+inline constexpr int window_fields = 15;
+
 // One field: layer 1 and layer 2 of the grid.
 struct Field {
     std::string field_code;
