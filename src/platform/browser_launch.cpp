@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <vector>
+
 #include "platform/desktop.h"
 
 namespace kaltis::platform {
@@ -35,8 +37,13 @@ bool run_opener(const QString& opener, const QUrl& url) {
     }
     // Still running: the opener is the browser, in the foreground. It keeps
     // running; deleting the QProcess would kill it, so the object stays
-    // until the browser ends and outlives the program if the browser does.
+    // until the browser ends, listed so that it is still ours if the browser
+    // outlives the program.
+    // Never destroyed: the list must outlast the program's own end.
+    static auto* const running = new std::vector<QProcess*>;
+    running->push_back(process);
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QObject::destroyed, [process] { std::erase(*running, process); });
     return true;
 }
 
