@@ -104,7 +104,8 @@ class ClueLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(ClueLayout, ShowsTheCluesFromTheStartFieldOn) {
     const LayoutCase& c = GetParam();
     const PuzzleModel m = model_of(c.rows, c.layout, c.across);
-    const PaneLayout layout = lay_out_clue_pane(m, c.start_col, c.start_row, c.direction, latin, seven_per_byte, line_width);
+    const PaneLayout layout =
+        lay_out_clue_pane(m, c.start_col, c.start_row, c.direction, latin, seven_per_byte, line_width);
     EXPECT_EQ(shown(layout), c.expected);
     EXPECT_EQ(layout.last_line, c.last_line);
 }

@@ -266,10 +266,13 @@ TEST_F(ClueBuild, EntriesStartOnlyWhileAtMostFourteenLinesAreUsed) {
         if (c.wrapped != 0) across[c.wrapped] = two_lines;
         load({"AAAAAAAAAAAAAAAAAAAA"}, ContinuationLayout::None, across);
         build();
-        EXPECT_EQ(session().panes.pane[0].entry_count, c.entries);
-        EXPECT_EQ(session().panes.pane[0].last_line, c.last_line);
-        EXPECT_EQ(session().panes.pane[0].entries[c.entries - 1].text, std::to_string(c.entries) + ": " + (c.wrapped == c.entries ? "PRVA DRUGA TRE]A ^ETVRTA" : "V" + std::to_string(c.entries)));
-        EXPECT_EQ(session().panes.pane[0].entries[c.entries].text, "");
+        const PaneState& across_pane = session().panes.pane[0];
+        EXPECT_EQ(across_pane.entry_count, c.entries);
+        EXPECT_EQ(across_pane.last_line, c.last_line);
+        EXPECT_EQ(across_pane.entries[c.entries - 1].text,
+                  std::to_string(c.entries) + ": " +
+                      (c.wrapped == c.entries ? "PRVA DRUGA TRE]A ^ETVRTA" : "V" + std::to_string(c.entries)));
+        EXPECT_EQ(across_pane.entries[c.entries].text, "");
     }
     // The 15th entry is drawn at y = 210, just below the pane: the 14th
     // fills the last visible line.

@@ -7,7 +7,6 @@
 #include "app/clues/clue_pane.h"
 #include "core/clues/media_archive.h"
 #include "app/clues/media_view.h"
-#include "core/files/puzzle_format.h"
 #include "core/model/field_rules.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
