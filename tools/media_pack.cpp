@@ -98,8 +98,11 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
-CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector<std::string>& item_files) {
-    CheckReport report;
+namespace {
+
+// The puzzle with its continuations, read as the program reads it from its
+// folder; nothing (and the reason in the report) when it cannot be read.
+std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
     const auto slash = puzzle_file.rfind('/');
     const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
@@ -113,24 +116,31 @@ CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector
     }
     if (error) {
         report.errors.push_back(folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
-        return report;
+        return std::nullopt;
     }
     std::sort(listing.begin(), listing.end());
-    const LoadResult loaded = read_puzzle(folder, name, listing);
+    LoadResult loaded = read_puzzle(folder, name, listing);
     if (!loaded.ok()) {
         report.errors.push_back(puzzle_file + ": " + loaded.error);
-        return report;
+        return std::nullopt;
     }
-    const PuzzleModel& model = loaded.puzzle->model;
+    return loaded;
+}
 
-    std::map<std::string, std::string> given;  // media name -> path
+// The given item files by their file names (media name -> path).
+std::map<std::string, std::string> given_items(const std::vector<std::string>& item_files, CheckReport& report) {
+    std::map<std::string, std::string> given;
     for (const std::string& file : item_files) {
         const std::string base = fs::path(file).filename().string();
         if (!given.emplace(base, file).second)
             report.errors.push_back(file + ": vi\u0161e zadatih datoteka ima isto ime.");
     }
-    std::set<std::string> matched;
+    return given;
+}
 
+// Every media name of a clue must be a plain file name in the index of the
+// continuation that holds the word's first field.
+void check_clue_references(const PuzzleModel& model, CheckReport& report) {
     for (Integer r = 1; r <= model.grid_rows(); ++r) {
         for (Integer c = 1; c <= model.grid_cols(); ++c) {
             const std::string& record = model.grid.clue_record(c, r);
@@ -154,76 +164,106 @@ CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector
             }
         }
     }
+}
 
-    for (Integer p = 1; p <= model.continuation_count; ++p) {
-        const auto index = static_cast<std::size_t>(p - 1);
-        if (model.continuation_state[index] != p) {
-            report.notes.push_back("Nastavak " + std::to_string(p) + " nedostaje.");
-            continue;
-        }
-        std::vector<MediaIndexItem> items = media_index_items(model.continuation_media_index[index]);
-        // A "/" after the last size leaves an empty name behind.
-        if (!items.empty() && items.back().name.empty() && items.back().slot.size == 0) items.pop_back();
-        if (items.empty()) continue;
-        const std::string label = "nastavak " + std::to_string(p) + ", ";
-        const std::optional<std::string> archive_path = media_archive_path(model, p);
-        if (!archive_path) {
-            report.errors.push_back(label + "arhiva .pzd nije prona\u0111ena uz " +
-                                    model.continuation_file[index] + ".");
-            continue;
-        }
-        std::set<std::string> names;
-        for (const MediaIndexItem& item : items) {
-            const std::string at = label + item.name + ": ";
-            if (!names.insert(item.name).second) {
-                report.errors.push_back(at + "ime se ponavlja u indeksu; pronalazi se samo prvo.");
-                continue;
-            }
-            if (!is_safe_media_name(item.name)) {
-                report.errors.push_back(at + "nije obi\u010dno ime datoteke; program ga odbija.");
-                continue;
-            }
-            std::ifstream archive(*archive_path, std::ios::binary);
-            std::ostringstream copy;
-            const MediaRead read = read_media_item(archive, item.slot, copy);
-            if (!read.found) {
-                report.errors.push_back(at + "indeks pokazuje iza kraja arhive.");
-                continue;
-            }
-            if (read.data_start != item.slot.offset) {
-                report.errors.push_back(at + "podaci po\u010dinju na " + std::to_string(read.data_start) +
-                                        " umesto na " + std::to_string(item.slot.offset) + ".");
-                continue;
-            }
-            if (read.truncated) {
-                report.errors.push_back(at + "arhiva se zavr\u0161ava pre kraja stavke (" +
-                                        std::to_string(read.copied) + " od " + std::to_string(item.slot.size) +
-                                        " bajtova).");
-                continue;
-            }
-            const auto file = given.find(item.name);
-            if (file == given.end()) continue;
-            matched.insert(item.name);
-            const std::optional<std::string> expected = read_file_bytes(file->second);
-            if (!expected) {
-                report.errors.push_back(file->second + ": datoteka ne mo\u017ee da se pro\u010dita.");
-                continue;
-            }
-            const std::string got = copy.str();
-            const bool padded = got.size() > expected->size() && got.size() - expected->size() <= 3 &&
-                                got.compare(0, expected->size(), *expected) == 0 &&
-                                got.find_first_not_of('0', expected->size()) == std::string::npos;
-            if (got == *expected) {
-                report.notes.push_back(at + "isto kao " + file->second + ".");
-            } else if (padded) {
-                report.notes.push_back(at + "isto kao " + file->second + ", uz " +
-                                       std::to_string(got.size() - expected->size()) + " " +
-                                       bytes_word(got.size() - expected->size()) + " dopune \u201e0\u201c.");
-            } else {
-                report.errors.push_back(at + "razlikuje se od " + file->second + ".");
-            }
-        }
+// The copy read back matches the given file: the same bytes, or those with
+// at most three "0" bytes of padding after them.
+void compare_with_given(const std::string& at, const std::string& got, const std::string& file, CheckReport& report) {
+    const std::optional<std::string> expected = read_file_bytes(file);
+    if (!expected) {
+        report.errors.push_back(file + ": datoteka ne mo\u017ee da se pro\u010dita.");
+        return;
     }
+    const bool padded = got.size() > expected->size() && got.size() - expected->size() <= 3 &&
+                        got.compare(0, expected->size(), *expected) == 0 &&
+                        got.find_first_not_of('0', expected->size()) == std::string::npos;
+    if (got == *expected) {
+        report.notes.push_back(at + "isto kao " + file + ".");
+    } else if (padded) {
+        report.notes.push_back(at + "isto kao " + file + ", uz " + std::to_string(got.size() - expected->size()) +
+                               " " + bytes_word(got.size() - expected->size()) + " dopune \u201e0\u201c.");
+    } else {
+        report.errors.push_back(at + "razlikuje se od " + file + ".");
+    }
+}
+
+// One indexed item reads back whole from the start of its slot; the copy
+// read, when it did.
+std::optional<std::string> read_back_item(const std::string& at, const std::string& archive_path,
+                                          const MediaIndexItem& item, CheckReport& report) {
+    std::ifstream archive(archive_path, std::ios::binary);
+    std::ostringstream copy;
+    const MediaRead read = read_media_item(archive, item.slot, copy);
+    if (!read.found) {
+        report.errors.push_back(at + "indeks pokazuje iza kraja arhive.");
+        return std::nullopt;
+    }
+    if (read.data_start != item.slot.offset) {
+        report.errors.push_back(at + "podaci po\u010dinju na " + std::to_string(read.data_start) + " umesto na " +
+                                std::to_string(item.slot.offset) + ".");
+        return std::nullopt;
+    }
+    if (read.truncated) {
+        report.errors.push_back(at + "arhiva se zavr\u0161ava pre kraja stavke (" + std::to_string(read.copied) +
+                                " od " + std::to_string(item.slot.size) + " bajtova).");
+        return std::nullopt;
+    }
+    return copy.str();
+}
+
+// The items of continuation p's index, each read back from its archive and
+// compared with the given file of its name; the names matched are added to
+// `matched`.
+void check_continuation_archive(const PuzzleModel& model, Integer p, const std::map<std::string, std::string>& given,
+                                std::set<std::string>& matched, CheckReport& report) {
+    const auto index = static_cast<std::size_t>(p - 1);
+    if (model.continuation_state[index] != p) {
+        report.notes.push_back("Nastavak " + std::to_string(p) + " nedostaje.");
+        return;
+    }
+    std::vector<MediaIndexItem> items = media_index_items(model.continuation_media_index[index]);
+    // A "/" after the last size leaves an empty name behind.
+    if (!items.empty() && items.back().name.empty() && items.back().slot.size == 0) items.pop_back();
+    if (items.empty()) return;
+    const std::string label = "nastavak " + std::to_string(p) + ", ";
+    const std::optional<std::string> archive_path = media_archive_path(model, p);
+    if (!archive_path) {
+        report.errors.push_back(label + "arhiva .pzd nije prona\u0111ena uz " + model.continuation_file[index] + ".");
+        return;
+    }
+    std::set<std::string> names;
+    for (const MediaIndexItem& item : items) {
+        const std::string at = label + item.name + ": ";
+        if (!names.insert(item.name).second) {
+            report.errors.push_back(at + "ime se ponavlja u indeksu; pronalazi se samo prvo.");
+            continue;
+        }
+        if (!is_safe_media_name(item.name)) {
+            report.errors.push_back(at + "nije obi\u010dno ime datoteke; program ga odbija.");
+            continue;
+        }
+        const std::optional<std::string> copy = read_back_item(at, *archive_path, item, report);
+        if (!copy) continue;
+        const auto file = given.find(item.name);
+        if (file == given.end()) continue;
+        matched.insert(item.name);
+        compare_with_given(at, *copy, file->second, report);
+    }
+}
+
+}  // namespace
+
+CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector<std::string>& item_files) {
+    CheckReport report;
+    const std::optional<LoadResult> loaded = load_checked_puzzle(puzzle_file, report);
+    if (!loaded) return report;
+    const PuzzleModel& model = loaded->puzzle->model;
+
+    const std::map<std::string, std::string> given = given_items(item_files, report);
+    check_clue_references(model, report);
+    std::set<std::string> matched;
+    for (Integer p = 1; p <= model.continuation_count; ++p)
+        check_continuation_archive(model, p, given, matched, report);
     for (const auto& [base, file] : given)
         if (!matched.count(base)) report.errors.push_back(file + ": nije u indeksu nijednog nastavka.");
     return report;

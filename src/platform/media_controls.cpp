@@ -130,9 +130,4 @@ void MediaPicture::mousePressEvent(QMouseEvent* event) {
     report_mouse_down(*event, on_mouse_down);
 }
 
-void MediaPicture::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    if (on_focus) on_focus();
-}
-
 }  // namespace kaltis::platform

@@ -61,12 +61,10 @@ public:
     bool has_frame() const { return !frame_.isNull(); }
 
     std::function<void(MouseButton, int x, int y)> on_mouse_down;
-    std::function<void()> on_focus;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QImage picture_;

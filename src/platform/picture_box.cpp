@@ -197,12 +197,6 @@ int PictureBox::text_width(std::string_view bytes, const FontSpec& font) const {
     return w;
 }
 
-void PictureBox::show_image(const QImage& picture, int x, int y) {
-    std::optional<QPainter> local;
-    painter(local).drawImage(x, y, picture);
-    painted();
-}
-
 PaintBatch::PaintBatch(PictureBox& box) : box_(box), owner_(!box.batch_) {
     if (owner_) box_.batch_ = std::make_unique<PictureBox::Batch>(box_.image_);
 }

@@ -54,7 +54,6 @@ public:
     void arc(int cx, int cy, int radius, double a1, double a2, Rgb c);
     // Top-left corner of the text at (x, y), transparent background.
     void draw_text(int x, int y, std::string_view bytes, const FontSpec& font, Rgb c);
-    void show_image(const QImage& picture, int x = 0, int y = 0);
 
     // The same width as platform::text_width; inside a PaintBatch the font and
     // the widths of texts already measured are reused.

@@ -182,11 +182,14 @@ TEST(MediaIndex, SafeNamesAreOnePlainFileName) {
     EXPECT_TRUE(is_safe_media_name(std::string(255, 'a')));
 }
 
-TEST(MediaIndex, KindIsTheLastThreeCharactersWithoutBlanks) {
-    EXPECT_EQ(media_kind("a.bmp"), "bmp");
-    EXPECT_EQ(media_kind("a.AVI"), "AVI");
-    EXPECT_EQ(media_kind("a.wa "), "wa");
-    EXPECT_EQ(media_kind("ab"), "ab");
+TEST(MediaIndex, KindIsTheLastThreeCharactersWithoutBlanksInAnyCase) {
+    const std::vector<std::pair<std::string, MediaKind>> cases = {
+        {"a.bmp", MediaKind::Picture}, {"a.BMP", MediaKind::Picture}, {"a.Bmp", MediaKind::Picture},
+        {"a.txt", MediaKind::Text},    {"a.wav", MediaKind::Wave},    {"a.MID", MediaKind::Midi},
+        {"a.AVI", MediaKind::Video},   {"a. av", MediaKind::Other},   {"a.wa ", MediaKind::Other},
+        {"ab", MediaKind::Other},      {"bmp", MediaKind::Picture},   {"a.bmpx", MediaKind::Other},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(media_kind(name), kind) << name;
 }
 
 TEST(MediaRead, ScanSkipsFillerFromThreeBytesBeforeTheSlot) {

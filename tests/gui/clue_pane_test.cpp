@@ -53,7 +53,7 @@ protected:
         letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         set_display_font(font_kaltis);
         connect_clue_panes();
-        selected_number() = 0;
+        session().clue.selected_number = 0;
         reset_panes();
     }
     void TearDown() override {
@@ -64,10 +64,10 @@ protected:
 
     // Empty puzzle, empty panes, no marks, scroll bars disarmed.
     void reset_panes() {
-        pane_scroll_armed = 0;
+        session().panes.scroll_armed = false;
         puzzle() = PuzzleModel{};
         puzzle().selection_direction = 1;
-        panes_to_build = 0;
+        session().panes.to_build = PanesToBuild::Both;
         build_clue_panes(1, 1);
     }
 
@@ -116,8 +116,8 @@ protected:
         puzzle() = std::move(m);
     }
 
-    void build(Integer col = 1, Integer row = 1, Integer which = 0) {
-        panes_to_build = which;
+    void build(Integer col = 1, Integer row = 1, PanesToBuild which = PanesToBuild::Both) {
+        session().panes.to_build = which;
         build_clue_panes(col, row);
     }
 
@@ -136,8 +136,8 @@ protected:
 
     static std::vector<Long> shown_numbers(int d) {
         std::vector<Long> numbers;
-        for (int k = 1; k <= pane_entry_count(d); ++k) {
-            const std::string& t = pane_entries(d, k).text;
+        for (int k = 1; k <= session().panes.pane[d - 1].entry_count; ++k) {
+            const std::string& t = session().panes.pane[d - 1].entries[k - 1].text;
             numbers.push_back(std::stol(t.substr(0, t.find(':'))));
         }
         return numbers;
@@ -155,8 +155,8 @@ TEST_F(ClueBuild, MediaClueShowsPictureIconThenNumberAndClueInCapitals) {
     // Eleven down words first, so the across clue is number 12.
     load({"DDDDDDDDDDDA.."}, ContinuationLayout::None, {{12, "/slika.bmp/~a{a vode"}});
     build();
-    ASSERT_EQ(pane_entry_count(1), 1);
-    const ClueEntry& e = pane_entries(1, 1);
+    ASSERT_EQ(session().panes.pane[0].entry_count, 1);
+    const ClueEntry& e = session().panes.pane[0].entries[0];
     EXPECT_EQ(e.text, "12: ^A[A VODE");
     EXPECT_EQ(e.media, "slika.bmp");
     EXPECT_EQ(e.column, 12);
@@ -189,9 +189,9 @@ TEST_F(ClueBuild, IconIsChosenByTheExactCaseOfTheEnding) {
         SCOPED_TRACE(c.clue);
         load({"A"}, ContinuationLayout::None, {{1, c.clue}});
         build();
-        ASSERT_EQ(pane_entry_count(1), 1);
-        EXPECT_EQ(pane_entries(1, 1).media, c.media);
-        EXPECT_EQ(pane_entries(1, 1).text, "1: OK");
+        ASSERT_EQ(session().panes.pane[0].entry_count, 1);
+        EXPECT_EQ(session().panes.pane[0].entries[0].media, c.media);
+        EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: OK");
         EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "1: OK", c.icon}})));
     }
 }
@@ -217,8 +217,8 @@ TEST(ClueIcons, TheFourKindsLookDifferent) {
 TEST_F(ClueBuild, SlashWithoutSecondSlashIsAnOrdinaryClueShownWhole) {
     load({"A"}, ContinuationLayout::None, {{1, "/slika.bmp"}});
     build();
-    EXPECT_EQ(pane_entries(1, 1).text, "1: /SLIKA.BMP");
-    EXPECT_EQ(pane_entries(1, 1).media, "");
+    EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: /SLIKA.BMP");
+    EXPECT_EQ(session().panes.pane[0].entries[0].media, "");
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "1: /SLIKA.BMP"}})));
 }
 
@@ -227,10 +227,10 @@ TEST_F(ClueBuild, LongClueWrapsAtTheLastBlankThatFitsAndTheNextEntryFollows) {
     ASSERT_GT(width9("1: PRVA DRUGA TRE]A ^ETVRTA"), limit);
     load({"AA"}, ContinuationLayout::None, {{1, "prva druga tre}a ~etvrta"}});
     build();
-    ASSERT_EQ(pane_entry_count(1), 2);
-    EXPECT_EQ(pane_entries(1, 1).lines, 2);
-    EXPECT_EQ(pane_entries(1, 2).lines, 1);
-    EXPECT_EQ(pane_last_line(1), 2);
+    ASSERT_EQ(session().panes.pane[0].entry_count, 2);
+    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 2);
+    EXPECT_EQ(session().panes.pane[0].entries[1].lines, 1);
+    EXPECT_EQ(session().panes.pane[0].last_line, 2);
     EXPECT_TRUE(same_pixels(pane(1).image(),
                             expected(1, {{0, "1: PRVA DRUGA TRE]A"}, {1, "^ETVRTA"}, {2, "2: V2"}})));
 }
@@ -242,7 +242,7 @@ TEST_F(ClueBuild, SingleOverlongWordIsBrokenAfterItsFirstCharacterAgainAndAgain)
     // until it fits.
     load({"A"}, ContinuationLayout::None, {{1, std::string(fit + 2, 'm')}});
     build();
-    EXPECT_EQ(pane_entries(1, 1).lines, 4);
+    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 4);
     EXPECT_TRUE(same_pixels(pane(1).image(),
                             expected(1, {{0, "1:"}, {1, "M"}, {2, "M"}, {3, std::string(fit, 'M')}})));
 }
@@ -266,10 +266,13 @@ TEST_F(ClueBuild, EntriesStartOnlyWhileAtMostFourteenLinesAreUsed) {
         if (c.wrapped != 0) across[c.wrapped] = two_lines;
         load({"AAAAAAAAAAAAAAAAAAAA"}, ContinuationLayout::None, across);
         build();
-        EXPECT_EQ(pane_entry_count(1), c.entries);
-        EXPECT_EQ(pane_last_line(1), c.last_line);
-        EXPECT_EQ(pane_entries(1, c.entries).text, std::to_string(c.entries) + ": " + (c.wrapped == c.entries ? "PRVA DRUGA TRE]A ^ETVRTA" : "V" + std::to_string(c.entries)));
-        EXPECT_EQ(pane_entries(1, c.entries + 1).text, "");
+        const PaneState& across_pane = session().panes.pane[0];
+        EXPECT_EQ(across_pane.entry_count, c.entries);
+        EXPECT_EQ(across_pane.last_line, c.last_line);
+        EXPECT_EQ(across_pane.entries[c.entries - 1].text,
+                  std::to_string(c.entries) + ": " +
+                      (c.wrapped == c.entries ? "PRVA DRUGA TRE]A ^ETVRTA" : "V" + std::to_string(c.entries)));
+        EXPECT_EQ(across_pane.entries[c.entries].text, "");
     }
     // The 15th entry is drawn at y = 210, just below the pane: the 14th
     // fills the last visible line.
@@ -299,9 +302,9 @@ TEST_F(ClueBuild, ScanRunsFromTheStartFieldInTheLayoutsOrder) {
         SCOPED_TRACE(c.what);
         load({"AAA", "AAA"}, c.layout);
         build(c.start_col, c.start_row);
-        ASSERT_EQ(pane_entry_count(1), static_cast<Integer>(c.fields.size()));
+        ASSERT_EQ(session().panes.pane[0].entry_count, static_cast<Integer>(c.fields.size()));
         for (std::size_t k = 0; k < c.fields.size(); ++k) {
-            const ClueEntry& e = pane_entries(1, static_cast<int>(k) + 1);
+            const ClueEntry& e = session().panes.pane[0].entries[k];
             EXPECT_EQ(std::pair(e.column, e.row), c.fields[k]) << "entry " << k + 1;
             // Numbered in the same order, so the numbers rise by one.
             EXPECT_EQ(e.text.substr(0, e.text.find(':')), std::to_string(puzzle().word_number(e.column, e.row)));
@@ -314,8 +317,8 @@ TEST_F(ClueBuild, DownPaneTakesTheDownCluesOfFieldsWithBothWords) {
     build();
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{1, 3}));
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2}));
-    EXPECT_EQ(pane_entries(1, 1).text, "1: PRVO");
-    EXPECT_EQ(pane_entries(2, 1).text, "1: DRUGO");
+    EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: PRVO");
+    EXPECT_EQ(session().panes.pane[1].entries[0].text, "1: DRUGO");
 }
 
 TEST_F(ClueBuild, UnikodDrawsAtEightPointsButWrapsAtNine) {
@@ -328,7 +331,7 @@ TEST_F(ClueBuild, UnikodDrawsAtEightPointsButWrapsAtNine) {
     build();
     EXPECT_EQ(pane(1).font.points, 8);
     EXPECT_EQ(pane(1).font.charset, charset_east_europe);
-    EXPECT_EQ(pane_entries(1, 1).lines, 2);
+    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 2);
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "1: KRATAK OPIS POJMA"}, {1, "S"}})));
 }
 
@@ -336,10 +339,10 @@ TEST_F(ClueBuild, RebuildingOnePaneLeavesTheOtherAlone) {
     load({"BBBB"});
     build();
     const QImage down_before = pane(2).image();
-    build(3, 1, 1);
+    build(3, 1, PanesToBuild::Across);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{3, 4}));
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2, 3, 4}));
-    EXPECT_EQ(pane_last_line(2), 3);
+    EXPECT_EQ(session().panes.pane[1].last_line, 3);
     EXPECT_TRUE(same_pixels(pane(2).image(), down_before));
 }
 
@@ -347,9 +350,9 @@ TEST_F(ClueBuild, EnormousClueStopsCountingFarBelowThePane) {
     // 100 000 letters without a blank would take a line for each letter.
     load({"AA"}, ContinuationLayout::None, {{1, std::string(100000, 'm')}, {2, "kraj"}});
     build();
-    EXPECT_EQ(pane_entry_count(1), 1);
-    EXPECT_EQ(pane_entries(1, 1).lines, 256);
-    EXPECT_EQ(pane_last_line(1), 255);
+    EXPECT_EQ(session().panes.pane[0].entry_count, 1);
+    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 256);
+    EXPECT_EQ(session().panes.pane[0].last_line, 255);
     std::vector<Shown> lines{{0, "1:"}};
     for (int k = 1; k < 14; ++k) lines.push_back({k, "M"});
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, lines)));
@@ -398,16 +401,16 @@ TEST_F(ClueScroll, SetUpPutsEachBarAtItsFirstShownEntryWithoutMovingThePanes) {
         load(mixed_rows);
         build();
         const std::vector<Long> across_before = shown_numbers(1);
-        pane_scroll_armed = 1;
+        session().panes.scroll_armed = true;
         setup_clue_scroll_bars(c.start_number, 4, 6);
-        EXPECT_EQ(pane_scroll_armed, 1);
+        EXPECT_TRUE(session().panes.scroll_armed);
         EXPECT_EQ(bar(1).maximum(), 4);
         EXPECT_EQ(bar(2).maximum(), 6);
         for (int d = 1; d <= 2; ++d) {
             EXPECT_EQ(bar(d).minimum(), 1);
             EXPECT_EQ(bar(d).singleStep(), 1);
             EXPECT_EQ(bar(d).pageStep(), pane_page_step);
-            EXPECT_EQ(pane_scroll_value(d), bar(d).value());
+            EXPECT_EQ(session().panes.pane[d - 1].scroll_value, bar(d).value());
         }
         EXPECT_EQ(bar(1).value(), c.across_value);
         EXPECT_EQ(bar(2).value(), c.down_value);
@@ -419,13 +422,13 @@ TEST_F(ClueScroll, PuzzleWithoutDownWordsHasAnEmptyDownPaneAndAStillBar) {
     load({"AAA"});
     build();
     setup_clue_scroll_bars(1, 3, 0);
-    EXPECT_EQ(pane_entry_count(2), 0);
+    EXPECT_EQ(session().panes.pane[1].entry_count, 0);
     EXPECT_TRUE(same_pixels(pane(2).image(), expected(2, {})));
     // A bar cannot run from 1 to 0; 1..1 leaves it nowhere to go.
     EXPECT_EQ(bar(2).minimum(), 1);
     EXPECT_EQ(bar(2).maximum(), 1);
     EXPECT_EQ(bar(2).value(), 1);
-    EXPECT_EQ(pane_scroll_value(2), 1);
+    EXPECT_EQ(session().panes.pane[1].scroll_value, 1);
 }
 
 struct MoveCase {
@@ -447,7 +450,7 @@ TEST_F(ClueScroll, BarMovesTheAcrossPaneByWholeAcrossEntries) {
         SCOPED_TRACE(m.value);
         bar(1).setValue(m.value);
         EXPECT_EQ(shown_numbers(1), m.across_shown);
-        EXPECT_EQ(pane_scroll_value(1), m.value);
+        EXPECT_EQ(session().panes.pane[0].scroll_value, m.value);
     }
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{2, 3, 5, 6, 7}));
 }
@@ -456,10 +459,10 @@ TEST_F(ClueScroll, DisarmedBarDoesNotMoveThePane) {
     load(mixed_row);
     build();
     setup_clue_scroll_bars(1, 4, 5);
-    pane_scroll_armed = 0;
+    session().panes.scroll_armed = false;
     bar(1).setValue(3);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{1, 3, 4, 6}));
-    EXPECT_EQ(pane_scroll_value(1), 1);
+    EXPECT_EQ(session().panes.pane[0].scroll_value, 1);
 }
 
 TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
@@ -468,7 +471,7 @@ TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
     load({"DDDAAA"});
     build(4, 1);
     setup_clue_scroll_bars(4, 3, 3);
-    ASSERT_EQ(pane_entry_count(2), 0);
+    ASSERT_EQ(session().panes.pane[1].entry_count, 0);
     ASSERT_EQ(bar(2).value(), 3);
 
     bar(2).setValue(2);  // up by one from after the end: the last down word
@@ -478,7 +481,7 @@ TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
     bar(2).setValue(3);  // down again: no further down word
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{3}));
     EXPECT_TRUE(same_pixels(pane(2).image(), at_end));
-    EXPECT_EQ(pane_scroll_value(2), 3);
+    EXPECT_EQ(session().panes.pane[1].scroll_value, 3);
 
     bar(2).setValue(1);  // up by two from word 3: word 1
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2, 3}));
@@ -489,15 +492,15 @@ TEST_F(ClueScroll, UnchangedValueRebuildsInPlaceWithTheCurrentConversion) {
     build();
     setup_clue_scroll_bars(1, 3, 0);
     bar(1).setValue(2);
-    ASSERT_EQ(pane_entries(1, 1).text, "2: LjNjD`");
+    ASSERT_EQ(session().panes.pane[0].entries[0].text, "2: LjNjD`");
 
     letter_choices() = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
     set_display_font(font_c_kaltis);
     scroll_clue_pane(1);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{2, 3}));
-    EXPECT_EQ(pane_entries(1, 1).text, "2: QWX");
+    EXPECT_EQ(session().panes.pane[0].entries[0].text, "2: QWX");
     EXPECT_EQ(pane(1).font.name, font_c_kaltis);
-    EXPECT_EQ(pane_scroll_value(1), 2);
+    EXPECT_EQ(session().panes.pane[0].scroll_value, 2);
 }
 
 // --- the clue mark ------------------------------------------------------------
@@ -509,7 +512,7 @@ protected:
         ClueFixture::SetUp();
         load({"AAAB"}, ContinuationLayout::None, {{2, "prva druga tre}a ~etvrta"}});
         build();
-        ASSERT_EQ(pane_entries(1, 2).lines, 2);
+        ASSERT_EQ(session().panes.pane[0].entries[1].lines, 2);
         plain_[0] = pane(1).image();
         plain_[1] = pane(2).image();
     }
@@ -584,7 +587,7 @@ TEST_F(ClueMark, EmptyPaneShowsNoMark) {
 
 TEST_F(ClueMark, RebuildForgetsTheWipedMark) {
     mark_clue(1, 1);
-    build(1, 1, 1);
+    build(1, 1, PanesToBuild::Across);
     EXPECT_EQ(clue_mark_first(1), 0);
     unmark_clue(1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
@@ -592,7 +595,7 @@ TEST_F(ClueMark, RebuildForgetsTheWipedMark) {
 
 TEST_F(ClueMark, ScrollingMarksTheSelectedClueWhereItNowStands) {
     setup_clue_scroll_bars(1, 4, 1);
-    selected_number() = 3;
+    session().clue.selected_number = 3;
     puzzle().selection_direction = 1;
     mark_clue(1, 4);  // entry 3 on line 4
 
@@ -612,7 +615,7 @@ TEST_F(ClueScroll, ThatFindsNothingKeepsTheMarkAsDrawn) {
     load({"DDDAAA"});
     build(4, 1);
     setup_clue_scroll_bars(4, 3, 3);  // down pane empty, its bar at 3
-    selected_number() = 3;
+    session().clue.selected_number = 3;
     puzzle().selection_direction = 2;
     bar(2).setValue(2);  // shows down word 3 and marks it
     ASSERT_EQ(clue_mark_first(2), 1);
@@ -625,7 +628,7 @@ TEST_F(ClueScroll, ThatFindsNothingKeepsTheMarkAsDrawn) {
 
 TEST_F(ClueMark, ScrollingLeavesTheMarkOfTheOtherDirectionAlone) {
     setup_clue_scroll_bars(1, 4, 1);
-    selected_number() = 3;
+    session().clue.selected_number = 3;
     puzzle().selection_direction = 2;
     bar(1).setValue(2);
     EXPECT_EQ(clue_mark_first(1), 0);

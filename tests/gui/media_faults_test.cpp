@@ -160,7 +160,7 @@ TEST_F(MediaFaults, ClosingTheViewAfterItsFolderWasSwappedDeletesOnlyTheCopyItWr
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
     ASSERT_TRUE(view().picture->isVisible());
-    const fs::path copy = media_temp_path();
+    const fs::path copy = session().media.copy.path;
     ASSERT_EQ(copy.parent_path(), media_folder());
     ASSERT_EQ(contents(copy), picture);
     // Only the user may enter the folder; a program of the user's own can

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -168,14 +169,14 @@ TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStays
     EXPECT_EQ(view().txt_media[0]->bytes(), "2: USPRAVNO 2");
 
     // The copy is the item's bytes, in the per-user folder.
-    const std::string copy = media_temp_path();
+    const std::string copy = session().media.copy.path;
     EXPECT_EQ(copy.rfind(cache_->path().toStdString(), 0), 0u) << copy;
     std::ifstream in(copy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), picture);
 
     click_clue(0, 2, Qt::LeftButton);
     EXPECT_EQ(puzzle().selection_direction, 1);
-    EXPECT_EQ(selected_number(), 4);
+    EXPECT_EQ(session().clue.selected_number, 4);
     EXPECT_FALSE(view_shown());
     EXPECT_FALSE(exists(copy));
 }
@@ -244,21 +245,21 @@ TEST_F(MediaViewTest, TextPageCannotBeEditedByTypingOrPasting) {
 TEST_F(MediaViewTest, OpeningASecondItemClosesTheFirstAndDeletesItsCopy) {
     load({{"vodoravno 1", "prva.bmp", bitmap(30, 30)}, {"vodoravno 4", "druga.txt", "tekst\r\n"}});
     click_clue(0, 1, Qt::RightButton);
-    const std::string first = media_temp_path();
+    const std::string first = session().media.copy.path;
     ASSERT_TRUE(exists(first));
-    EXPECT_EQ(media_kind(), "bmp");
+    EXPECT_EQ(session().media.kind, MediaKind::Picture);
 
     click_clue(0, 2, Qt::RightButton);
     EXPECT_FALSE(exists(first));
-    EXPECT_TRUE(exists(media_temp_path()));
-    EXPECT_EQ(media_kind(), "txt");
+    EXPECT_TRUE(exists(session().media.copy.path));
+    EXPECT_EQ(session().media.kind, MediaKind::Text);
     EXPECT_FALSE(view().picture->isVisible());
     EXPECT_TRUE(view().txt_media[1]->isVisible());
 
     // The same item again takes the same name: the old copy went first.
-    const std::string second = media_temp_path();
+    const std::string second = session().media.copy.path;
     click_clue(0, 2, Qt::RightButton);
-    EXPECT_EQ(media_temp_path(), second);
+    EXPECT_EQ(session().media.copy.path, second);
     close_media_view();
     EXPECT_FALSE(exists(second));
     std::error_code error;
@@ -302,13 +303,13 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         SCOPED_TRACE(c.label);
         load({{"vodoravno 1", "slika.bmp", bitmap(30, 30)}});
         click_clue(0, 1, Qt::RightButton);
-        const std::string copy = media_temp_path();
+        const std::string copy = session().media.copy.path;
         ASSERT_TRUE(view_shown());
         ASSERT_TRUE(exists(copy));
         c.close();
         EXPECT_FALSE(view_shown());
         EXPECT_FALSE(exists(copy));
-        EXPECT_TRUE(media_temp_path().empty());
+        EXPECT_TRUE(session().media.copy.path.empty());
         EXPECT_TRUE(w.isEnabled());
     }
 }
@@ -345,11 +346,64 @@ TEST_F(MediaViewTest, AnItemThatCannotBeShownLeavesTheViewWithItsClueTextOnly) {
     }
 }
 
+// The messages of one logging category while it lives, with that category
+// switched on.
+class CategoryLog {
+public:
+    explicit CategoryLog(const char* category) {
+        category_ = category;
+        lines_ = &lines;
+        QLoggingCategory::setFilterRules(QString("%1=true").arg(category));
+        previous_ = qInstallMessageHandler(&CategoryLog::handle);
+    }
+    ~CategoryLog() {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+        lines_ = nullptr;
+    }
+    std::vector<std::string> lines;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (lines_ && context.category && category_ == context.category) lines_->push_back(text.toStdString());
+    }
+    static inline std::string category_;
+    static inline std::vector<std::string>* lines_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(MediaViewTest, AnItemThatCannotBeCopiedSaysWhyInTheMediaLog) {
+    struct Case {
+        const char* label;
+        Item item;
+        std::string logged;  // "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"shown", {"vodoravno 1", "slika.bmp", bitmap(4, 4)}, ""},
+        {"not in the index", {"vodoravno 1", "nema.bmp", bitmap(4, 4), false},
+         "media item \"nema.bmp\" not shown: the continuation's media index does not name the item"},
+        {"not a plain file name", {"vodoravno 1", "..", bitmap(4, 4), false},
+         "media item \"..\" not shown: the media name is not a plain file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        load({c.item});
+        CategoryLog log("kaltis.media");
+        click_clue(0, 1, Qt::RightButton);
+        ASSERT_TRUE(view_shown());
+        close_media_view();
+        if (c.logged.empty())
+            EXPECT_EQ(log.lines, std::vector<std::string>{});
+        else
+            EXPECT_EQ(log.lines, std::vector<std::string>{c.logged});
+    }
+}
+
 TEST_F(MediaViewTest, AVideoThatCannotPlayStillEndsSoAClickClosesIt) {
     load({{"vodoravno 1", "film.avi", "RIFF nije film"}});
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
-    ASSERT_TRUE(QTest::qWaitFor([] { return media_kind().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return session().media.kind == MediaKind::None; }, 10000));
     QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(view_shown());
 }
@@ -376,8 +430,8 @@ protected:
             for (int v = bar.minimum(); v <= bar.maximum(); ++v) {
                 bar.setValue(v);
                 int line = 0;
-                for (int k = 1; k <= pane_entry_count(d); ++k) {
-                    const ClueEntry& e = pane_entries(d, k);
+                for (int k = 1; k <= session().panes.pane[d - 1].entry_count; ++k) {
+                    const ClueEntry& e = session().panes.pane[d - 1].entries[k - 1];
                     if (e.media == name && line < pane_visible_lines) {
                         QTest::mousePress(w.pic_tekst[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
                                           QPoint(30, line * 15 + 2));
@@ -402,16 +456,16 @@ TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(open_clue(c.name));
-        ASSERT_TRUE(view_shown()) << selected_clue_text() << " / " << media_name();
+        ASSERT_TRUE(view_shown()) << session().clue.selected_clue_text << " / " << session().clue.media_name;
         EXPECT_TRUE(view().mm_media->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([] { return media_kind().empty(); }, 20000)) << "no end of playback";
+        ASSERT_TRUE(QTest::qWaitFor([] { return session().media.kind == MediaKind::None; }, 20000)) << "no end of playback";
         EXPECT_GE(clock.elapsed(), c.least_ms);
         // Opened again, ready to be played once more.
         EXPECT_TRUE(view().player->is_open());
         EXPECT_TRUE(view().mm_media->play_button()->isEnabled());
         QTest::mouseClick(view().mm_media->play_button(), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([] { return view().player->is_playing(); }, 5000));
-        const std::string copy = media_temp_path();
+        const std::string copy = session().media.copy.path;
         close_media_view();
         EXPECT_FALSE(view().player->is_open());
         EXPECT_FALSE(exists(copy));
@@ -431,16 +485,16 @@ TEST_F(MediaViewPlayback, AClickDuringAVideoDoesNotCloseItButAfterItsEndItDoes) 
     EXPECT_EQ(view().media_area->geometry().topLeft(), QPoint(5, 268));  // VETAR is a down word
     EXPECT_EQ(view().picture->geometry(), QRect(8, 50, 160, 120));
     EXPECT_EQ(view().mm_media->geometry(), QRect(8, 180, 92, 23));
-    const std::string copy = media_temp_path();
+    const std::string copy = session().media.copy.path;
 
     ASSERT_TRUE(QTest::qWaitFor([] { return view().picture->has_frame(); }, 5000));
     QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(80, 60));
     QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(170, 205));
     QTest::mousePress(view().txt_media[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(view_shown());
-    EXPECT_EQ(media_kind(), "avi");
+    EXPECT_EQ(session().media.kind, MediaKind::Video);
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return media_kind().empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return session().media.kind == MediaKind::None; }, 20000));
     // The last frame stays: the windmill's sky in the corner.
     const QImage shown = view().picture->grab().toImage();
     const QColor corner = shown.pixelColor(5, 5);

@@ -184,7 +184,10 @@ std::string mark_rows(int index) {
 }
 
 // The number of the first clue pane d shows; 0 when it is empty.
-Long first_entry(int d) { return pane_entry_count(d) > 0 ? numeric_value(pane_entries(d, 1).text) : 0; }
+Long first_entry(int d) {
+    const PaneState& pane = session().panes.pane[d - 1];
+    return pane.entry_count > 0 ? pane.entries[0].number : 0;
+}
 
 // The centre of window field (vc, vr) in pic_ukr.
 QPoint field_centre(int vc, int vr) { return {field_pitch * vc - 14, field_pitch * vr - 14}; }
@@ -236,8 +239,8 @@ TEST_F(SelectWord, LoadSelectsTheFirstAcrossWordOfTheWindowAndFillsTheEntryBoxes
     EXPECT_EQ(highlight_map(), (std::vector<std::string>{"HHH....", ".......", ".......", ".......", "......."}));
     EXPECT_EQ(mark_rows(0), "0-13");
     EXPECT_EQ(mark_rows(1), "");
-    EXPECT_EQ(selected_number(), 1);
-    EXPECT_EQ(selected_clue_text(), "1: REC");
+    EXPECT_EQ(session().clue.selected_number, 1);
+    EXPECT_EQ(session().clue.selected_clue_text, "1: REC");
     EXPECT_EQ(entry_buffer(), "___");
     EXPECT_TRUE(frm_glavni().txt_rec[0]->isEnabled());
     // The pick's hold on the direction is used up by the load's own click.
@@ -266,7 +269,7 @@ TEST_F(SelectWord, ClicksOnOneFieldCycleAcrossDownAcross) {
         EXPECT_EQ(mark_rows(steps[k].marked_pane), "0-13");
         EXPECT_EQ(mark_rows(1 - steps[k].marked_pane), "");
         EXPECT_EQ(first_entry(steps[k].marked_pane + 1), steps[k].first_shown);
-        EXPECT_EQ(selected_number(), steps[k].first_shown);
+        EXPECT_EQ(session().clue.selected_number, steps[k].first_shown);
         EXPECT_EQ(entry_buffer(), std::string(steps[k].word.dir == 1 ? 7 : 5, '_'));
     }
 }
@@ -403,7 +406,7 @@ TEST_F(SelectWord, SelectedWordsClueComesFirstAlsoInAPaneOutOfStepWithItsBar) {
     // The window first shows columns 1-15, where only down word 2 starts: the
     // across pane starts empty with its bar at 1, the position of across 1.
     load({"###############A....", "D###################"});
-    ASSERT_EQ(pane_entry_count(1), 0);
+    ASSERT_EQ(session().panes.pane[0].entry_count, 0);
     ASSERT_EQ(frm_glavni().scr_tekst[0]->value(), 1);
     hor().setValue(5);
     click_field(11, 1);
@@ -532,7 +535,7 @@ TEST_F(PickClue, DownClueStartingInTheHighlightedAcrossWordHoldsTheDirectionForO
             EXPECT_EQ(mark_rows(1), "13-28");
             EXPECT_EQ(mark_rows(0), "");
             EXPECT_EQ(first_entry(2), 1);  // a pick does not scroll its pane
-            EXPECT_EQ(selected_number(), 2);
+            EXPECT_EQ(session().clue.selected_number, 2);
             EXPECT_EQ(toggle_hold, 2);
         } else {
             click_field(3, 4);
@@ -596,11 +599,11 @@ TEST_F(PickClue, WordInsideTheWindowIsPickedWithoutARedraw) {
 TEST_F(PickClue, SecondLineOfATwoLineClueSelectsItsWordAndTheMarkCoversBoth) {
     load(crossing, {{5, 1, "dug opis u dva reda", "rec"}});
     ASSERT_EQ(first_entry(1), 1);
-    ASSERT_EQ(pane_entries(1, 2).lines, 2);
+    ASSERT_EQ(session().panes.pane[0].entries[1].lines, 2);
     click_clue(0, 40);  // line 3: the second line of clue 3
     EXPECT_EQ(selection(), across(5, 7, 1));
     EXPECT_EQ(mark_rows(0), "13-43");
-    EXPECT_EQ(selected_number(), 3);
+    EXPECT_EQ(session().clue.selected_number, 3);
 }
 
 TEST_F(PickClue, ClickBelowTheLastClueOnlyFocusesTheFirstEntryBox) {
@@ -614,8 +617,8 @@ TEST_F(PickClue, ClickBelowTheLastClueOnlyFocusesTheFirstEntryBox) {
     const QImage down_before = w.pic_tekst[1]->image().copy();
     click_clue(1, 100);  // the down pane shows clues 2, 3, 4 on lines 1-3
     EXPECT_EQ(selection(), down(3, 1, 5));
-    EXPECT_EQ(selected_number(), 2);
-    EXPECT_EQ(selected_clue_text(), "0");
+    EXPECT_EQ(session().clue.selected_number, 2);
+    EXPECT_EQ(session().clue.selected_clue_text, "0");
     EXPECT_TRUE(w.pic_ukr->image() == grid_before);
     EXPECT_TRUE(w.pic_tekst[0]->image() == across_before);
     EXPECT_TRUE(w.pic_tekst[1]->image() == down_before);
@@ -626,7 +629,7 @@ TEST_F(PickClue, EmptyPaneHitsNothing) {
     load(wide);  // no down words
     click_clue(1, 1);
     EXPECT_EQ(selection(), across(1, 5, 1));
-    EXPECT_EQ(selected_clue_text(), "0");
+    EXPECT_EQ(session().clue.selected_clue_text, "0");
 }
 
 TEST_F(PickClue, EveryButtonSelectsTheWordOfAClueWithOrWithoutMedia) {
@@ -644,18 +647,18 @@ TEST_F(PickClue, EveryButtonSelectsTheWordOfAClueWithOrWithoutMedia) {
         load(crossing, {{7, 1, "", "/slika.bmp/opis"}});
         click_clue(1, c.clue_y, c.button);
         EXPECT_EQ(selection(), c.word);
-        EXPECT_EQ(media_name(), c.media);
+        EXPECT_EQ(session().clue.media_name, c.media);
     }
 }
 
 TEST_F(PickClue, ClueOfABlockedFieldSelectsNothing) {
     load({"A..#X", "#####"});
-    ASSERT_EQ(pane_entry_count(1), 2);
+    ASSERT_EQ(session().panes.pane[0].entry_count, 2);
     click_clue(0, 16);
     EXPECT_EQ(selection(), across(1, 3, 1));
     EXPECT_EQ(highlight_map(), (std::vector<std::string>{"HHH..", "....."}));
     EXPECT_EQ(mark_rows(0), "0-13");
-    EXPECT_EQ(selected_number(), 1);
+    EXPECT_EQ(session().clue.selected_number, 1);
     EXPECT_EQ(toggle_hold, 0);
     EXPECT_EQ(pick_pending, 0);
     click_field(2, 1);  // an ordinary click afterwards

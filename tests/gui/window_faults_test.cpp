@@ -82,9 +82,9 @@ struct Field {
 };
 // The first clue pane `pane` (1 across, 2 down) shows.
 Field first_clue(int pane) {
-    if (pane_entry_count(pane) == 0) return {0, 0, 0};
-    const ClueEntry& e = pane_entries(pane, 1);
-    return {numeric_value(e.text), e.column, e.row};
+    if (session().panes.pane[pane - 1].entry_count == 0) return {0, 0, 0};
+    const ClueEntry& e = session().panes.pane[pane - 1].entries[0];
+    return {e.number, e.column, e.row};
 }
 
 struct Extent {

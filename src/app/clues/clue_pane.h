@@ -3,49 +3,24 @@
 // clues (pane 2, pic_tekst 1), each showing the clues that fit into 14 lines
 // of 15 pixels from a start word on, moved by whole clues with its scroll bar.
 //
-// Owner of the pane state below: pane_entries and pane_entry_count (what each
-// pane shows, read by the clue click and the clue mark), pane_last_line,
-// pane_scroll_value, and the shared panes_to_build and pane_scroll_armed.
-// Panes are numbered by direction: 1 across, 2 down.
+// The pane state (what each pane shows, read by the clue click and the clue
+// mark, and the scroll values) is session().panes; the layout rules are in
+// core/clues/clue_pane_rules.h. Panes are numbered by direction: 1 across,
+// 2 down.
 
-#include <string>
-
+#include "core/clues/clue_pane_rules.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 
 namespace kaltis {
 
-// One clue as a pane shows it.
-struct ClueEntry {
-    std::string text;   // "N: clue", converted for display
-    Integer column = 0;  // the word's first field
-    Integer row = 0;
-    Integer lines = 0;  // pane lines the entry occupies
-    std::string media;  // media name without surrounding blanks, "" for none
-};
-
-inline constexpr int pane_entry_capacity = 50;
-inline constexpr int pane_visible_lines = 14;
-inline constexpr int pane_line_height = 15;
 // Where an entry's text and its media icon start.
 inline constexpr int pane_text_left = 15;
 inline constexpr int pane_icon_left = 2;
 // Trough clicks move a pane by this many entries, arrows by one.
 inline constexpr int pane_page_step = 5;
 
-// pane 1 or 2; 1 <= k <= pane_entry_capacity.
-ClueEntry& pane_entries(int pane, int k);
-// Entries now shown; 0 when the pane is empty.
-Integer& pane_entry_count(int pane);
-// 0-based index of the last line drawn, -1 before the first.
-Integer& pane_last_line(int pane);
-// The scroll bar value the pane last acted on.
-Integer& pane_scroll_value(int pane);
-// Which panes the next build clears and fills: 0 both, 1 across, 2 down.
-extern Integer panes_to_build;
-// 1 while scroll bar changes move the panes.
-extern Integer pane_scroll_armed;
-
-// Clears the panes named by panes_to_build and fills them with the clues of
+// Clears the panes named by session().panes.to_build and fills them with the clues of
 // the words that start at the start field or after it in numbering order.
 void build_clue_panes(Integer start_col, Integer start_row);
 
@@ -56,7 +31,7 @@ void scroll_clue_pane(int d);
 
 // After a load, with the panes built from the word numbered start_number (0
 // when the window held none): ranges 1..word count, values at the first
-// entry each pane shows, remembered as pane_scroll_value, then armed.
+// entry each pane shows, remembered as each pane's scroll value, then armed.
 void setup_clue_scroll_bars(Long start_number, Long across_words, Long down_words);
 
 // Gives the clue scroll bars their change handlers and steps. Start-up runs

@@ -7,9 +7,9 @@
 #include "app/clues/clue_pane.h"
 #include "core/clues/media_archive.h"
 #include "app/clues/media_view.h"
-#include "core/files/puzzle_format.h"
 #include "core/model/field_rules.h"
 #include "platform/desktop.h"
+#include "platform/log.h"
 #include "platform/media_player.h"
 #include "app/shell/main_window.h"
 #include "app/view/clue_mark.h"
@@ -21,61 +21,42 @@ namespace kaltis {
 
 namespace {
 
-// The 1-based pane line of pixel row y, kept within the visible lines.
-int pane_line(int y) {
-    const int line = static_cast<int>(std::floor(static_cast<double>(y) / pane_line_height)) + 1;
-    return std::clamp(line, 1, pane_visible_lines);
-}
-
-// The entry whose lines include `line`; 0 below the last one.
-int entry_at_line(int pane, int line) {
-    int total = 0;
-    for (int k = 1; k <= pane_entry_count(pane); ++k) {
-        total += pane_entries(pane, k).lines;
-        if (total >= line) return k;
-    }
-    return 0;
-}
-
 bool blank_only(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// The view then shows the clue text alone (or a short copy); the log says why.
+void log_media_result(const std::string& name, const MediaResult& result) {
+    if (result.error != MediaError::none)
+        platform::log_info(platform::LogCategory::Media,
+                           "media item \"" + name + "\" not shown: " + std::string(media_error_text(result.error)));
+    else if (result.truncated)
+        platform::log_info(platform::LogCategory::Media,
+                           "media item \"" + name + "\": the archive ends inside it, the copy is short");
+}
+
 }  // namespace
-
-Long& selected_number() {
-    static Long number = 0;
-    return number;
-}
-
-std::string& media_name() {
-    static std::string name;
-    return name;
-}
-
-std::string& selected_clue_text() {
-    static std::string text;
-    return text;
-}
 
 void pic_tekst_MouseDown(int index, platform::MouseButton button, int, int x, int y) { clue_click(index, button, x, y); }
 
 void clue_click(int index, platform::MouseButton button, int, int y) {
     if (index != 0 && index != 1) return;
     const int d = index + 1;
-    const int line = pane_line(y);
-    const int hit = entry_at_line(d, line);
+    ClueChoice& choice = session().clue;
+    const PaneState& pane = session().panes.pane[static_cast<std::size_t>(index)];
+    const PaneHit hit = pane_hit(pane, y);
+    const int line = hit.line;
     MainWindow& w = frm_glavni();
-    if (hit == 0) {
-        selected_clue_text().assign(1, '0');  // "0": no clue was hit
+    if (hit.entry == 0) {
+        choice.selected_clue_text.assign(1, '0');  // "0": no clue was hit
         if (w.txt_rec[0]->isEnabled()) w.txt_rec[0]->setFocus();
         return;
     }
 
     // A copy: the pane is not rebuilt below, but the entry is read after
     // several procedures that could.
-    const ClueEntry entry = pane_entries(d, hit);
-    const Long number = numeric_value(entry.text.substr(0, entry.text.find(':')));
-    media_name() = entry.media;
-    selected_clue_text() = entry.text;
+    const ClueEntry entry = pane.entries[static_cast<std::size_t>(hit.entry - 1)];
+    const Long number = entry.number;
+    choice.media_name = entry.media;
+    choice.selected_clue_text = entry.text;
 
     PuzzleModel& m = puzzle();
     Integer c = entry.column;
@@ -89,7 +70,7 @@ void clue_click(int index, platform::MouseButton button, int, int y) {
     // select; the selection and its marks stay as they are.
     if (m.grid.contains(c, r) && is_letter_field(m.grid.field_code(c, r))) {
         const Integer kept_direction = m.selection_direction;
-        selected_number() = number;
+        choice.selected_number = number;
         toggle_highlight();
         unmark_clue(d);
         m.selection_direction = static_cast<Integer>(d);
@@ -110,15 +91,16 @@ void clue_click(int index, platform::MouseButton button, int, int y) {
         }
     }
 
-    if (!blank_only(media_name()) && button == platform::MouseButton::Right) {
+    if (!blank_only(choice.media_name) && button == platform::MouseButton::Right) {
         // The previous copy goes first, so that the new one can take its name.
         delete_media_copy();
         MediaResult extracted;
         {
             platform::BusyPointer busy;
-            extracted = extract_media(m, media_name(), platform::media_copy_folder());
+            extracted = extract_media(m, choice.media_name, platform::media_copy_folder());
         }
-        show_media(media_kind(media_name()), std::move(extracted.copy));
+        log_media_result(choice.media_name, extracted);
+        show_media(media_kind(choice.media_name), std::move(extracted.copy));
     } else {
         close_media_view();
     }

@@ -3,22 +3,16 @@
 // under the mouse and selects its word as if its first field had been clicked
 // with the pane's direction chosen.
 //
-// Owner of selected_number (the number of the word selected last, through a
-// clue or the grid; 0 at start-up), media_name (the media name of the clue
-// last hit, "" when it has none) and selected_clue_text (that clue's text as
-// its pane shows it, "0" after a click that hit no clue). The clue panes read
+// The clue chosen (session().clue): selected_number is the number of the word
+// selected last, through a clue or the grid; media_name and
+// selected_clue_text describe the clue last hit. The clue panes read
 // selected_number to mark the selected clue again after they scroll.
 
-#include <string>
-
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "platform/picture_box.h"
 
 namespace kaltis {
-
-Long& selected_number();
-std::string& media_name();
-std::string& selected_clue_text();
 
 // The mouse-down of pic_tekst index 0 (across) or 1 (down).
 void pic_tekst_MouseDown(int index, platform::MouseButton button, int shift, int x, int y);

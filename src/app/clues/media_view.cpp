@@ -1,7 +1,5 @@
 #include "app/clues/media_view.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 
@@ -37,9 +35,8 @@ constexpr double clue_text_points = 9;
 constexpr double text_page_points = 12;
 
 MediaViewControls* controls = nullptr;
-std::string kind_shown;
-MediaCopy shown_copy;
-Integer replay = 0;
+
+MediaViewState& view_state() { return session().media; }
 
 // The left of a picture of this width centred in the media area, rounded
 // down: a picture wider than the area gets a negative left and is clipped.
@@ -144,18 +141,11 @@ MediaViewControls& media_view_controls() {
     return c;
 }
 
-std::string& media_kind() { return kind_shown; }
-const std::string& media_temp_path() { return shown_copy.path; }
-Integer& replay_pending() { return replay; }
-
-void show_media(const std::string& kind, MediaCopy copy) {
-    // Compared without regard to case: a clue whose name ends in ".BMP" has
-    // the picture icon in its pane, so it shows the picture too.
-    std::string lower = kind;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+void show_media(MediaKind kind, MediaCopy copy) {
     delete_media_copy();
-    media_kind() = lower;
-    shown_copy = std::move(copy);
+    MediaViewState& state = view_state();
+    state.kind = kind;
+    state.copy = std::move(copy);
 
     MediaViewControls& c = media_view_controls();
     close_player();
@@ -169,14 +159,14 @@ void show_media(const std::string& kind, MediaCopy copy) {
     c.media_area->raise();
 
     // Opened through the folder the copy was written in, not by its name.
-    const std::string path = shown_copy.open_path();
-    if (lower == "bmp") {
+    const std::string path = state.copy.open_path();
+    if (kind == MediaKind::Picture) {
         // A file that is no readable bitmap leaves the area empty.
         if (!path.empty() && c.picture->load_bitmap(path)) {
             c.picture->move(centred_left(c.picture->width()), media_content_top);
             c.picture->show();
         }
-    } else if (lower == "avi") {
+    } else if (kind == MediaKind::Video) {
         c.picture->clear(video_width, video_height);
         c.picture->move(centred_left(video_width), media_content_top);
         c.media_area->show();
@@ -185,19 +175,19 @@ void show_media(const std::string& kind, MediaCopy copy) {
         c.mm_media->show();
         open_player();
         c.player->play();
-    } else if (lower == "txt") {
+    } else if (kind == MediaKind::Text) {
         c.txt_media[1]->set_font_spec(text_page_font());
         c.txt_media[1]->move(c.txt_media[0]->x(), media_content_top);
         if (!path.empty()) c.txt_media[1]->set_bytes(with_latin_forms(text_page_lines(path)));
         c.txt_media[1]->show();
-    } else if (lower == "mid" || lower == "wav") {
+    } else if (kind == MediaKind::Midi || kind == MediaKind::Wave) {
         c.mm_media->show();
         open_player();
         c.player->play();
     }
 
     c.txt_media[0]->set_font_spec(clue_text_font());
-    c.txt_media[0]->set_bytes(with_latin_forms(selected_clue_text()));
+    c.txt_media[0]->set_bytes(with_latin_forms(session().clue.selected_clue_text));
     c.media_area->show();
 }
 
@@ -215,20 +205,21 @@ void open_player() {
     MediaViewControls& c = media_view_controls();
     close_player();
     platform::MediaPlayer& player = *c.player;
-    if (media_kind() == "avi") {
+    MediaViewState& state = view_state();
+    if (state.kind == MediaKind::Video) {
         // The frames are drawn into the video area itself: no window has to
         // be found through the focus or prepared by running the event loop.
         player.set_device(platform::MediaDevice::AVIVideo);
         player.set_display(c.picture);
-    } else if (media_kind() == "wav") {
+    } else if (state.kind == MediaKind::Wave) {
         player.set_device(platform::MediaDevice::WaveAudio);
-    } else if (media_kind() == "mid") {
+    } else if (state.kind == MediaKind::Midi) {
         player.set_device(platform::MediaDevice::Sequencer);
     }
-    player.open(shown_copy.open_path());
-    if (replay_pending() == 1) {
-        media_kind().clear();
-        replay_pending() = 0;
+    player.open(state.copy.open_path());
+    if (state.replay_pending) {
+        state.kind = MediaKind::None;
+        state.replay_pending = false;
     }
 }
 
@@ -240,19 +231,19 @@ void delete_media_copy() {
     // The player opens the copy through its folder's handle, which goes with
     // the copy: it lets go of the file first.
     close_player();
-    delete_media_copy(shown_copy);
+    delete_media_copy(view_state().copy);
 }
 
 void pic_media_Click(int index) {
-    if (media_kind() != "avi" && (index == 4 || index == 5)) close_media_view();
+    if (view_state().kind != MediaKind::Video && (index == 4 || index == 5)) close_media_view();
 }
 
 void txt_media_Click(int) {
-    if (media_kind() != "avi") close_media_view();
+    if (view_state().kind != MediaKind::Video) close_media_view();
 }
 
 void mm_media_Done() {
-    replay_pending() = 1;
+    view_state().replay_pending = true;
     open_player();
 }
 

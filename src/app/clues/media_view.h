@@ -3,10 +3,9 @@
 // media area laid over the clue pane of the selected word's direction, with
 // the clue's text at its top.
 //
-// Owner of media_kind (the kind shown: "bmp", "txt", "wav", "mid", "avi",
-// anything else, or "" once the player has reported the end of playback),
-// the copy of the media item being shown (media_temp_path names it; the
-// program deletes only a copy it wrote itself) and replay_pending.
+// Its state is session().media: the kind shown (None also once the player
+// has reported the end of playback), the copy of the media item being shown
+// (the program deletes only a copy it wrote itself) and replay_pending.
 //
 // Sounds and videos play in the background; while a video is shown a click
 // on the view does not close it, until its playback has ended.
@@ -16,6 +15,7 @@
 
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 
 namespace kaltis {
 
@@ -48,20 +48,16 @@ struct MediaViewControls {
 // Made on the main window the first time they are needed, hidden.
 MediaViewControls& media_view_controls();
 
-std::string& media_kind();
-const std::string& media_temp_path();
-Integer& replay_pending();
-
-// Opens the view for media_name's item, of the given kind, from the copy
+// Opens the view for the chosen clue's media item, of the given kind, from the copy
 // that extraction wrote (an empty one when nothing could be extracted: the
 // view then shows the clue text alone). The view owns the copy from here on.
-void show_media(const std::string& kind, MediaCopy copy);
+void show_media(MediaKind kind, MediaCopy copy);
 
 // Stops a media clue that is being shown, deletes its copy and hides the
 // view. Safe to call when nothing is shown.
 void close_media_view();
 
-// (Re)opens the player on the copy for the device of media_kind.
+// (Re)opens the player on the copy for the device of the kind shown.
 void open_player();
 void close_player();
 // Deletes the copy being shown, if any, a failure being ignored.

@@ -84,7 +84,7 @@ bool load_puzzle(const LoadRequest& request) {
         title_with_file_name(w.windowTitle().toStdString(), loaded.title_file_name)));
     redraw_grid();
 
-    panes_to_build = 0;
+    session().panes.to_build = PanesToBuild::Both;
     build_clue_panes(loaded.start_col, loaded.start_row);
     setup_clue_scroll_bars(loaded.start_number, loaded.across_word_count, loaded.down_word_count);
 

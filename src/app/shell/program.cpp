@@ -119,7 +119,7 @@ void run_command(int number) {
             open_in_browser(manual_address(app_state().app_folder));
             break;
         case command_options:
-            if (!media_name().empty()) close_media_view();
+            if (!session().clue.media_name.empty()) close_media_view();
             open_options();
             break;
         default:

@@ -38,10 +38,11 @@ void mark_clue(int pane, int line) {
     int first = 0;
     int last = 0;
     int before = 0;
-    const Integer count = pane_entry_count(pane);
+    const PaneState& shown = session().panes.pane[static_cast<std::size_t>(pane - 1)];
+    const Integer count = shown.entry_count;
     for (int k = 1; k <= count; ++k) {
         first = before + 1;
-        last = before + pane_entries(pane, k).lines;
+        last = before + shown.entries[static_cast<std::size_t>(k - 1)].lines;
         if (first <= line && line <= last) break;
         before = last;
     }

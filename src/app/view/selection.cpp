@@ -115,21 +115,22 @@ void bring_clue_to_top() {
     const int d = m.selection_direction;
     if (d != 1 && d != 2) return;
     const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    panes_to_build = static_cast<Integer>(d);
+    session().panes.to_build = pane_only(d);
     Long position = 0;
     for (Long k = 1; k <= std::min(n, m.numbered_count()); ++k)
         if ((m.numbering.word_start(k).direction_code & d) != 0) ++position;
     // Nested inside the setter, the change event rebuilds the pane.
     platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
     bar.setValue(static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
-    pane_scroll_value(d) = static_cast<Integer>(bar.value());
+    PaneState& pane = session().panes.pane[static_cast<std::size_t>(d - 1)];
+    pane.scroll_value = static_cast<Integer>(bar.value());
     // At the ends of a list a pane and its bar can be out of step (after a
     // load whose window holds none of the direction's later words, the pane
     // is empty with the bar at its maximum); a moved or unmoved bar then
     // leaves another clue on top, and that one would be marked.
-    const bool on_top = pane_entry_count(d) > 0 && numeric_value(pane_entries(d, 1).text) == n;
+    const bool on_top = pane.entry_count > 0 && pane.entries[0].number == n;
     if (n > 0 && !on_top) build_clue_panes(m.selection_col1, m.selection_row1);
-    selected_number() = n;
+    session().clue.selected_number = n;
     mark_clue(d, 1);
 }
 

@@ -13,6 +13,7 @@ namespace kaltis {
 // One clue as a pane shows it.
 struct ClueEntry {
     std::string text;    // "N: clue", converted for display
+    Long number = 0;     // N: the word number of the word's first field
     Integer column = 0;  // the word's first field
     Integer row = 0;
     Integer lines = 0;   // pane lines the entry occupies
@@ -24,28 +25,39 @@ inline constexpr int pane_entry_capacity = 50;
 struct PaneState {
     std::array<ClueEntry, pane_entry_capacity> entries{};
     Integer entry_count = 0;
+    // 0-based index of the last line drawn, -1 before the first.
     Integer last_line = -1;
+    // The scroll bar value the pane last acted on.
     Integer scroll_value = 0;
 };
 
+// Which panes the next build clears and fills.
+enum class PanesToBuild { Both, Across, Down };
+
 struct CluePanes {
     std::array<PaneState, 2> pane{};  // index 0 across, 1 down
-    // Which panes the next build clears and fills: 0 both, 1 across, 2 down.
-    Integer to_build = 0;
-    // 1 while scroll bar changes move the panes.
-    Integer scroll_armed = 0;
+    PanesToBuild to_build = PanesToBuild::Both;
+    // Set while scroll bar changes move the panes.
+    bool scroll_armed = false;
 };
 
 struct ClueChoice {
+    // The number of the word selected last, through a clue or the grid; 0 at
+    // start-up.
     Long selected_number = 0;
+    // The media name of the clue last hit, "" when it has none.
     std::string media_name;
+    // That clue's text as its pane shows it, "0" after a click that hit no clue.
     std::string selected_clue_text;
 };
 
 struct MediaViewState {
-    std::string kind;   // the kind shown, "" when the view is closed
-    MediaCopy copy;     // the copy shown, which the program wrote itself
-    Integer replay = 0;
+    // The kind shown; None also once the player has reported the end of
+    // playback.
+    MediaKind kind = MediaKind::None;
+    MediaCopy copy;  // the copy shown, which the program wrote itself
+    // Set by the end of playback: the next opening of the player forgets the kind.
+    bool replay_pending = false;
 };
 
 }  // namespace kaltis

@@ -290,10 +290,33 @@ std::optional<std::string> media_archive_path(const PuzzleModel& model, Integer 
     return folder + *best;
 }
 
-std::string media_kind(std::string_view name) {
+MediaKind media_kind(std::string_view name) {
     std::string kind(name.substr(name.size() >= 3 ? name.size() - 3 : 0));
     kind.erase(std::remove(kind.begin(), kind.end(), ' '), kind.end());
-    return kind;
+    // A clue whose name ends in ".BMP" has the picture icon in its pane, so
+    // it shows the picture too.
+    for (char& c : kind)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (kind == "bmp") return MediaKind::Picture;
+    if (kind == "txt") return MediaKind::Text;
+    if (kind == "wav") return MediaKind::Wave;
+    if (kind == "mid") return MediaKind::Midi;
+    if (kind == "avi") return MediaKind::Video;
+    return MediaKind::Other;
+}
+
+std::string_view media_error_text(MediaError error) {
+    switch (error) {
+        case MediaError::none: return "no error";
+        case MediaError::unsafe_name: return "the media name is not a plain file name";
+        case MediaError::no_word: return "the selected word's first field is in no continuation";
+        case MediaError::not_in_index: return "the continuation's media index does not name the item";
+        case MediaError::no_archive: return "the continuation is missing or has no readable media archive";
+        case MediaError::beyond_end: return "the media index points at or past the end of the archive";
+        case MediaError::cannot_write: return "the copy could not be created or written";
+        case MediaError::unsafe_folder: return "the copy folder is a link, not a folder, or not the user's";
+    }
+    return "unknown error";
 }
 
 MediaRead read_media_item(std::istream& archive, const MediaSlot& slot, std::ostream& out) {

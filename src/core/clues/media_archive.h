@@ -63,9 +63,13 @@ std::optional<Integer> media_continuation(const PuzzleModel& model, Integer col,
 // archive.
 std::optional<std::string> media_archive_path(const PuzzleModel& model, Integer k);
 
+// The kinds of media item a clue can name.
+enum class MediaKind { None, Picture, Text, Wave, Midi, Video, Other };
+
 // The kind of media a name stands for: its last three characters, blanks
-// removed ("bmp", "txt", "wav", "mid", "avi" or anything else).
-std::string media_kind(std::string_view name);
+// removed, without regard to case ("bmp", "txt", "wav", "mid", "avi"; Other
+// for anything else).
+MediaKind media_kind(std::string_view name);
 
 // How an item was read out of an archive stream.
 struct MediaRead {
@@ -151,6 +155,9 @@ enum class MediaError {
     cannot_write,     // the copy could not be created or written
     unsafe_folder,    // the copy folder is a link, not a folder, or not the user's
 };
+
+// What went wrong, in a few words for the log.
+std::string_view media_error_text(MediaError error);
 
 struct MediaResult {
     MediaError error = MediaError::none;

@@ -1,0 +1,151 @@
+#include "core/clues/clue_pane_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model/field_rules.h"
+
+namespace kaltis {
+
+namespace {
+
+// The search for a line's end starts at the first prefix of 64, 128, ...
+// bytes that is too wide: every blank beyond it would be given up anyway, so a
+// very long clue costs a few short measurements a line. (141 pixels hold
+// about fifty of the narrowest letters.)
+constexpr std::size_t first_probe = 64;
+
+std::string_view trim_blanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+bool starts_in(std::string_view record, int d) { return d == 1 ? across_start(record) : down_start(record); }
+
+// The entry of the word of direction d at (c, r) and its lines.
+LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, int d,
+                           const LetterChoices& choices, const TextWidth& width, int line_width,
+                           Integer lines_left) {
+    std::string clue = clue_text(record, d);
+    std::string media;
+    // A "/" without a closing "/" names nothing: the clue is shown whole.
+    if (std::optional<MediaReference> ref = media_reference(clue)) {
+        media = std::move(ref->name);
+        clue = std::move(ref->text);
+    }
+    LaidOutEntry out;
+    ClueEntry& e = out.entry;
+    e.number = model.word_number(c, r);
+    e.text = display_text(std::to_string(e.number) + ": " + clue, choices);
+    e.column = c;
+    e.row = r;
+    e.media = std::string(trim_blanks(media));
+    out.lines = clue_lines(e.text, width, line_width, lines_left);
+    e.lines = static_cast<Integer>(out.lines.size());
+    return out;
+}
+
+}  // namespace
+
+bool builds_pane(PanesToBuild which, int d) {
+    return which == PanesToBuild::Both || (d == 1 && which == PanesToBuild::Across) ||
+           (d == 2 && which == PanesToBuild::Down);
+}
+
+PanesToBuild pane_only(int d) { return d == 2 ? PanesToBuild::Down : PanesToBuild::Across; }
+
+std::size_t break_clue_line(std::string_view text, const TextWidth& width, int line_width) {
+    const auto too_wide = [&](std::size_t e) { return width(text.substr(0, e)) > line_width; };
+    std::size_t end = text.size();
+    std::size_t probe = first_probe;
+    while (end > probe && !too_wide(probe)) probe *= 2;
+    bool wide = true;
+    if (end > probe)
+        end = probe;
+    else
+        wide = too_wide(end);
+    while (wide) {
+        std::size_t i = end - 1;
+        while (i > 0 && text[i] != ' ') --i;
+        if (i == 0) return 1;
+        end = i;
+        wide = too_wide(end);
+    }
+    return end;
+}
+
+std::vector<std::string> clue_lines(std::string_view text, const TextWidth& width, int line_width, Integer max_lines) {
+    std::vector<std::string> lines;
+    std::string_view rest = text;
+    while (static_cast<Integer>(lines.size()) < max_lines) {
+        const std::size_t end = break_clue_line(rest, width, line_width);
+        lines.emplace_back(rest.substr(0, end));
+        rest = trim_blanks(rest.substr(std::min(end, rest.size())));
+        if (rest.empty()) break;
+    }
+    return lines;
+}
+
+PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, int d,
+                             const LetterChoices& choices, const TextWidth& width, int line_width) {
+    PaneLayout layout;
+    if (start_col < 1 || start_row < 1 || (d != 1 && d != 2)) return layout;
+    const bool by_columns = model.continuation_layout == ContinuationLayout::SideBySide;
+    const int cols = model.grid_cols();
+    const int rows = model.grid_rows();
+    int used_lines = 0;
+    int c = start_col;
+    int r = start_row;
+    // Nothing more is added once the pane has used more than its visible
+    // lines, so the scan can stop there.
+    while (c <= cols && r <= rows && used_lines <= pane_visible_lines &&
+           layout.entries.size() < static_cast<std::size_t>(pane_entry_capacity)) {
+        const std::string& record = model.grid.clue_record(static_cast<Integer>(c), static_cast<Integer>(r));
+        if (starts_in(record, d)) {
+            const auto lines_left = static_cast<Integer>(max_pane_lines - (layout.last_line + 1));
+            LaidOutEntry e = lay_out_entry(model, static_cast<Integer>(c), static_cast<Integer>(r), record, d,
+                                           choices, width, line_width, lines_left);
+            layout.last_line = static_cast<Integer>(layout.last_line + e.entry.lines);
+            used_lines += e.entry.lines;
+            layout.entries.push_back(std::move(e));
+        }
+        if (by_columns) {
+            if (++r > rows) {
+                r = 1;
+                ++c;
+            }
+        } else if (++c > cols) {
+            c = 1;
+            ++r;
+        }
+    }
+    return layout;
+}
+
+PaneHit pane_hit(const PaneState& pane, int y) {
+    PaneHit hit;
+    const int line = static_cast<int>(std::floor(static_cast<double>(y) / pane_line_height)) + 1;
+    hit.line = std::clamp(line, 1, pane_visible_lines);
+    int total = 0;
+    for (int k = 1; k <= pane.entry_count; ++k) {
+        total += pane.entries[static_cast<std::size_t>(k - 1)].lines;
+        if (total >= hit.line) {
+            hit.entry = k;
+            break;
+        }
+    }
+    return hit;
+}
+
+std::optional<int> entry_last_line(const PaneState& pane, Long number) {
+    int line = 0;
+    for (int k = 1; k <= pane.entry_count; ++k) {
+        const ClueEntry& e = pane.entries[static_cast<std::size_t>(k - 1)];
+        line += e.lines;
+        if (e.number == number) return line;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kaltis

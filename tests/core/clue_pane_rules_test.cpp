@@ -1,0 +1,266 @@
+#include "core/clues/clue_pane_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/model/puzzle_model.h"
+#include "core/solving/letters.h"
+
+namespace kaltis {
+namespace {
+
+// Every byte 7 pixels wide: 20 bytes fit a line of 141 pixels, 21 do not.
+constexpr int byte_width = 7;
+constexpr int line_width = 141;
+const TextWidth seven_per_byte = [](std::string_view text) { return static_cast<int>(text.size()) * byte_width; };
+
+const LetterChoices latin{Script::Latin, KeyboardCode::YuAscii};
+
+// The grid as rows of cells: "." a letter field, "#" blocked, "A" an across
+// start, "D" a down start, "B" both. Words are numbered in the layout's
+// order; clue texts default to "vN" (across) and "uN" (down).
+PuzzleModel model_of(std::vector<std::string> rows, ContinuationLayout layout = ContinuationLayout::None,
+                     const std::map<Long, std::string>& across = {}) {
+    std::size_t words = 0;
+    for (const std::string& row : rows)
+        for (char ch : row) words += ch == 'A' || ch == 'D' || ch == 'B';
+    // The numbering holds half as many numbers as there are fields.
+    while (rows.size() * rows[0].size() / 2 < words) rows.push_back(std::string(rows[0].size(), '#'));
+    const auto cols = static_cast<Integer>(rows[0].size());
+    const auto nrows = static_cast<Integer>(rows.size());
+    PuzzleModel m;
+    m.grid = Grid(cols, nrows);
+    m.numbering = Numbering(cols, nrows);
+    m.continuation_layout = layout;
+    const auto visit = [&](Integer c, Integer r) {
+        const char ch = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+        m.grid.field_code(c, r) = ch == '#' ? "$1$" : "A$0$0$00";
+        const bool a = ch == 'A' || ch == 'B';
+        const bool d = ch == 'D' || ch == 'B';
+        if (!a && !d) return;
+        m.numbering.add(c, r, (a ? 1 : 0) + (d ? 2 : 0));
+        const Long n = m.numbering.numbered_count();
+        const auto given = across.find(n);
+        const std::string across_clue = !a ? "" : given != across.end() ? given->second : "v" + std::to_string(n);
+        const std::string down_clue = d ? "u" + std::to_string(n) : "";
+        m.grid.clue_record(c, r) =
+            std::string("$") + (a ? '1' : '0') + (d ? '1' : '0') + "$0$0$" + across_clue + "$" + down_clue + "$";
+    };
+    if (layout == ContinuationLayout::SideBySide) {
+        for (Integer c = 1; c <= cols; ++c)
+            for (Integer r = 1; r <= nrows; ++r) visit(c, r);
+    } else {
+        for (Integer r = 1; r <= nrows; ++r)
+            for (Integer c = 1; c <= cols; ++c) visit(c, r);
+    }
+    return m;
+}
+
+struct Shown {
+    Long number;
+    std::pair<Integer, Integer> field;
+    std::vector<std::string> lines;
+    std::string media = "";
+
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+    out << s.number << " at (" << s.field.first << ", " << s.field.second << ") [";
+    for (const std::string& line : s.lines) out << '"' << line << "\" ";
+    return out << "] media \"" << s.media << '"';
+}
+
+std::vector<Shown> shown(const PaneLayout& layout) {
+    std::vector<Shown> out;
+    for (const LaidOutEntry& e : layout.entries) {
+        out.push_back({e.entry.number, {e.entry.column, e.entry.row}, e.lines, e.entry.media});
+        EXPECT_EQ(e.entry.lines, static_cast<Integer>(e.lines.size())) << "entry " << e.entry.number;
+        EXPECT_EQ(e.entry.text.substr(0, e.entry.text.find(':')), std::to_string(e.entry.number));
+    }
+    return out;
+}
+
+struct LayoutCase {
+    const char* what;
+    std::vector<std::string> rows;
+    ContinuationLayout layout;
+    std::map<Long, std::string> across;
+    Integer start_col, start_row;
+    int direction;
+    std::vector<Shown> expected;
+    Integer last_line;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.what; }
+
+class ClueLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ClueLayout, ShowsTheCluesFromTheStartFieldOn) {
+    const LayoutCase& c = GetParam();
+    const PuzzleModel m = model_of(c.rows, c.layout, c.across);
+    const PaneLayout layout =
+        lay_out_clue_pane(m, c.start_col, c.start_row, c.direction, latin, seven_per_byte, line_width);
+    EXPECT_EQ(shown(layout), c.expected);
+    EXPECT_EQ(layout.last_line, c.last_line);
+}
+
+std::vector<Shown> single_lines(Long from, Long to, char prefix) {
+    std::vector<Shown> out;
+    for (Long n = from; n <= to; ++n)
+        out.push_back({n, {static_cast<Integer>(n), 1}, {std::to_string(n) + ": " + prefix + std::to_string(n)}});
+    return out;
+}
+
+std::vector<Shown> with_entry(std::vector<Shown> entries, std::size_t k, std::vector<std::string> lines) {
+    entries[k].lines = std::move(lines);
+    return entries;
+}
+
+const std::vector<LayoutCase> layout_cases = {
+    {"row by row from the start field", {"AAA", "AAA"}, ContinuationLayout::None, {}, 2, 1, 1,
+     {{2, {2, 1}, {"2: V2"}}, {3, {3, 1}, {"3: V3"}}, {4, {1, 2}, {"4: V4"}}, {5, {2, 2}, {"5: V5"}},
+      {6, {3, 2}, {"6: V6"}}},
+     4},
+    {"side by side: column by column", {"AAA", "AAA"}, ContinuationLayout::SideBySide, {}, 2, 1, 1,
+     {{3, {2, 1}, {"3: V3"}}, {4, {2, 2}, {"4: V4"}}, {5, {3, 1}, {"5: V5"}}, {6, {3, 2}, {"6: V6"}}},
+     3},
+    {"down pane: the down clues only", {"BD#A"}, ContinuationLayout::None, {}, 1, 1, 2,
+     {{1, {1, 1}, {"1: U1"}}, {2, {2, 1}, {"2: U2"}}},
+     1},
+    {"start field outside the grid", {"AAA"}, ContinuationLayout::None, {}, 4, 1, 1, {}, -1},
+    {"start field before the grid", {"AAA"}, ContinuationLayout::None, {}, 0, 1, 1, {}, -1},
+    {"media reference: the icon's name apart, trimmed", {"A"}, ContinuationLayout::None,
+     {{1, "/ slika.bmp /pas"}}, 1, 1, 1, {{1, {1, 1}, {"1: PAS"}, "slika.bmp"}}, 0},
+    {"a lone slash names nothing", {"A"}, ContinuationLayout::None, {{1, "/slika.bmp"}}, 1, 1, 1,
+     {{1, {1, 1}, {"1: /SLIKA.BMP"}}}, 0},
+    {"fourteen single lines: the 15th entry on line 15, no 16th", {std::string(20, 'A')},
+     ContinuationLayout::None, {}, 1, 1, 1, single_lines(1, 15, 'V'), 14},
+    {"a two-line 13th entry fills line 14 with the 14th", {std::string(20, 'A')}, ContinuationLayout::None,
+     {{13, "aaaa bbbb cccc dddd"}}, 1, 1, 1,
+     with_entry(single_lines(1, 14, 'V'), 12, {"13: AAAA BBBB CCCC", "DDDD"}), 14},
+    {"a two-line 15th entry runs on below", {std::string(20, 'A')}, ContinuationLayout::None,
+     {{15, "aaaa bbbb cccc dddd"}}, 1, 1, 1,
+     with_entry(single_lines(1, 15, 'V'), 14, {"15: AAAA BBBB CCCC", "DDDD"}), 15},
+    {"an enormous clue stops at 256 lines and ends the pane", {"AA"}, ContinuationLayout::None,
+     {{1, std::string(1000, 'm')}}, 1, 1, 1,
+     {{1, {1, 1}, [] {
+           std::vector<std::string> lines{"1:"};
+           lines.resize(256, "M");
+           return lines;
+       }()}},
+     255},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClueLayout, ::testing::ValuesIn(layout_cases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return std::to_string(info.index) + "_" + name;
+                         });
+
+TEST(ClueLines, BreakAtTheLastBlankThatFitsAndOverlongWordsAfterTheirFirstCharacter) {
+    const std::string many_words = [] {
+        std::string text = "1:";
+        for (int k = 0; k < 200; ++k) text += " ab";
+        return text;
+    }();
+    const std::string many_words_first_line = "1: ab ab ab ab ab ab";  // 20 bytes
+    struct Case {
+        const char* what;
+        std::string text;
+        Integer max_lines;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"fits", "1: kratko", 256, {"1: kratko"}},
+        {"exactly 20 bytes fit", "1: 12345678901234567", 256, {"1: 12345678901234567"}},
+        {"21 bytes give up the last word", "1: 123456789 12345678", 256, {"1: 123456789", "12345678"}},
+        {"a line keeps the blanks it ends in, the rest loses its own", "1: aaaa bbbb cccc    dddd  ", 256,
+         {"1: aaaa bbbb cccc   ", "dddd"}},
+        {"an overlong word loses a letter a line", "1: " + std::string(25, 'M'), 256,
+         {"1:", "M", "M", "M", "M", "M", std::string(20, 'M')}},
+        {"no blank at all", std::string(22, 'M'), 256, {"M", "M", std::string(20, 'M')}},
+        {"the line limit cuts the rest off", "1: " + std::string(25, 'M'), 3, {"1:", "M", "M"}},
+        {"many words: the search starts from a short prefix", many_words, 2,
+         {many_words_first_line, "ab ab ab ab ab ab ab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(clue_lines(c.text, seven_per_byte, line_width, c.max_lines), c.lines);
+    }
+}
+
+TEST(ClueLines, LongTextBreaksWhereAWordByWordSearchWould) {
+    // What the probing search must agree with: give up words from the end of
+    // the whole text until the line fits.
+    const auto naive = [](std::string_view text) {
+        std::size_t end = text.size();
+        while (seven_per_byte(text.substr(0, end)) > line_width) {
+            std::size_t i = end - 1;
+            while (i > 0 && text[i] != ' ') --i;
+            if (i == 0) return std::size_t{1};
+            end = i;
+        }
+        return end;
+    };
+    for (const std::string word : {"a", "abcd", "abcdefghijklmnopq", "abcdefghijklmnopqrstuvwxyz"}) {
+        std::string text;
+        for (int k = 0; k < 300; ++k) text += word + " ";
+        for (std::size_t from = 0; from < 40; ++from) {
+            const std::string_view rest = std::string_view(text).substr(from);
+            EXPECT_EQ(break_clue_line(rest, seven_per_byte, line_width), naive(rest)) << word << " from " << from;
+        }
+    }
+}
+
+TEST(PaneHit, ALineHitsTheEntryWhoseLinesIncludeIt) {
+    PaneState pane;
+    const std::vector<Integer> lines = {2, 1, 3};
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        pane.entries[k].number = static_cast<Long>(10 + k);
+        pane.entries[k].lines = lines[k];
+    }
+    pane.entry_count = 3;
+    struct Case {
+        int y;
+        int line;
+        int entry;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, 1},  {14, 1, 1},  {15, 2, 1},   {29, 2, 1},   {30, 3, 2},  {45, 4, 3},
+        {89, 6, 3}, {90, 7, 0},  {-1, 1, 1},   {-100, 1, 1}, {209, 14, 0}, {5000, 14, 0},
+    };
+    for (const Case& c : cases) {
+        const PaneHit hit = pane_hit(pane, c.y);
+        EXPECT_EQ(hit.line, c.line) << "y " << c.y;
+        EXPECT_EQ(hit.entry, c.entry) << "y " << c.y;
+    }
+    EXPECT_EQ(pane_hit(PaneState{}, 0).entry, 0);
+
+    EXPECT_EQ(entry_last_line(pane, 10), 2);
+    EXPECT_EQ(entry_last_line(pane, 11), 3);
+    EXPECT_EQ(entry_last_line(pane, 12), 6);
+    EXPECT_EQ(entry_last_line(pane, 13), std::nullopt);
+    EXPECT_EQ(entry_last_line(pane, 0), std::nullopt);
+}
+
+TEST(PanesToBuild, BothOrTheOneNamed) {
+    EXPECT_TRUE(builds_pane(PanesToBuild::Both, 1));
+    EXPECT_TRUE(builds_pane(PanesToBuild::Both, 2));
+    EXPECT_TRUE(builds_pane(PanesToBuild::Across, 1));
+    EXPECT_FALSE(builds_pane(PanesToBuild::Across, 2));
+    EXPECT_FALSE(builds_pane(PanesToBuild::Down, 1));
+    EXPECT_TRUE(builds_pane(PanesToBuild::Down, 2));
+    EXPECT_EQ(pane_only(1), PanesToBuild::Across);
+    EXPECT_EQ(pane_only(2), PanesToBuild::Down);
+}
+
+}  // namespace
+}  // namespace kaltis
