@@ -24,12 +24,6 @@ namespace {
 using platform::FontSpec;
 using platform::PictureBox;
 
-struct PaneState {
-    std::array<ClueEntry, pane_entry_capacity> entries{};
-    Integer entry_count = 0;
-    Integer last_line = -1;
-    Integer scroll_value = 0;
-};
 std::array<PaneState, 2> panes{};
 
 constexpr double clue_points = 9;
