@@ -190,10 +190,13 @@ void build_clue_panes(Integer start_col, Integer start_row) {
     const bool by_columns = m.continuation_layout == ContinuationLayout::SideBySide;
     const int cols = m.grid_cols();
     const int rows = m.grid_rows();
-    // The scan runs to the end of the grid even when both panes are full.
+    // A pane takes no entry once its lines are used up, so the scan ends
+    // when every pane being built is full: a click then costs the same on
+    // a large puzzle as on a small one.
+    const auto full = [&](int pane) { return !building[pane - 1] || used_lines[pane - 1] > pane_visible_lines; };
     int c = start_col;
     int r = start_row;
-    while (c <= cols && r <= rows) {
+    while (c <= cols && r <= rows && !(full(1) && full(2))) {
         const std::string& record = m.grid.clue_record(static_cast<Integer>(c), static_cast<Integer>(r));
         const std::array<bool, 2> starts{across_start(record), down_start(record)};
         for (int pane = 1; pane <= 2; ++pane) {
