@@ -7,8 +7,10 @@
 // pane lines), so the only difference is their size. The large one is
 // scrolled to its middle, where a search over the words before or after the
 // selected one would cost the most. On each puzzle the clicks alternate
-// between across words in window rows 1 and 15, so every click moves the
-// across pane and rebuilds it. The puzzles take turns in rounds, so drift
+// between across words in window rows 1 and 8, so every click moves the
+// across pane and rebuilds it, and the pane is full after each (row 15 of
+// the small puzzle holds its last words, whose pane would show fewer
+// clues). The puzzles take turns in rounds, so drift
 // hits both alike.
 //
 //   click_scale_bench [repetitions]   (default 301 clicks on each; median)
@@ -139,11 +141,11 @@ int main(int argc, char** argv) {
     };
     const auto measure = [&](const char* name, const Shape& shape, std::vector<double>& into) {
         load(name, shape);
-        const QPoint top = across_field(shape, 1), bottom = across_field(shape, 15);
+        const QPoint top = across_field(shape, 1), bottom = across_field(shape, 8);
         for (int i = 0; i < 6; ++i) click_at(i % 2 == 0 ? bottom : top);  // caches warm
         for (int i = 0; i < per_round; ++i) into.push_back(click_at(i % 2 == 0 ? bottom : top));
         const kaltis::PuzzleModel& m = kaltis::puzzle();
-        const int last_row = m.view_row + ((per_round - 1) % 2 == 0 ? 14 : 0);
+        const int last_row = m.view_row + ((per_round - 1) % 2 == 0 ? 7 : 0);
         if (m.selection_direction != 1 || m.selection_row1 != last_row) {
             std::fprintf(stderr, "the clicks on %s did not select alternating across words\n", name);
             std::exit(1);
