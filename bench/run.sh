@@ -7,6 +7,6 @@ for b in loader_bench save_bench media_bench; do
   [ -x "$build/bench/$b" ] && { echo "== $b"; "$build/bench/$b"; }
 done
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb bash -c '
-  for b in startup_bench grid_bench click_bench; do
+  for b in startup_bench grid_bench click_bench click_scale_bench; do
     [ -x "$0/bench/$b" ] && { echo "== $b"; "$0/bench/$b"; }
   done' "$build"

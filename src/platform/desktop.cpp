@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 
 #include <csignal>
 
@@ -17,6 +18,14 @@ std::string program_folder() {
     std::string folder = QCoreApplication::applicationDirPath().toStdString();
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
+}
+
+OuterSize outer_size(const QWidget& w) {
+    if (w.frameGeometry().size() != w.size()) return {w.frameGeometry().width(), w.frameGeometry().height()};
+    const QStyle* style = QApplication::style();
+    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {w.width() + 2 * frame, w.height() + title + 2 * frame};
 }
 
 ScreenSize screen_size() {

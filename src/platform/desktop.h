@@ -25,6 +25,15 @@ struct ScreenSize {
 };
 ScreenSize screen_size();
 
+struct OuterSize {
+    int width = 0;  // pixels
+    int height = 0;
+};
+// A window's outer size: its frame once the window manager has framed it;
+// before that the client area plus the title bar and borders the style
+// draws.
+OuterSize outer_size(const QWidget& window);
+
 // Shows the busy pointer while it lives; the normal pointer always comes back.
 class BusyPointer {
 public:

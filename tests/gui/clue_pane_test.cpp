@@ -10,6 +10,7 @@
 #include "app/clues/clue_selection.h"
 #include "app/clues/media_icons.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
@@ -536,8 +537,8 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.line);
         mark_clue(1, c.line);
-        EXPECT_EQ(clue_mark_first(1), c.first);
-        EXPECT_EQ(clue_mark_last(1), c.last);
+        EXPECT_EQ(session().clue_marks.first[0], c.first);
+        EXPECT_EQ(session().clue_marks.last[0], c.last);
         // From 2 pixels above the first line to 2 above the line after the last.
         const int top = 15 * (c.first - 1) - 2;
         const int bottom = 15 * c.last - 2;
@@ -549,8 +550,8 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
         }
         EXPECT_TRUE(row_plain(1, bottom + 1));
         unmark_clue(1);
-        EXPECT_EQ(clue_mark_first(1), 0);
-        EXPECT_EQ(clue_mark_last(1), 0);
+        EXPECT_EQ(session().clue_marks.first[0], 0);
+        EXPECT_EQ(session().clue_marks.last[0], 0);
         EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
     }
 }
@@ -559,9 +560,9 @@ TEST_F(ClueMark, MarkMovesToTheOtherPane) {
     mark_clue(1, 2);
     mark_clue(2, 1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
-    EXPECT_EQ(clue_mark_first(1), 0);
+    EXPECT_EQ(session().clue_marks.first[0], 0);
     EXPECT_TRUE(row_marked(2, 0));
-    EXPECT_EQ(clue_mark_first(2), 1);
+    EXPECT_EQ(session().clue_marks.first[1], 1);
     mark_clue(1, 4);
     EXPECT_TRUE(same_pixels(pane(2).image(), plain_[1]));
     EXPECT_TRUE(row_marked(1, 58));
@@ -582,13 +583,13 @@ TEST_F(ClueMark, EmptyPaneShowsNoMark) {
     const QImage empty = pane(2).image();
     mark_clue(2, 1);
     EXPECT_TRUE(same_pixels(pane(2).image(), empty));
-    EXPECT_EQ(clue_mark_first(2), 0);
+    EXPECT_EQ(session().clue_marks.first[1], 0);
 }
 
 TEST_F(ClueMark, RebuildForgetsTheWipedMark) {
     mark_clue(1, 1);
     build(1, 1, PanesToBuild::Across);
-    EXPECT_EQ(clue_mark_first(1), 0);
+    EXPECT_EQ(session().clue_marks.first[0], 0);
     unmark_clue(1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
 }
@@ -600,15 +601,15 @@ TEST_F(ClueMark, ScrollingMarksTheSelectedClueWhereItNowStands) {
     mark_clue(1, 4);  // entry 3 on line 4
 
     bar(1).setValue(2);  // entries 2 (lines 1-2), 3, 4
-    EXPECT_EQ(clue_mark_first(1), 3);
-    EXPECT_EQ(clue_mark_last(1), 3);
+    EXPECT_EQ(session().clue_marks.first[0], 3);
+    EXPECT_EQ(session().clue_marks.last[0], 3);
     EXPECT_TRUE(row_marked(1, 35));
     EXPECT_TRUE(row_plain(1, 50));
 
     const QImage before = pane(1).image();
     scroll_clue_pane(1);  // unchanged value: rebuilt in place, marked again
     EXPECT_TRUE(same_pixels(pane(1).image(), before));
-    EXPECT_EQ(clue_mark_first(1), 3);
+    EXPECT_EQ(session().clue_marks.first[0], 3);
 }
 
 TEST_F(ClueScroll, ThatFindsNothingKeepsTheMarkAsDrawn) {
@@ -618,12 +619,12 @@ TEST_F(ClueScroll, ThatFindsNothingKeepsTheMarkAsDrawn) {
     session().clue.selected_number = 3;
     puzzle().selection_direction = 2;
     bar(2).setValue(2);  // shows down word 3 and marks it
-    ASSERT_EQ(clue_mark_first(2), 1);
+    ASSERT_EQ(session().clue_marks.first[1], 1);
     const QImage marked = pane(2).image();
     ASSERT_EQ(marked.pixel(160, 0), qRgb(0xFF, 0xFF, 0x7F));
     bar(2).setValue(3);  // no further down word: nothing rebuilt
     EXPECT_TRUE(same_pixels(pane(2).image(), marked));
-    EXPECT_EQ(clue_mark_first(2), 1);
+    EXPECT_EQ(session().clue_marks.first[1], 1);
 }
 
 TEST_F(ClueMark, ScrollingLeavesTheMarkOfTheOtherDirectionAlone) {
@@ -631,7 +632,7 @@ TEST_F(ClueMark, ScrollingLeavesTheMarkOfTheOtherDirectionAlone) {
     session().clue.selected_number = 3;
     puzzle().selection_direction = 2;
     bar(1).setValue(2);
-    EXPECT_EQ(clue_mark_first(1), 0);
+    EXPECT_EQ(session().clue_marks.first[0], 0);
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "2: PRVA DRUGA TRE]A"}, {1, "^ETVRTA"}, {2, "3: V3"}, {3, "4: V4"}})));
 }
 

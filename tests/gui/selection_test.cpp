@@ -22,6 +22,7 @@
 #include "app/files/load_puzzle.h"
 #include "core/files/puzzle_format.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/picture_box.h"
@@ -122,7 +123,7 @@ Sel selection() {
 }
 Sel recorded_highlight() {
     const PuzzleModel& m = puzzle();
-    return {highlight_direction, m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2};
+    return {direction_number(session().selection.highlight_direction.value_or(Direction::Down)), m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2};
 }
 
 bool is_grid_line(int x, int y) { return x % field_pitch == field_pitch - 1 || y % field_pitch == field_pitch - 1; }
@@ -244,8 +245,8 @@ TEST_F(SelectWord, LoadSelectsTheFirstAcrossWordOfTheWindowAndFillsTheEntryBoxes
     EXPECT_EQ(entry_buffer(), "___");
     EXPECT_TRUE(frm_glavni().txt_rec[0]->isEnabled());
     // The pick's hold on the direction is used up by the load's own click.
-    EXPECT_EQ(toggle_hold, 0);
-    EXPECT_EQ(pick_pending, 0);
+    EXPECT_EQ(session().selection.held_switches, 0);
+    EXPECT_FALSE(session().selection.pick_pending);
 }
 
 TEST_F(SelectWord, ClicksOnOneFieldCycleAcrossDownAcross) {
@@ -536,14 +537,14 @@ TEST_F(PickClue, DownClueStartingInTheHighlightedAcrossWordHoldsTheDirectionForO
             EXPECT_EQ(mark_rows(0), "");
             EXPECT_EQ(first_entry(2), 1);  // a pick does not scroll its pane
             EXPECT_EQ(session().clue.selected_number, 2);
-            EXPECT_EQ(toggle_hold, 2);
+            EXPECT_EQ(session().selection.held_switches, 1);
         } else {
             click_field(3, 4);
             ASSERT_EQ(selection(), down(3, 1, 5));
         }
         click_field(c.vc, c.vr);
         EXPECT_EQ(selection(), c.word);
-        EXPECT_EQ(toggle_hold, 0);
+        EXPECT_EQ(session().selection.held_switches, 0);
     }
 }
 
@@ -659,8 +660,8 @@ TEST_F(PickClue, ClueOfABlockedFieldSelectsNothing) {
     EXPECT_EQ(highlight_map(), (std::vector<std::string>{"HHH..", "....."}));
     EXPECT_EQ(mark_rows(0), "0-13");
     EXPECT_EQ(session().clue.selected_number, 1);
-    EXPECT_EQ(toggle_hold, 0);
-    EXPECT_EQ(pick_pending, 0);
+    EXPECT_EQ(session().selection.held_switches, 0);
+    EXPECT_FALSE(session().selection.pick_pending);
     click_field(2, 1);  // an ordinary click afterwards
     EXPECT_EQ(selection(), across(1, 3, 1));
 }

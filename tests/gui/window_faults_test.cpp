@@ -24,6 +24,7 @@
 #include "app/files/open_dialog.h"
 #include "core/files/puzzle_format.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
@@ -231,7 +232,7 @@ TEST(MainWindowSize, SpringsBackToTheSavedSizeAfterAResizeFromOutside) {
     MainWindow& w = frm_glavni();
     const QSize client = w.size();
     ASSERT_EQ(client, QSize(MainWindow::client_width, MainWindow::client_height));
-    ASSERT_GT(saved_size().saved_width, 0);
+    ASSERT_GT(session().saved_size.saved_width, 0);
     struct Case {
         const char* name;
         int width, height;

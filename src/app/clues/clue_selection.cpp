@@ -8,6 +8,7 @@
 #include "core/clues/media_archive.h"
 #include "app/clues/media_view.h"
 #include "core/model/field_rules.h"
+#include "core/session.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
 #include "platform/media_player.h"
@@ -79,13 +80,13 @@ void clue_click(int index, platform::MouseButton button, int, int y) {
 
         const double x = (c - m.view_col + 1) * field_pitch - field_pitch / 2;
         const double y_grid = (r - m.view_row + 1) * field_pitch - field_pitch / 2;
-        pick_pending = 1;
-        toggle_hold = 1;
+        session().selection.pick_pending = true;
+        session().selection.held_switches = 2;
         if (!click_grid(x, y_grid)) {
             // Cannot happen for a word's own first field; should it, the old
             // highlight comes back and the next click is an ordinary one.
-            pick_pending = 0;
-            toggle_hold = 0;
+            session().selection.pick_pending = false;
+            session().selection.held_switches = 0;
             m.selection_direction = kept_direction;
             toggle_highlight();
         }

@@ -1,8 +1,7 @@
 #include "app/view/clue_mark.h"
 
-#include <array>
-
 #include "app/clues/clue_pane.h"
+#include "core/session.h"
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 
@@ -10,14 +9,14 @@ namespace kaltis {
 
 namespace {
 
-struct MarkedLines {
-    Integer first = 0;
-    Integer last = 0;
-};
-std::array<MarkedLines, 2> marks{};
-
 bool valid_pane(int pane) { return pane == 1 || pane == 2; }
-MarkedLines& mark_of(int pane) { return marks[pane == 2 ? 1 : 0]; }
+std::size_t index_of(int pane) { return pane == 2 ? 1 : 0; }
+
+void set_mark(int pane, Integer first, Integer last) {
+    ClueMarks& marks = session().clue_marks;
+    marks.first[index_of(pane)] = first;
+    marks.last[index_of(pane)] = last;
+}
 
 void draw_clue_mark(int pane, int first, int last) {
     platform::PictureBox& p = *frm_glavni().pic_tekst[pane - 1];
@@ -25,9 +24,6 @@ void draw_clue_mark(int pane, int first, int last) {
 }
 
 }  // namespace
-
-Integer& clue_mark_first(int pane) { return mark_of(pane).first; }
-Integer& clue_mark_last(int pane) { return mark_of(pane).last; }
 
 void mark_clue(int pane, int line) {
     if (!valid_pane(pane)) return;
@@ -46,22 +42,22 @@ void mark_clue(int pane, int line) {
         if (first <= line && line <= last) break;
         before = last;
     }
-    MarkedLines& m = mark_of(pane);
-    m.first = static_cast<Integer>(first);
-    m.last = static_cast<Integer>(last);
+    set_mark(pane, static_cast<Integer>(first), static_cast<Integer>(last));
     draw_clue_mark(pane, first, last);
     unmark_clue(3 - pane);
 }
 
 void unmark_clue(int pane) {
     if (!valid_pane(pane)) return;
-    MarkedLines& m = mark_of(pane);
-    if (m.first > 0 && m.last > 0) draw_clue_mark(pane, m.first, m.last);
-    m = MarkedLines{};
+    const ClueMarks& marks = session().clue_marks;
+    const Integer first = marks.first[index_of(pane)];
+    const Integer last = marks.last[index_of(pane)];
+    if (first > 0 && last > 0) draw_clue_mark(pane, first, last);
+    set_mark(pane, 0, 0);
 }
 
 void forget_clue_mark(int pane) {
-    if (valid_pane(pane)) mark_of(pane) = MarkedLines{};
+    if (valid_pane(pane)) set_mark(pane, 0, 0);
 }
 
 }  // namespace kaltis

@@ -1,8 +1,10 @@
 #pragma once
 // Word selection and its highlight on the grid.
 //
-// Owner of highlight_direction, pick_pending and toggle_hold; writes the
-// selection and highlight values of the puzzle model.
+// Reads and writes the view's share of the session (highlight direction,
+// pending clue pick, held direction switches) and the selection and
+// highlight values of the puzzle model; the rules are in
+// core/view/selection_rules.
 //
 // The highlight is an exclusive-or fill of each visible field's 27 x 27
 // interior, so drawing it a second time takes it off again. The recorded
@@ -15,15 +17,6 @@
 
 namespace kaltis {
 
-// The direction (1 or 2) the recorded highlight was drawn in; 0 before any.
-extern Integer highlight_direction;
-// 1 while the click simulated by a clue pick is handled: its highlight has
-// already been taken off and its clue pane is left as the pick set it.
-extern Integer pick_pending;
-// Keeps the direction through the clicks right after a clue pick: 0 off,
-// otherwise 1 or 2.
-extern Integer toggle_hold;
-
 // The mouse-down of pic_ukr: every button and shift state is a click.
 void pic_ukr_MouseDown(platform::MouseButton button, int shift, int x, int y);
 
@@ -32,7 +25,7 @@ void pic_ukr_MouseDown(platform::MouseButton button, int shift, int x, int y);
 // direction; nothing has changed then.
 bool click_grid(double x, double y);
 // Finds the word through the clicked field of the window, switching the
-// direction unless toggle_hold holds it. When the direction it arrives at has
+// direction unless a switch is held back. When the direction it arrives at has
 // no word through the field, the word of the other direction is taken; when
 // neither has one it changes nothing and returns false.
 bool find_word_at();

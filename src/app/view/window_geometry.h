@@ -1,16 +1,13 @@
 #pragma once
 // Window geometry: placement at start-up and the main window's fixed size.
 //
-// Owner of saved_width/saved_height: the main window's outer size at the end
-// of start-up, in twips.
+// The outer size saved at the end of start-up is the session's saved_size.
 
 #include "core/model/puzzle_model.h"
 #include "core/view/view_state.h"
 
 namespace kaltis {
 namespace platform { class Window; }
-
-const SavedSize& saved_size();
 
 // On a screen lower than the window the caption goes and the window grows by
 // 300 twips; then the window is centred on the screen.

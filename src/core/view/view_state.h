@@ -3,19 +3,33 @@
 // share of the session.
 
 #include <array>
+#include <optional>
 
 #include "core/model/puzzle_model.h"
 
 namespace kaltis {
 
+// The two directions of a word. The model keeps its selection direction as
+// the number the puzzle files and the rest of the program use (1 across,
+// 2 down); the view's own state holds the type.
+enum class Direction { Across = 1, Down = 2 };
+
+constexpr Direction other(Direction d) { return d == Direction::Across ? Direction::Down : Direction::Across; }
+constexpr Integer direction_number(Direction d) { return static_cast<Integer>(d); }
+// 1 is across; anything else counts as down, as the highlight has always
+// read it.
+constexpr Direction direction_of(Integer number) { return number == 1 ? Direction::Across : Direction::Down; }
+
 struct SelectionExtras {
-    // The direction (1 or 2) the recorded highlight was drawn in; 0 before any.
-    Integer highlight_direction = 0;
-    // 1 while the click simulated by a clue pick is handled.
-    Integer pick_pending = 0;
-    // Keeps the direction through the clicks right after a clue pick: 0 off,
-    // otherwise 1 or 2.
-    Integer toggle_hold = 0;
+    // The direction the recorded highlight was drawn in; none before any.
+    std::optional<Direction> highlight_direction;
+    // While the click simulated by a clue pick is handled: its highlight has
+    // already been taken off and its clue pane is left as the pick set it.
+    bool pick_pending = false;
+    // How many of the next direction switches of the word search are held
+    // back: a clue pick holds two, so that neither its own click nor that
+    // click's direction correction leaves the picked direction.
+    int held_switches = 0;
 };
 
 // Per pane (index 0 across, 1 down) the first and last text line (1-based)
@@ -25,7 +39,7 @@ struct ClueMarks {
     std::array<Integer, 2> last{};
 };
 
-// The main window's outer size at the end of start-up, in twips.
+// The main window's outer size at the end of start-up, in twips; 0 before.
 struct SavedSize {
     Integer saved_width = 0;
     Integer saved_height = 0;
