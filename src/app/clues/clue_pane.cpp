@@ -14,6 +14,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/clue_mark.h"
 
@@ -24,12 +25,6 @@ namespace {
 using platform::FontSpec;
 using platform::PictureBox;
 
-struct PaneState {
-    std::array<ClueEntry, pane_entry_capacity> entries{};
-    Integer entry_count = 0;
-    Integer last_line = -1;
-    Integer scroll_value = 0;
-};
 std::array<PaneState, 2> panes{};
 
 constexpr double clue_points = 9;
@@ -122,7 +117,7 @@ void add_entry(int pane, Integer c, Integer r, std::string_view clue_record, int
 
     ++s.entry_count;
     ClueEntry& e = s.entries[static_cast<std::size_t>(s.entry_count - 1)];
-    e.text = display_text(text, letter_choices());
+    e.text = display_text(text, session().display.choices);
     e.column = c;
     e.row = r;
     e.lines = 1;
@@ -172,10 +167,10 @@ Integer pane_scroll_armed = 0;
 
 void build_clue_panes(Integer start_col, Integer start_row) {
     MainWindow& w = frm_glavni();
-    for (PictureBox* p : w.pic_tekst) p->font = FontSpec{display_font(), clue_points, false, false, p->font.charset};
+    for (PictureBox* p : w.pic_tekst) p->font = FontSpec{session().display.display_font, clue_points, false, false, p->font.charset};
     apply_charset();
     // Measured at 9 points also where the panes draw at 8.
-    const FontSpec measure{display_font(), clue_points, false, false, charset_for(letter_choices())};
+    const FontSpec measure{session().display.display_font, clue_points, false, false, charset_for(session().display.choices)};
 
     const std::array<bool, 2> building{panes_to_build == 0 || panes_to_build == 1, panes_to_build == 0 || panes_to_build == 2};
     std::array<int, 2> used_lines{0, 0};

@@ -10,20 +10,11 @@
 
 #include <string>
 
+#include "core/clues/clue_state.h"
 #include "core/model/puzzle_model.h"
 
 namespace kaltis {
 
-// One clue as a pane shows it.
-struct ClueEntry {
-    std::string text;   // "N: clue", converted for display
-    Integer column = 0;  // the word's first field
-    Integer row = 0;
-    Integer lines = 0;  // pane lines the entry occupies
-    std::string media;  // media name without surrounding blanks, "" for none
-};
-
-inline constexpr int pane_entry_capacity = 50;
 inline constexpr int pane_visible_lines = 14;
 inline constexpr int pane_line_height = 15;
 // Where an entry's text and its media icon start.

@@ -5,14 +5,11 @@
 // of start-up, in twips.
 
 #include "core/model/puzzle_model.h"
+#include "core/view/view_state.h"
 
 namespace kaltis {
 namespace platform { class Window; }
 
-struct SavedSize {
-    Integer saved_width = 0;
-    Integer saved_height = 0;
-};
 const SavedSize& saved_size();
 
 // On a screen lower than the window the caption goes and the window grows by
