@@ -266,8 +266,11 @@ TEST(PuzzleOperations, WrongLettersAcrossTheGridAreCountedThenErased) {
     EXPECT_EQ(m.grid.field_code(3, 1), "S$0$0$000");
     apply_puzzle_operation(m.grid, PuzzleOperation::SolveAll);
     EXPECT_EQ(apply_puzzle_operation(m.grid, PuzzleOperation::CountWrong), 0);
-    for (const std::string& code : codes(m))
-        if (is_letter_field(code)) EXPECT_EQ(entered_letter(code), solution_letter(code)) << code;
+    for (const std::string& code : codes(m)) {
+        if (is_letter_field(code)) {
+            EXPECT_EQ(entered_letter(code), solution_letter(code)) << code;
+        }
+    }
 }
 
 TEST(Statistics, ValuesInTheOrderTheLabelsAreFilled) {
