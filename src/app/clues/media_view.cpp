@@ -12,7 +12,6 @@
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
 #include "core/session.h"
-#include "app/solving/script.h"
 
 namespace kaltis {
 
