@@ -27,6 +27,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     kaltis::Form_Load();
     kaltis::MainWindow& w = kaltis::frm_glavni();
     w.show();
-    kaltis::letter_choices() = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
+    kaltis::session().display.choices = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
 
     QTemporaryDir dir;
     {

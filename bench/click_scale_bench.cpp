@@ -32,6 +32,7 @@
 #include "app/shell/program.h"
 #include "bench_support.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "core/solving/letters.h"
 
 namespace {
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     kaltis::Form_Load();
     kaltis::MainWindow& w = kaltis::frm_glavni();
     w.show();
-    kaltis::letter_choices() = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
+    kaltis::session().display.choices = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";

@@ -22,6 +22,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 
@@ -61,7 +62,7 @@ std::vector<Text> window_texts(const kaltis::PuzzleModel& m, const kaltis::platf
     for (Integer i = 1; i <= 15; ++i)
         for (Integer j = 1; j <= 15; ++j) {
             const int x0 = 28 * (i - 1), y0 = 28 * (j - 1);
-            const std::string shown = display_form(m.grid.field_code(i, j)[1], letter_choices());
+            const std::string shown = display_form(m.grid.field_code(i, j)[1], session().display.choices);
             const int w = platform::text_width(shown, letter);
             texts.push_back({x0 + (28 - w) / 2, y0 + 8 + lm.ascent(), platform::to_qstring(shown, letter), true});
             const std::string n = std::to_string(m.word_number(i, j));
@@ -79,12 +80,12 @@ int main(int argc, char** argv) {
     const int reps = argc >= 2 ? std::max(11, std::atoi(argv[1])) : 301;
 
     kaltis::Form_Load();
-    kaltis::letter_choices() = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
+    kaltis::session().display.choices = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
     kaltis::apply_script();
     kaltis::puzzle() = full_window();
 
-    const kaltis::platform::FontSpec letter{kaltis::display_font(), 14, true, false, 0};
-    const kaltis::platform::FontSpec number{kaltis::display_font(), 8, false, false, 0};
+    const kaltis::platform::FontSpec letter{kaltis::session().display.display_font, 14, true, false, 0};
+    const kaltis::platform::FontSpec number{kaltis::session().display.display_font, 8, false, false, 0};
     const std::vector<Text> texts = window_texts(kaltis::puzzle(), letter, number);
     const QFont letter_font = kaltis::platform::make_font(letter);
     const QFont number_font = kaltis::platform::make_font(number);

@@ -15,6 +15,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/clue_mark.h"
 
@@ -44,14 +45,14 @@ struct Shown {
     return ::testing::AssertionSuccess();
 }
 
-int width9(const std::string& bytes) { return platform::text_width(bytes, FontSpec{display_font(), 9}); }
+int width9(const std::string& bytes) { return platform::text_width(bytes, FontSpec{session().display.display_font, 9}); }
 
 class ClueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_choices_ = letter_choices();
-        saved_font_ = display_font();
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        saved_choices_ = session().display.choices;
+        saved_font_ = session().display.display_font;
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         set_display_font(font_kaltis);
         connect_clue_panes();
         session().clue.selected_number = 0;
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override {
         reset_panes();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         set_display_font(saved_font_);
     }
 
@@ -323,7 +324,7 @@ TEST_F(ClueBuild, DownPaneTakesTheDownCluesOfFieldsWithBothWords) {
 }
 
 TEST_F(ClueBuild, UnikodDrawsAtEightPointsButWrapsAtNine) {
-    letter_choices() = LetterChoices{Script::Latin, KeyboardCode::Unikod};
+    session().display.choices = LetterChoices{Script::Latin, KeyboardCode::Unikod};
     set_display_font(font_arial);
     const FontSpec eight{"Arial", 8, false, false, charset_east_europe};
     ASSERT_LE(platform::text_width("1: KRATAK OPIS POJMA S", eight), limit);
@@ -495,7 +496,7 @@ TEST_F(ClueScroll, UnchangedValueRebuildsInPlaceWithTheCurrentConversion) {
     bar(1).setValue(2);
     ASSERT_EQ(session().panes.pane[0].entries[0].text, "2: LjNjD`");
 
-    letter_choices() = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
+    session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
     set_display_font(font_c_kaltis);
     scroll_clue_pane(1);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{2, 3}));

@@ -22,6 +22,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
@@ -53,8 +54,8 @@ class DialogFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = letter_choices();
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        saved_choices_ = session().display.choices;
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
         for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
             ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, dir_.filePath(name)));
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         if (frm_ucit_snimi().isVisible()) dialog_button(1);
         if (frm_opcije().isVisible()) close_options();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         apply_script();
         settle();
     }
@@ -144,14 +145,14 @@ TEST_F(DialogFaults, TheKeyboardIsInTheFirstEntryBoxWhenTheMainWindowComesBack) 
         EXPECT_EQ(QGuiApplication::focusWindow(), main.windowHandle());
         EXPECT_EQ(QApplication::focusWidget(), main.txt_rec[0]);
 
-        const std::string word = entry_buffer();
+        const std::string word = session().entry.buffer;
         ASSERT_GE(word.size(), 2u);
         type_key(Qt::Key_Space, " ");
         EXPECT_FALSE(frm_ucit_snimi().isVisible()) << "Space pressed Učitaj";
         type_key(Qt::Key_Home);
         type_key(Qt::Key_K, "k");
         type_key(Qt::Key_O, "o");
-        EXPECT_EQ(entry_buffer().substr(0, 2), "KO");
+        EXPECT_EQ(session().entry.buffer.substr(0, 2), "KO");
         type_key(Qt::Key_Return, "\r");
         EXPECT_FALSE(frm_ucit_snimi().isVisible());
         EXPECT_EQ(entered_letter(puzzle().grid.field_code(puzzle().selection_col1, puzzle().selection_row1)), 'K');
@@ -285,7 +286,7 @@ TEST_F(DialogFaults, AWholePuzzleOperationDrawsInTheScriptJustChosen) {
     OptionsWindow& o = frm_opcije();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
         click(main.cmd_glavni[command_options]);
         click(o.cmd_opcije[3]);  // every letter shown, in Latin

@@ -16,6 +16,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 
@@ -109,7 +110,7 @@ protected:
     void SetUp() override {
         MainWindow& w = frm_glavni();
         saved_puzzle_ = puzzle();
-        saved_choices_ = letter_choices();
+        saved_choices_ = session().display.choices;
         saved_grid_font_ = w.pic_ukr->font;
         for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.pic_tekst[d]->font;
         for (int i = 0; i < MainWindow::entry_box_count; ++i) saved_box_fonts_[i] = w.txt_rec[i]->font_spec();
@@ -117,7 +118,7 @@ protected:
     }
     void TearDown() override {
         MainWindow& w = frm_glavni();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         apply_script();
         w.pic_ukr->font = saved_grid_font_;
         for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
@@ -126,7 +127,7 @@ protected:
     }
 
     static void use(Script s, KeyboardCode k) {
-        letter_choices() = LetterChoices{s, k};
+        session().display.choices = LetterChoices{s, k};
         apply_script();
     }
     static void show(const PuzzleModel& m) {

@@ -29,6 +29,7 @@
 #include "platform/media_player.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 
@@ -89,8 +90,8 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = letter_choices();
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        saved_choices_ = session().display.choices;
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         std::error_code ec;
         fs::remove_all(media_folder(), ec);
         outside_ = fs::path(dir_.path().toStdString()) / "outside";
@@ -99,7 +100,7 @@ protected:
     }
     void TearDown() override {
         close_media_view();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         std::error_code ec;
         fs::remove(media_folder(), ec);  // a link a test left there
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();

@@ -36,6 +36,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
@@ -102,12 +103,12 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = letter_choices();
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        saved_choices_ = session().display.choices;
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
     }
     void TearDown() override {
         close_media_view();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
     }
 
@@ -212,7 +213,7 @@ TEST_F(MediaViewTest, TextPageEndsEveryLineWithCrLfAndShowsDigraphsInLatinOnly) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        letter_choices().script = c.script;
+        session().display.choices.script = c.script;
         load({{"vodoravno 4", "strana.txt", c.file}});
         click_clue(0, 2, Qt::RightButton);
         ASSERT_TRUE(view_shown());

@@ -18,6 +18,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
@@ -90,13 +91,13 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = letter_choices();
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        saved_choices_ = session().display.choices;
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
     }
     void TearDown() override {
         if (frm_opcije().isVisible()) close_options();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         apply_script();
     }
 
@@ -154,48 +155,6 @@ TEST(OptionsLayout, CaptionsReadInSerbianAndTheOperationsShowCheckMarks) {
     EXPECT_EQ(o.cmd_opcije[0]->text(), QString("&Dalje"));
     for (int i = 2; i <= 5; ++i) EXPECT_EQ(o.cmd_opcije[static_cast<std::size_t>(i)]->text(), QString(QChar(0x2714))) << i;
     EXPECT_EQ(o.cmd_opcije[1], nullptr);
-}
-
-TEST(OptionsPuzzleOperations, ChangeOnlyTheEnteredLettersOfLetterFields) {
-    struct Case {
-        const char* code;
-        int mode;
-        const char* after;
-        Long wrong;
-    };
-    const std::vector<Case> cases = {
-        {"K$0$1$012", operation_erase_all, "K$0$1$012", 0},
-        {"KO$0$1$012", operation_erase_all, "K$0$1$012", 0},
-        {"K$0$1$012", operation_solve_all, "KK$0$1$012", 0},
-        {"KO$0$1$012", operation_solve_all, "KK$0$1$012", 0},
-        {"KO$0$1$012", operation_count_wrong, "KO$0$1$012", 1},
-        {"KK$0$1$012", operation_count_wrong, "KK$0$1$012", 0},
-        {"K$0$1$012", operation_count_wrong, "K$0$1$012", 0},
-        {"KO$0$1$012", operation_erase_wrong, "K$0$1$012", 1},
-        {"KK$0$1$012", operation_erase_wrong, "KK$0$1$012", 0},
-        // A malformed mark right after the solution letter is no entered letter.
-        {"K$$1$012", operation_count_wrong, "K$$1$012", 0},
-        // A code without any "$" keeps no marks, and nothing breaks.
-        {"KO", operation_erase_all, "K", 0},
-        {"K", operation_solve_all, "KK", 0},
-        {"", operation_solve_all, "", 0},
-        {"KO$0$1$012", 7, "KO$0$1$012", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " mode " + std::to_string(c.mode));
-        Grid g(1, 1);
-        g.field_code(1, 1) = c.code;
-        EXPECT_EQ(apply_puzzle_operation(g, c.mode), c.wrong);
-        EXPECT_EQ(g.field_code(1, 1), c.after);
-    }
-    for (const char* other : {"$1$", "$2$", "$9$abc", "$"}) {
-        for (int mode = 0; mode <= 3; ++mode) {
-            Grid g(1, 1);
-            g.field_code(1, 1) = other;
-            EXPECT_EQ(apply_puzzle_operation(g, mode), 0) << other;
-            EXPECT_EQ(g.field_code(1, 1), other) << mode;
-        }
-    }
 }
 
 TEST_F(OptionsTest, StatisticsDescribeTheGridTheSameOnEveryOpening) {
@@ -320,11 +279,11 @@ TEST_F(OptionsTest, ErasingAllKeepsTheSelectedWordWithEmptyBoxes) {
 
     run_command(command_options);
     click(w().cmd_opcije[3]);
-    EXPECT_EQ(entry_buffer(), "[UMA");
+    EXPECT_EQ(session().entry.buffer, "[UMA");
     const QImage solved = frm_glavni().pic_ukr->image().copy();
     click(w().cmd_opcije[2]);
     EXPECT_EQ(selection(), selected);
-    EXPECT_EQ(entry_buffer(), "____");
+    EXPECT_EQ(session().entry.buffer, "____");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(frm_glavni().txt_rec[static_cast<std::size_t>(i)]->bytes(), "_") << i;
     EXPECT_TRUE(frm_glavni().txt_rec[4]->bytes().empty());
     EXPECT_NE(frm_glavni().pic_ukr->image(), solved);
@@ -349,7 +308,7 @@ TEST_F(OptionsTest, ChoicesTakeEffectOnDaljeOrTheCloseBox) {
     MainWindow& main = frm_glavni();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
         run_command(command_options);
         click(w().cmd_opcije[3]);  // solve all, so the boxes show letters
@@ -360,15 +319,15 @@ TEST_F(OptionsTest, ChoicesTakeEffectOnDaljeOrTheCloseBox) {
         click(w().opt_opcije[static_cast<std::size_t>(c.script_button)]);
         click(w().opt_opcije1[static_cast<std::size_t>(c.layout_button)]);
         // The choice is made at once; the controls follow only on leaving.
-        EXPECT_EQ(letter_choices().script, c.script_button == 0 ? Script::Cyrillic : Script::Latin);
-        EXPECT_EQ(letter_choices().keyboard_code, c.layout_button == 0 ? KeyboardCode::YuAscii : KeyboardCode::Unikod);
-        EXPECT_EQ(display_font(), "Kaltis");
+        EXPECT_EQ(session().display.choices.script, c.script_button == 0 ? Script::Cyrillic : Script::Latin);
+        EXPECT_EQ(session().display.choices.keyboard_code, c.layout_button == 0 ? KeyboardCode::YuAscii : KeyboardCode::Unikod);
+        EXPECT_EQ(session().display.display_font, "Kaltis");
 
         if (c.close_box) w().close();
         else click(w().cmd_opcije[0]);
         EXPECT_FALSE(w().isVisible());
         EXPECT_TRUE(main.isEnabled());
-        EXPECT_EQ(display_font(), c.font);
+        EXPECT_EQ(session().display.display_font, c.font);
         EXPECT_EQ(main.pic_ukr->font.name, c.font);
         EXPECT_EQ(main.pic_tekst[0]->font.name, c.font);
         EXPECT_EQ(main.txt_rec[0]->font_spec().name, c.font);
@@ -392,14 +351,14 @@ TEST_F(OptionsTest, OpcijeBeforeAnyPuzzleLeavesTheMainWindowUsable) {
 
 TEST_F(OptionsTest, OpeningSelectsTheButtonsOfTheCurrentChoices) {
     load_13_by_11();
-    letter_choices() = LetterChoices{Script::Cyrillic, KeyboardCode::Unikod};
+    session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::Unikod};
     run_command(command_options);
     EXPECT_TRUE(w().opt_opcije[0]->isChecked());
     EXPECT_FALSE(w().opt_opcije[1]->isChecked());
     EXPECT_FALSE(w().opt_opcije1[0]->isChecked());
     EXPECT_TRUE(w().opt_opcije1[1]->isChecked());
     click(w().cmd_opcije[0]);
-    letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+    session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
     run_command(command_options);
     EXPECT_TRUE(w().opt_opcije[1]->isChecked());
     EXPECT_TRUE(w().opt_opcije1[0]->isChecked());

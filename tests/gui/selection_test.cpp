@@ -28,6 +28,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
 #include "app/view/grid_view.h"
@@ -137,7 +138,7 @@ std::vector<std::string> highlight_map() {
     PictureBox plain(nullptr, 420, 420);
     PictureBox rows_ruler(nullptr, w.pic_brojevi[0]->surface_width(), w.pic_brojevi[0]->surface_height());
     PictureBox cols_ruler(nullptr, w.pic_brojevi[1]->surface_width(), w.pic_brojevi[1]->surface_height());
-    draw_grid(m, GridLook{display_font(), w.pic_ukr->font.charset, letter_choices()}, plain, rows_ruler, cols_ruler);
+    draw_grid(m, GridLook{session().display.display_font, w.pic_ukr->font.charset, session().display.choices}, plain, rows_ruler, cols_ruler);
     const PictureBox& live = *w.pic_ukr;
 
     const int cols = std::min<int>(m.grid_cols(), window_fields);
@@ -196,13 +197,13 @@ QPoint field_centre(int vc, int vr) { return {field_pitch * vc - 14, field_pitch
 class SelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_choices_ = letter_choices();
-        saved_font_ = display_font();
-        letter_choices() = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        saved_choices_ = session().display.choices;
+        saved_font_ = session().display.display_font;
+        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         set_display_font(font_kaltis);
     }
     void TearDown() override {
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         set_display_font(saved_font_);
     }
 
@@ -242,7 +243,7 @@ TEST_F(SelectWord, LoadSelectsTheFirstAcrossWordOfTheWindowAndFillsTheEntryBoxes
     EXPECT_EQ(mark_rows(1), "");
     EXPECT_EQ(session().clue.selected_number, 1);
     EXPECT_EQ(session().clue.selected_clue_text, "1: REC");
-    EXPECT_EQ(entry_buffer(), "___");
+    EXPECT_EQ(session().entry.buffer, "___");
     EXPECT_TRUE(frm_glavni().txt_rec[0]->isEnabled());
     // The pick's hold on the direction is used up by the load's own click.
     EXPECT_EQ(session().selection.held_switches, 0);
@@ -271,7 +272,7 @@ TEST_F(SelectWord, ClicksOnOneFieldCycleAcrossDownAcross) {
         EXPECT_EQ(mark_rows(1 - steps[k].marked_pane), "");
         EXPECT_EQ(first_entry(steps[k].marked_pane + 1), steps[k].first_shown);
         EXPECT_EQ(session().clue.selected_number, steps[k].first_shown);
-        EXPECT_EQ(entry_buffer(), std::string(steps[k].word.dir == 1 ? 7 : 5, '_'));
+        EXPECT_EQ(session().entry.buffer, std::string(steps[k].word.dir == 1 ? 7 : 5, '_'));
     }
 }
 
@@ -341,7 +342,7 @@ TEST_F(SelectWord, ClickOnAFieldWithoutAWordChangesNothing) {
     const QImage grid_before = w.pic_ukr->image().copy();
     const QImage across_before = w.pic_tekst[0]->image().copy();
     const QImage down_before = w.pic_tekst[1]->image().copy();
-    const std::string entry_before = entry_buffer();
+    const std::string entry_before = session().entry.buffer;
     w.txt_rec[0]->set_bytes("x");  // a reload of the boxes would empty it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,7 +356,7 @@ TEST_F(SelectWord, ClickOnAFieldWithoutAWordChangesNothing) {
         EXPECT_TRUE(w.pic_ukr->image() == grid_before);
         EXPECT_TRUE(w.pic_tekst[0]->image() == across_before);
         EXPECT_TRUE(w.pic_tekst[1]->image() == down_before);
-        EXPECT_EQ(entry_buffer(), entry_before);
+        EXPECT_EQ(session().entry.buffer, entry_before);
         EXPECT_EQ(w.txt_rec[0]->bytes(), "x");
     }
 }
@@ -381,7 +382,7 @@ TEST_F(SelectWord, LetterFieldOutsideEveryWordOfTheDirectionSelectsItsWordOfTheO
         click(c.at);
         EXPECT_EQ(selection(), c.word);
         EXPECT_EQ(recorded_highlight(), c.word);
-        EXPECT_EQ(entry_buffer(), "_____");
+        EXPECT_EQ(session().entry.buffer, "_____");
     }
 }
 
@@ -400,7 +401,7 @@ TEST_F(SelectWord, WordToTheRightEdgeEndsThereAndShowsOnlyItsVisibleFields) {
     EXPECT_EQ(selection(), across(11, 20, 1));
     EXPECT_EQ(highlight_map().front(), "..........HHHHH");
     EXPECT_EQ(highlight_map().size(), 2U);  // no "lines touched"
-    EXPECT_EQ(entry_buffer(), std::string(10, '_'));
+    EXPECT_EQ(session().entry.buffer, std::string(10, '_'));
 }
 
 TEST_F(SelectWord, SelectedWordsClueComesFirstAlsoInAPaneOutOfStepWithItsBar) {
@@ -443,7 +444,7 @@ TEST_F(ScrollGrid, WordScrolledOutOfViewStaysSelectedAndInTheEntryBoxes) {
     EXPECT_EQ(highlight_map().front(), "...............");
     EXPECT_EQ(selection(), across(1, 5, 1));
     EXPECT_EQ(w.txt_rec[0]->bytes(), "_");  // reloaded from the same word
-    EXPECT_EQ(entry_buffer(), "_____");
+    EXPECT_EQ(session().entry.buffer, "_____");
     hor().setValue(0);
     EXPECT_EQ(highlight_map().front(), "HHHHH..........");
 }

@@ -15,6 +15,7 @@
 #include "app/shell/program.h"
 #include "app/shell/settings.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 
 namespace kaltis {
 namespace {
@@ -44,10 +45,10 @@ TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
     const QByteArray saved_config = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     const std::string saved_folder = app_state().app_folder;
-    const LetterChoices saved_choices = letter_choices();
+    const LetterChoices saved_choices = session().display.choices;
     app_state().app_folder = program.toStdString();
     init_open_dialog(app_state().app_folder);
-    letter_choices() = {Script::Cyrillic, KeyboardCode::Unikod};
+    session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
 
     QTimer::singleShot(0, [] { run_command(command_exit); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
@@ -56,13 +57,13 @@ TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
     EXPECT_EQ(read_file(victim), victim_bytes);
     EXPECT_TRUE(fs::is_symlink((program + "m_kaltis_ini.txt").toStdString()));
     // The next start finds this run's choices.
-    letter_choices() = {};
+    session().display.choices = {};
     read_settings();
-    EXPECT_EQ(letter_choices().script, Script::Cyrillic);
-    EXPECT_EQ(letter_choices().keyboard_code, KeyboardCode::Unikod);
+    EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
+    EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::Unikod);
 
     app_state().app_folder = saved_folder;
-    letter_choices() = saved_choices;
+    session().display.choices = saved_choices;
     init_open_dialog(saved_folder);
     if (saved_config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", saved_config);

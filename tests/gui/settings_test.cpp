@@ -17,6 +17,7 @@
 #include "app/shell/program.h"
 #include "app/shell/settings.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 
 namespace kaltis {
 namespace {
@@ -63,13 +64,13 @@ protected:
         program_ = dir_.filePath("Moje Ukrstenice") + "/";
         config_.emplace("XDG_CONFIG_HOME", (program_ + "config").toUtf8());
         saved_folder_ = app_state().app_folder;
-        saved_choices_ = letter_choices();
+        saved_choices_ = session().display.choices;
         app_state().app_folder = program_.toStdString();
         init_open_dialog(app_state().app_folder);
     }
     void TearDown() override {
         app_state().app_folder = saved_folder_;
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         init_open_dialog(saved_folder_);
         config_.reset();
     }
@@ -90,7 +91,7 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     OpenDialog& d = frm_ucit_snimi();
     ASSERT_TRUE(d.Dir1->set_path((program_ + "arhiva").toStdString()));
     sync_lists(1);
-    letter_choices() = {Script::Cyrillic, KeyboardCode::Unikod};
+    session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
 
     // Kraj, inside an event loop as in the program: ending it must not leave
     // the loops of later tests ended too.
@@ -105,10 +106,10 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
 
     // The next start: lists back on the program folder, choices at their defaults.
     init_open_dialog(app_state().app_folder);
-    letter_choices() = {};
+    session().display.choices = {};
     read_settings();
-    EXPECT_EQ(letter_choices().script, Script::Cyrillic);
-    EXPECT_EQ(letter_choices().keyboard_code, KeyboardCode::Unikod);
+    EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
+    EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::Unikod);
     EXPECT_EQ(QString::fromStdString(d.Dir1->path()), program_ + "arhiva/");
     EXPECT_EQ(QString::fromStdString(d.File1->path()), program_ + "arhiva/");
     EXPECT_EQ(d.File1->names(), std::vector<std::string>{"stara.pzm"});
@@ -117,10 +118,10 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
 TEST_F(SettingsAcrossRuns, TwoLineFileMovesTheDialogAndGivesLatinYuAscii) {
     ASSERT_TRUE(QDir(program_).mkpath("Ukr:stenice"));
     write_file(settings_file(), ("Brelvin Kaltis Multimedia\r\nStaza:" + program_ + "Ukr:stenice\r\n").toUtf8());
-    letter_choices() = {Script::Cyrillic, KeyboardCode::Unikod};
+    session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
     read_settings();
-    EXPECT_EQ(letter_choices().script, Script::Latin);
-    EXPECT_EQ(letter_choices().keyboard_code, KeyboardCode::YuAscii);
+    EXPECT_EQ(session().display.choices.script, Script::Latin);
+    EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::YuAscii);
     EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().Dir1->path()), program_ + "Ukr:stenice/");
 }
 
@@ -131,7 +132,7 @@ TEST_F(SettingsAcrossRuns, FolderThatIsGoneOrRelativeKeepsTheProgramFolder) {
         read_settings();
         EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().Dir1->path()), program_) << folder.toStdString();
         EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().File1->path()), program_);
-        EXPECT_EQ(letter_choices().script, Script::Cyrillic);
+        EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
 #include "app/view/selection.h"
@@ -64,8 +65,8 @@ protected:
     void SetUp() override {
         MainWindow& w = frm_glavni();
         saved_puzzle_ = puzzle();
-        saved_choices_ = letter_choices();
-        saved_font_ = display_font();
+        saved_choices_ = session().display.choices;
+        saved_font_ = session().display.display_font;
         saved_no_puzzle_yet_ = app_state().no_puzzle_yet;
         saved_grid_font_ = w.pic_ukr->font;
         for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.pic_tekst[d]->font;
@@ -78,7 +79,7 @@ protected:
     }
     void TearDown() override {
         MainWindow& w = frm_glavni();
-        letter_choices() = saved_choices_;
+        session().display.choices = saved_choices_;
         set_display_font(saved_font_);
         w.pic_ukr->font = saved_grid_font_;
         for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
@@ -94,8 +95,8 @@ protected:
 
     // What apply_script gives the boxes for the choices.
     static void use(Script s, KeyboardCode k) {
-        letter_choices() = LetterChoices{s, k};
-        set_display_font(display_font_for(letter_choices()));
+        session().display.choices = LetterChoices{s, k};
+        set_display_font(display_font_for(session().display.choices));
         apply_charset();
     }
     // Puts the puzzle in place, as a load would, and selects a word as a click
@@ -166,7 +167,7 @@ TEST_F(EntryTest, LoadingShowsTheWordInWordOrderAndOnlyItsLabels) {
         // Crossing letters in row 3 and column 3; the Nj was typed wrong.
         select(grid_of({"K O SS A #", "R # O # #", "AA R KK A NW"}), c.direction, c.col1, c.row1, c.col2, c.row2);
         const int n = static_cast<int>(c.shown.size());
-        EXPECT_EQ(entry_buffer(), c.buffer);
+        EXPECT_EQ(session().entry.buffer, c.buffer);
         EXPECT_EQ(row_bytes(n), c.shown);
         for (int i = 0; i < MainWindow::entry_box_count; ++i) {
             EXPECT_TRUE(box(i)->isEnabled()) << i;
@@ -175,7 +176,7 @@ TEST_F(EntryTest, LoadingShowsTheWordInWordOrderAndOnlyItsLabels) {
                 EXPECT_TRUE(box(i)->bytes().empty()) << i;
             }
         }
-        EXPECT_EQ(entry_cursor(), 0);
+        EXPECT_EQ(session().entry.cursor, 0);
         EXPECT_EQ(focused(), box(0));
     }
 }
@@ -183,25 +184,25 @@ TEST_F(EntryTest, LoadingShowsTheWordInWordOrderAndOnlyItsLabels) {
 TEST_F(EntryTest, ALetterFillsItsBoxAndMovesToTheNextOneUntilTheLast) {
     select_across(crossing_words(), 1, 1, 4);
     type(0, 'k');
-    EXPECT_EQ(entry_buffer(), "K___");
+    EXPECT_EQ(session().entry.buffer, "K___");
     EXPECT_EQ(box(0)->text(), QString("K"));
-    EXPECT_EQ(entry_cursor(), 1);
+    EXPECT_EQ(session().entry.cursor, 1);
     EXPECT_EQ(focused(), box(1));
 
     type(1, '~');  // Č
     type(2, 'y');  // not a letter: nothing moves
-    EXPECT_EQ(entry_buffer(), "K^__");
+    EXPECT_EQ(session().entry.buffer, "K^__");
     EXPECT_EQ(box(1)->text(), QString::fromUtf8("Č"));
-    EXPECT_EQ(entry_cursor(), 2);
+    EXPECT_EQ(session().entry.cursor, 2);
 
     type(2, 's');
     type(3, 'a');
-    EXPECT_EQ(entry_cursor(), 3);
+    EXPECT_EQ(session().entry.cursor, 3);
     EXPECT_EQ(focused(), box(3));
     type(3, 'e');  // the last box again: replaced, the cursor stays
-    EXPECT_EQ(entry_buffer(), "K^SE");
+    EXPECT_EQ(session().entry.buffer, "K^SE");
     EXPECT_EQ(box(3)->bytes(), "E");
-    EXPECT_EQ(entry_cursor(), 3);
+    EXPECT_EQ(session().entry.cursor, 3);
     EXPECT_EQ(focused(), box(3));
     // Nothing reaches the grid before Enter.
     EXPECT_EQ(code(1, 1), code_of("K"));
@@ -243,12 +244,12 @@ TEST_F(EntryTest, EditingKeysActAtTheCursor) {
         type(0, 's');
         type(1, 'o');
         type(2, 'k');
-        while (entry_cursor() > c.cursor) key(entry_cursor(), Qt::Key_Left);
-        ASSERT_EQ(entry_cursor(), c.cursor);
+        while (session().entry.cursor > c.cursor) key(session().entry.cursor, Qt::Key_Left);
+        ASSERT_EQ(session().entry.cursor, c.cursor);
 
         key(c.cursor, c.key);
-        EXPECT_EQ(entry_cursor(), c.cursor_after);
-        EXPECT_EQ(entry_buffer(), c.buffer_after);
+        EXPECT_EQ(session().entry.cursor, c.cursor_after);
+        EXPECT_EQ(session().entry.buffer, c.buffer_after);
         EXPECT_EQ(focused(), box(c.cursor_after));
         const std::string after = c.buffer_after;
         for (int i = 0; i < 4; ++i) {
@@ -262,24 +263,24 @@ TEST_F(EntryTest, InAClickedBoxLettersGoThereWhileEditingKeysStayAtTheCursor) {
     select_across(crossing_words(), 3, 1, 5);
     type(0, 'a');
     type(1, 'r');
-    ASSERT_EQ(entry_cursor(), 2);
+    ASSERT_EQ(session().entry.cursor, 2);
 
     QTest::mouseClick(box(4), Qt::LeftButton);
     key(4, Qt::Key_Backspace);  // clears box 2, the cursor's
-    EXPECT_EQ(entry_buffer(), "AR___");
-    EXPECT_EQ(entry_cursor(), 1);
+    EXPECT_EQ(session().entry.buffer, "AR___");
+    EXPECT_EQ(session().entry.cursor, 1);
     EXPECT_EQ(focused(), box(1));
 
     QTest::mouseClick(box(3), Qt::LeftButton);
     key(3, Qt::Key_Delete);  // clears box 1
-    EXPECT_EQ(entry_buffer(), "A____");
+    EXPECT_EQ(session().entry.buffer, "A____");
     EXPECT_EQ(box(1)->bytes(), "_");
 
     QTest::mouseClick(box(3), Qt::LeftButton);
     type(3, 'a');  // the letter goes into the clicked box and the cursor follows it
-    EXPECT_EQ(entry_buffer(), "A__A_");
+    EXPECT_EQ(session().entry.buffer, "A__A_");
     EXPECT_EQ(box(3)->bytes(), "A");
-    EXPECT_EQ(entry_cursor(), 4);
+    EXPECT_EQ(session().entry.cursor, 4);
     EXPECT_EQ(focused(), box(4));
 }
 
@@ -288,11 +289,11 @@ TEST_F(EntryTest, BoxesBeyondTheWordIgnoreTypedLetters) {
     type(0, 'k');
     QTest::mouseClick(box(5), Qt::LeftButton);
     type(5, 'a');
-    EXPECT_EQ(entry_buffer(), "K__");
+    EXPECT_EQ(session().entry.buffer, "K__");
     EXPECT_TRUE(box(5)->bytes().empty());
-    EXPECT_EQ(entry_cursor(), 1);
+    EXPECT_EQ(session().entry.cursor, 1);
     key(5, Qt::Key_End);  // editing keys still act within the word
-    EXPECT_EQ(entry_cursor(), 2);
+    EXPECT_EQ(session().entry.cursor, 2);
     EXPECT_EQ(focused(), box(2));
 }
 
@@ -305,7 +306,7 @@ TEST_F(EntryTest, TheBoxesNeverEditTheirOwnText) {
     QTest::keyClick(&b, Qt::Key_Z, Qt::ControlModifier);
     QTest::mouseClick(&b, Qt::MiddleButton);
     EXPECT_EQ(b.text(), before);
-    EXPECT_EQ(entry_buffer(), "K___");
+    EXPECT_EQ(session().entry.buffer, "K___");
     EXPECT_FALSE(b.acceptDrops());
 }
 
@@ -313,7 +314,7 @@ TEST_F(EntryTest, EnterWritesTheRowIntoTheWordAndFocusesBoxZero) {
     // Column 3 already holds an S from the across word and a wrong letter in
     // row 3 from the other one.
     select_down(grid_of({"K O SS A #", "R # O # #", "A R KA A N"}), 3, 1, 3);
-    ASSERT_EQ(entry_buffer(), "S_A");
+    ASSERT_EQ(session().entry.buffer, "S_A");
     type(1, 'o');
     type(2, 'k');
     key(2, Qt::Key_Return);
@@ -322,9 +323,9 @@ TEST_F(EntryTest, EnterWritesTheRowIntoTheWordAndFocusesBoxZero) {
     EXPECT_EQ(code(3, 3), code_of("KK"));
     EXPECT_EQ(code(2, 3), code_of("R"));
     EXPECT_EQ(code(4, 3), code_of("A"));
-    EXPECT_EQ(entry_buffer(), "SOK");
+    EXPECT_EQ(session().entry.buffer, "SOK");
     EXPECT_EQ(row_bytes(3), (Row{"S", "O", "K"}));
-    EXPECT_EQ(entry_cursor(), 0);
+    EXPECT_EQ(session().entry.cursor, 0);
     EXPECT_EQ(focused(), box(0));
 }
 
@@ -333,7 +334,7 @@ TEST_F(EntryTest, EnterWithEveryBoxEmptyRemovesTheLettersOfCrossingWords) {
     key(0, Qt::Key_Space);
     key(1, Qt::Key_Space);
     key(2, Qt::Key_Delete);
-    ASSERT_EQ(entry_buffer(), "___");
+    ASSERT_EQ(session().entry.buffer, "___");
     key(2, Qt::Key_Enter);
     EXPECT_EQ(code(3, 1), code_of("S"));
     EXPECT_EQ(code(3, 2), code_of("O"));
@@ -370,7 +371,7 @@ TEST_F(EntryTest, ATypedLetterShowsTheSameBeforeAndAfterEnter) {
         use(c.script, c.keyboard);
         select_across(crossing_words(), 1, 1, 4);
         type(0, c.typed);
-        ASSERT_EQ(entry_buffer()[0], c.stored);
+        ASSERT_EQ(session().entry.buffer[0], c.stored);
         EXPECT_EQ(box(0)->bytes(), c.bytes);
         EXPECT_EQ(box(0)->text(), QString::fromUtf8(c.shown));
 
@@ -385,16 +386,16 @@ TEST_F(EntryTest, AWordLongerThanTheRowKeepsItsTailAndTheCursorInTheRow) {
     // 20 fields; the last five already hold letters.
     PuzzleModel m = grid_of({"A A A A A A A A A A A A A A A AB AB AB AB AB"});
     select_across(std::move(m), 1, 1, 20);
-    EXPECT_EQ(entry_buffer(), std::string(15, '_') + "BBBBB");
+    EXPECT_EQ(session().entry.buffer, std::string(15, '_') + "BBBBB");
     EXPECT_EQ(row_bytes(15), Row(15, "_"));
 
     key(0, Qt::Key_End);
-    EXPECT_EQ(entry_cursor(), 14);
+    EXPECT_EQ(session().entry.cursor, 14);
     type(14, 'a');
-    EXPECT_EQ(entry_cursor(), 14);
+    EXPECT_EQ(session().entry.cursor, 14);
     key(14, Qt::Key_Right);
     key(14, Qt::Key_Space);
-    EXPECT_EQ(entry_cursor(), 14);
+    EXPECT_EQ(session().entry.cursor, 14);
     EXPECT_EQ(focused(), box(14));
     type(14, 'v');
     type(3, 'g');
@@ -410,12 +411,12 @@ TEST_F(EntryTest, EnterWithoutASelectedWordChangesNothing) {
     m.selection_direction = 1;
     puzzle() = m;
     load_entry_boxes();
-    EXPECT_TRUE(entry_buffer().empty());
+    EXPECT_TRUE(session().entry.buffer.empty());
     key(0, Qt::Key_Return);
     key(0, Qt::Key_Delete);
     key(0, Qt::Key_End);
     type(0, 'a');
-    EXPECT_EQ(entry_cursor(), 0);
+    EXPECT_EQ(session().entry.cursor, 0);
     EXPECT_EQ(puzzle().grid.field_code(1, 1), code_of("K"));
 }
 
@@ -430,7 +431,7 @@ TEST_F(SolveTest, AWordWithOneWrongLetterChangesOnlyThatField) {
     EXPECT_EQ(code(3, 1), code_of("SS"));
     EXPECT_EQ(code(4, 1), code_of("AA"));
     EXPECT_EQ(code(3, 2), code_of("O"));
-    EXPECT_EQ(entry_buffer(), "KOSA");
+    EXPECT_EQ(session().entry.buffer, "KOSA");
     EXPECT_EQ(row_bytes(4), (Row{"K", "O", "S", "A"}));
     EXPECT_EQ(focused(), box(0));
 }
@@ -443,7 +444,7 @@ TEST_F(SolveTest, EmptyFieldsGetTheirSolutionAndFillTheCrossingWord) {
     EXPECT_EQ(code(1, 2), code_of("RR"));
     EXPECT_EQ(code(1, 3), code_of("AA"));
     EXPECT_EQ(code(2, 1), code_of("O"));
-    EXPECT_EQ(entry_cursor(), 0);
+    EXPECT_EQ(session().entry.cursor, 0);
     EXPECT_EQ(focused(), box(0));
 }
 
@@ -459,7 +460,7 @@ TEST_F(EraseTest, ADownWordLeavesGapsInTheAcrossWords) {
     for (Integer c : {1, 2, 4}) EXPECT_EQ(code(c, 1), code_of(std::string(2, "KOSA"[c - 1]))) << c;
     for (Integer c : {1, 2, 4, 5}) EXPECT_EQ(code(c, 3), code_of(std::string(2, "ARKAN"[c - 1]))) << c;
     EXPECT_EQ(row_bytes(3), (Row{"_", "_", "_"}));
-    EXPECT_EQ(entry_cursor(), 0);
+    EXPECT_EQ(session().entry.cursor, 0);
     EXPECT_EQ(focused(), box(0));
 }
 
@@ -502,7 +503,7 @@ TEST_F(EntryThroughTheGridTest, ClickTypeCommitSolveAndEraseOnALoadedPuzzle) {
     ASSERT_TRUE(load_puzzle({dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));
 
     // The load selects the first across word, MAR.
-    ASSERT_EQ(entry_buffer(), "__R");
+    ASSERT_EQ(session().entry.buffer, "__R");
     EXPECT_EQ(focused(), box(0));
     type(0, 'm');
     type(1, 'a');

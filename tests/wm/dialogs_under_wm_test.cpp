@@ -20,6 +20,7 @@
 #include "app/files/open_dialog.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/solving/options_window.h"
@@ -149,7 +150,7 @@ TEST_F(DialogsUnderWindowManager, TypingRightAfterADialogClosesFillsTheSelectedW
             << "the typed letter did not reach the grid";
         EXPECT_FALSE(frm_ucit_snimi().isVisible()) << "Space pressed Učitaj";
         // The next path starts from a committed word.
-        ASSERT_TRUE(wait_for([] { return entry_cursor() == 0; }));
+        ASSERT_TRUE(wait_for([] { return session().entry.cursor == 0; }));
     }
 }
 

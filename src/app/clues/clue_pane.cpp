@@ -14,6 +14,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/clue_mark.h"
 
@@ -64,10 +65,10 @@ void mark_selected_clue(int d) {
 
 void build_clue_panes(Integer start_col, Integer start_row) {
     MainWindow& w = frm_glavni();
-    for (PictureBox* p : w.pic_tekst) p->font = FontSpec{display_font(), clue_points, false, false, p->font.charset};
+    for (PictureBox* p : w.pic_tekst) p->font = FontSpec{session().display.display_font, clue_points, false, false, p->font.charset};
     apply_charset();
     // Measured at 9 points also where the panes draw at 8.
-    const FontSpec measure{display_font(), clue_points, false, false, charset_for(letter_choices())};
+    const FontSpec measure{session().display.display_font, clue_points, false, false, charset_for(session().display.choices)};
     const TextWidth width = [&measure](std::string_view text) { return platform::text_width(text, measure); };
 
     const PanesToBuild which = session().panes.to_build;
@@ -85,7 +86,7 @@ void build_clue_panes(Integer start_col, Integer start_row) {
     for (int pane = 1; pane <= 2; ++pane) {
         if (!builds_pane(which, pane)) continue;
         const int limit = picture_of(pane).surface_width() - pane_margin;
-        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, pane, letter_choices(), width, limit);
+        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, pane, session().display.choices, width, limit);
         show_layout(pane, layout);
     }
 }

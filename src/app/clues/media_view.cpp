@@ -9,7 +9,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
-#include "app/solving/script.h"
+#include "core/session.h"
 
 namespace kaltis {
 
@@ -46,7 +46,7 @@ int centred_left(int width) {
 
 // Every character converted with latin_form where it has one.
 std::string with_latin_forms(const std::string& text) {
-    const LetterChoices& choices = letter_choices();
+    const LetterChoices& choices = session().display.choices;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -83,14 +83,14 @@ std::string text_page_lines(const std::string& path) {
 }
 
 platform::FontSpec clue_text_font() {
-    return platform::FontSpec{display_font(), clue_text_points, false, false, charset_for(letter_choices())};
+    return platform::FontSpec{session().display.display_font, clue_text_points, false, false, charset_for(session().display.choices)};
 }
 
 // A text page holds YU-ASCII whatever the code layout, so it is shown in the
 // YU-ASCII font of the script: in Arial its special letters would show as
 // brackets and braces.
 platform::FontSpec text_page_font() {
-    const bool cyrillic = letter_choices().script == Script::Cyrillic;
+    const bool cyrillic = session().display.choices.script == Script::Cyrillic;
     return platform::FontSpec{std::string(cyrillic ? font_c_kaltis : font_kaltis), text_page_points, false, false,
                               charset_ansi};
 }

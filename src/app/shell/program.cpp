@@ -6,6 +6,7 @@
 #include "app/files/open_dialog.h"
 #include "app/files/save_command.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "platform/desktop.h"
 #include "app/shell/browser.h"
 #include "app/shell/main_window.h"
@@ -43,7 +44,7 @@ void focus_first_entry_box() {
 // The box the next typed letter belongs in; box 0 when the cursor has none.
 void focus_cursor_entry_box() {
     MainWindow& w = frm_glavni();
-    const int cursor = entry_cursor();
+    const int cursor = session().entry.cursor;
     if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
         w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
         w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
@@ -87,7 +88,7 @@ void Form_Load() {
     draw_title_image(*w.pic_ukr);
 
     read_settings();
-    set_display_font(font_kaltis_name);
+    set_display_font(font_kaltis);
 
     save_window_size(w);
 }

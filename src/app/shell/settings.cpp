@@ -4,6 +4,7 @@
 #include "core/model/puzzle_model.h"
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
+#include "core/session.h"
 
 namespace kaltis {
 
@@ -23,13 +24,13 @@ void move_dialog_to(const std::string& folder) {
 void read_settings() {
     const Settings s = read_settings_file(app_state().app_folder, user_settings_path());
     move_dialog_to(s.folder);
-    letter_choices() = s.choices;
+    session().display.choices = s.choices;
 }
 
 void write_settings() {
     Settings s;
     s.folder = frm_ucit_snimi().Dir1->path();
-    s.choices = letter_choices();
+    s.choices = session().display.choices;
     write_settings_file(app_state().app_folder, user_settings_path(), s);
 }
 

@@ -11,6 +11,8 @@
 #include "core/solving/letters.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
+#include "core/session.h"
+#include "core/solving/solving_rules.h"
 
 namespace kaltis {
 
@@ -41,6 +43,58 @@ struct LabelDesign {
     Place at;
 };
 
+// The three frames of the window (inside: no_frame) and the two choice frames
+// inside frame 2, in the order they are made.
+constexpr int no_frame = -1;
+
+struct FrameDesign {
+    bool choice;  // one of frm_opcije1, else one of frm_opcije
+    int index;
+    int inside;  // the frm_opcije that holds it, or no_frame for the window
+    const char* caption;
+    Place at;
+};
+
+constexpr std::array<FrameDesign, 5> frame_designs{{
+    {false, 0, no_frame, "Ukr{tenica", {frame_left, 1455, 3300, 1890}},
+    {false, 1, no_frame, "Statistika", {frame_left, 3405, 3315, 2640}},
+    {false, 2, no_frame, "", {frame_left, 60, 3285, 1395}},
+    {true, 0, 2, "Kodni raspored", {120, 720, 3045, 555}},
+    {true, 1, 2, "Pismo", {120, 150, 3045, 555}},
+}};
+
+// The option buttons, each inside one choice frame; a click sets its choice.
+struct OptionDesign {
+    bool layout;  // one of opt_opcije1 (code layout), else of opt_opcije (script)
+    int index;
+    int inside;  // the frm_opcije1 that holds it
+    const char* caption;
+    Place at;
+    void (*choose)(LetterChoices&);
+};
+
+constexpr std::array<OptionDesign, 4> option_designs{{
+    {false, 0, 1, " ]irilica", {240, 240, 1095, 255}, [](LetterChoices& c) { c.script = Script::Cyrillic; }},
+    {false, 1, 1, "Latinica", {1410, 240, 1125, 255}, [](LetterChoices& c) { c.script = Script::Latin; }},
+    {true, 0, 0, "YU ASCII", {240, 270, 1215, 225}, [](LetterChoices& c) { c.keyboard_code = KeyboardCode::YuAscii; }},
+    {true, 1, 0, "Unikod", {1440, 270, 1455, 225}, [](LetterChoices& c) { c.keyboard_code = KeyboardCode::Unikod; }},
+}};
+
+// The check marks of the four operations, inside frame 0, beside labels 0..3.
+struct CheckMarkDesign {
+    int index;
+    Place at;
+};
+
+constexpr std::array<CheckMarkDesign, 4> check_mark_designs{{
+    {2, {150, 330, 315, 315}},
+    {3, {165, 705, 315, 315}},
+    {4, {165, 1080, 315, 315}},
+    {5, {165, 1455, 315, 315}},
+}};
+
+constexpr Place dalje_place{1260, 6105, 990, 390};
+
 constexpr std::array<LabelDesign, 11> label_designs{{
     {0, 0, "Bri{i sve re~i", {570, 360, 1260, 255}},
     {1, 0, "Re{i sve re~i", {570, 735, 1275, 255}},
@@ -55,30 +109,19 @@ constexpr std::array<LabelDesign, 11> label_designs{{
     {10, 1, "Ukupan broj polja:", {195, 615, 1785, 255}},
 }};
 
-// By button index 2..5, beside labels 0..3.
-constexpr std::array<Place, 4> check_mark_places{{
-    {150, 330, 315, 315},
-    {165, 705, 315, 315},
-    {165, 1080, 315, 315},
-    {165, 1455, 315, 315},
-}};
+// Label2, the wrong-letter count, inside frame 0.
+constexpr Place count_place{2730, 1140, 450, 240};
 
-constexpr int dalje_left = 1260;
-constexpr int dalje_width = 990;
-constexpr int dalje_height = 390;
+void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
 
 int twips(int pixels) { return pixels * platform::twips_per_pixel; }
 
-// The designed caption up to its first ":" and the value: a second opening
-// replaces the value instead of adding one.
-void show_value(platform::Label& label, int index, const std::string& value) {
-    std::string caption = label_designs[static_cast<std::size_t>(index)].caption;
-    const auto colon = caption.find(':');
-    if (colon != std::string::npos) caption.resize(colon + 1);
-    caption += value;
-    label.set_caption(caption);
-    // Grows to show the value it now carries; never below its design.
-    const int designed = platform::px(label_designs[static_cast<std::size_t>(index)].at.width);
+// The statistic's value after its designed caption, the label grown to show
+// it but never below its design.
+void show_value(platform::Label& label, const StatisticValue& statistic) {
+    const LabelDesign& design = label_designs[static_cast<std::size_t>(statistic.label)];
+    label.set_caption(statistic_caption(design.caption, statistic.value));
+    const int designed = platform::px(design.at.width);
     label.resize(std::max(designed, label.sizeHint().width()), label.height());
 }
 
@@ -92,66 +135,35 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
 
-    const std::array<Place, 3> frame_places{{
-        {frame_left, 1455, 3300, 1890},
-        {frame_left, 3405, 3315, 2640},
-        {frame_left, 60, 3285, 1395},
-    }};
-    const std::array<const char*, 3> frame_captions{"Ukr{tenica", "Statistika", ""};
-    for (std::size_t i = 0; i < frm_opcije.size(); ++i) {
-        frm_opcije[i] = new platform::Frame(this, caption_font);
-        frm_opcije[i]->setObjectName(QString("frm_opcije_%1").arg(i));
-        frm_opcije[i]->set_caption(frame_captions[i]);
-        const Place& p = frame_places[i];
-        place(*frm_opcije[i], p.left, p.top, p.width, p.height);
+    for (const FrameDesign& d : frame_designs) {
+        QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frm_opcije[static_cast<std::size_t>(d.inside)];
+        auto* f = new platform::Frame(parent, caption_font);
+        f->setObjectName(QString(d.choice ? "frm_opcije1_%1" : "frm_opcije_%1").arg(d.index));
+        f->set_caption(d.caption);
+        place_at(*f, d.at);
+        (d.choice ? frm_opcije1[static_cast<std::size_t>(d.index)] : frm_opcije[static_cast<std::size_t>(d.index)]) = f;
     }
 
-    const std::array<Place, 2> choice_places{{{120, 720, 3045, 555}, {120, 150, 3045, 555}}};
-    const std::array<const char*, 2> choice_captions{"Kodni raspored", "Pismo"};
-    for (std::size_t i = 0; i < frm_opcije1.size(); ++i) {
-        frm_opcije1[i] = new platform::Frame(frm_opcije[2], caption_font);
-        frm_opcije1[i]->setObjectName(QString("frm_opcije1_%1").arg(i));
-        frm_opcije1[i]->set_caption(choice_captions[i]);
-        const Place& p = choice_places[i];
-        place(*frm_opcije1[i], p.left, p.top, p.width, p.height);
+    for (const OptionDesign& d : option_designs) {
+        auto* b = new platform::OptionButton(frm_opcije1[static_cast<std::size_t>(d.inside)], caption_font);
+        b->setObjectName(QString(d.layout ? "opt_opcije1_%1" : "opt_opcije_%1").arg(d.index));
+        b->set_caption(d.caption);
+        place_at(*b, d.at);
+        b->on_click = [choose = d.choose] { choose(session().display.choices); };
+        (d.layout ? opt_opcije1[static_cast<std::size_t>(d.index)] : opt_opcije[static_cast<std::size_t>(d.index)]) = b;
     }
 
-    const std::array<const char*, 2> script_captions{" ]irilica", "Latinica"};
-    const std::array<Place, 2> script_places{{{240, 240, 1095, 255}, {1410, 240, 1125, 255}}};
-    const std::array<Script, 2> scripts{Script::Cyrillic, Script::Latin};
-    for (std::size_t i = 0; i < opt_opcije.size(); ++i) {
-        opt_opcije[i] = new platform::OptionButton(frm_opcije1[1], caption_font);
-        opt_opcije[i]->setObjectName(QString("opt_opcije_%1").arg(i));
-        opt_opcije[i]->set_caption(script_captions[i]);
-        const Place& p = script_places[i];
-        place(*opt_opcije[i], p.left, p.top, p.width, p.height);
-        opt_opcije[i]->on_click = [s = scripts[i]] { letter_choices().script = s; };
-    }
-
-    const std::array<const char*, 2> layout_captions{"YU ASCII", "Unikod"};
-    const std::array<Place, 2> layout_places{{{240, 270, 1215, 225}, {1440, 270, 1455, 225}}};
-    const std::array<KeyboardCode, 2> layouts{KeyboardCode::YuAscii, KeyboardCode::Unikod};
-    for (std::size_t i = 0; i < opt_opcije1.size(); ++i) {
-        opt_opcije1[i] = new platform::OptionButton(frm_opcije1[0], caption_font);
-        opt_opcije1[i]->setObjectName(QString("opt_opcije1_%1").arg(i));
-        opt_opcije1[i]->set_caption(layout_captions[i]);
-        const Place& p = layout_places[i];
-        place(*opt_opcije1[i], p.left, p.top, p.width, p.height);
-        opt_opcije1[i]->on_click = [k = layouts[i]] { letter_choices().keyboard_code = k; };
-    }
-
-    for (int i = 2; i <= 5; ++i) {
+    for (const CheckMarkDesign& d : check_mark_designs) {
         auto* b = new platform::CheckMarkButton(frm_opcije[0], check_mark_points);
-        b->setObjectName(QString("cmd_opcije_%1").arg(i));
-        const Place& p = check_mark_places[static_cast<std::size_t>(i - 2)];
-        place(*b, p.left, p.top, p.width, p.height);
-        b->on_click = [i] { cmd_opcije_Click(i); };
-        cmd_opcije[static_cast<std::size_t>(i)] = b;
+        b->setObjectName(QString("cmd_opcije_%1").arg(d.index));
+        place_at(*b, d.at);
+        b->on_click = [i = d.index] { cmd_opcije_Click(i); };
+        cmd_opcije[static_cast<std::size_t>(d.index)] = b;
     }
     auto* dalje = new platform::CommandButton(this, caption_font);
     dalje->setObjectName("cmd_opcije_0");
     dalje->set_caption("&Dalje");
-    place(*dalje, dalje_left, 6105, dalje_width, dalje_height);
+    place_at(*dalje, dalje_place);
     dalje->on_click = [] { cmd_opcije_Click(0); };
     cmd_opcije[0] = dalje;
 
@@ -159,12 +171,12 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
         auto* label = new platform::Label(frm_opcije[static_cast<std::size_t>(d.frame)], caption_font);
         label->setObjectName(QString("Label1_%1").arg(d.index));
         label->set_caption(d.caption);
-        place(*label, d.at.left, d.at.top, d.at.width, d.at.height);
+        place_at(*label, d.at);
         Label1[static_cast<std::size_t>(d.index)] = label;
     }
     Label2 = new platform::Label(frm_opcije[0], count_font);
     Label2->setObjectName("Label2");
-    place(*Label2, 2730, 1140, 450, 240);
+    place_at(*Label2, count_place);
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
@@ -174,7 +186,7 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
 }
 
 void OptionsWindow::show_choices() {
-    const LetterChoices& c = letter_choices();
+    const LetterChoices& c = session().display.choices;
     opt_opcije[c.script == Script::Cyrillic ? 0 : 1]->select();
     opt_opcije1[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
 }
@@ -197,7 +209,7 @@ OptionsLayout layout_options_frames() {
         platform::Frame& f = *w.frm_opcije[i];
         place(f, frame_left, layout.frame_tops[i], twips(f.width()), twips(f.height()));
     }
-    place(*w.cmd_opcije[0], dalje_left, layout.dalje_top, dalje_width, dalje_height);
+    place(*w.cmd_opcije[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
     w.setFixedHeight(platform::px(layout.window_height - decoration_twips));
     return layout;
 }
@@ -207,17 +219,7 @@ void open_options() {
     // puzzle there would be nothing to describe.
     if (app_state().no_puzzle_yet == 1) return;
     OptionsWindow& w = frm_opcije();
-    const PuzzleModel& m = puzzle();
-    const Long cols = m.grid_cols();
-    const Long rows = m.grid_rows();
-    const Long fields = cols * rows;
-    show_value(*w.Label1[4], 4, " X=" + std::to_string(cols) + " Y=" + std::to_string(rows));
-    show_value(*w.Label1[10], 10, " " + std::to_string(fields));
-    show_value(*w.Label1[8], 8, " " + std::to_string(m.black_field_count));
-    show_value(*w.Label1[9], 9, " " + std::to_string(fields - m.black_field_count));
-    show_value(*w.Label1[5], 5, " " + std::to_string(m.across_count + m.down_count));
-    show_value(*w.Label1[6], 6, " " + std::to_string(m.across_count));
-    show_value(*w.Label1[7], 7, " " + std::to_string(m.down_count));
+    for (const StatisticValue& v : statistics_values(puzzle())) show_value(*w.Label1[static_cast<std::size_t>(v.label)], v);
     w.Label2->set_caption("");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
@@ -237,18 +239,18 @@ void cmd_opcije_Click(int index) {
         // the conversions already follow them, so the fonts must too.
         case 2:
             apply_script();
-            puzzle_operation(operation_erase_all);
+            puzzle_operation(PuzzleOperation::EraseAll);
             break;
         case 3:
             apply_script();
-            puzzle_operation(operation_solve_all);
+            puzzle_operation(PuzzleOperation::SolveAll);
             break;
         case 4:
-            puzzle_operation(operation_count_wrong);
+            puzzle_operation(PuzzleOperation::CountWrong);
             break;
         case 5:
             apply_script();
-            puzzle_operation(operation_erase_wrong);
+            puzzle_operation(PuzzleOperation::EraseWrong);
             break;
         default:
             break;

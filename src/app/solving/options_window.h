@@ -3,7 +3,7 @@
 // whole-puzzle operations and the statistics of the open puzzle.
 //
 // Created once and only hidden between uses. It keeps no choice of its own:
-// its option buttons show and set letter_choices(), which every conversion
+// its option buttons show and set session().display.choices, which every conversion
 // reads at once; the controls showing letters follow only when apply_script
 // runs (Dalje, or solving the whole puzzle).
 
@@ -43,7 +43,7 @@ public:
     // The wrong-letter count.
     platform::Label* Label2 = nullptr;
 
-    // Selects the buttons of the current letter_choices().
+    // Selects the buttons of the current choices.
     void show_choices();
 };
 

@@ -5,33 +5,28 @@
 #include "app/shell/main_window.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
+#include "core/session.h"
 #include "core/solving/letters.h"
 
 namespace kaltis {
 
-namespace {
-std::string current_display_font{font_kaltis_name};
-}  // namespace
-
-const std::string& display_font() { return current_display_font; }
-
 void set_display_font(std::string_view name) {
-    current_display_font = std::string(name);
+    std::string& font = session().display.display_font;
+    font = std::string(name);
     MainWindow& w = frm_glavni();
     for (auto* box : w.txt_rec) {
         platform::FontSpec f = box->font_spec();
-        f.name = current_display_font;
+        f.name = font;
         box->set_font_spec(f);
     }
 }
 
 void apply_script() {
-    const LetterChoices& choices = letter_choices();
-    current_display_font = display_font_for(choices);
+    const std::string font = display_font_for(session().display.choices);
     MainWindow& w = frm_glavni();
-    for (auto* pane : w.pic_tekst) pane->font.name = current_display_font;
-    w.pic_ukr->font.name = current_display_font;
-    set_display_font(current_display_font);
+    for (auto* pane : w.pic_tekst) pane->font.name = font;
+    w.pic_ukr->font.name = font;
+    set_display_font(font);
     // Before the first puzzle the grid still shows the title image.
     if (app_state().no_puzzle_yet == 1) return;
     redraw_grid();
@@ -42,7 +37,7 @@ void apply_script() {
 }
 
 void apply_charset() {
-    const LetterChoices& choices = letter_choices();
+    const LetterChoices& choices = session().display.choices;
     const int charset = charset_for(choices);
     MainWindow& w = frm_glavni();
     for (auto* pane : w.pic_tekst) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/model/field_rules.h"
+#include "core/session.h"
 #include "app/shell/main_window.h"
 #include "app/solving/script.h"
 
@@ -160,7 +161,7 @@ void redraw_grid() {
     // The character set of the grid's letters is whatever the choices give
     // the letter-showing controls at the moment of drawing.
     apply_charset();
-    const GridLook look{display_font(), w.pic_ukr->font.charset, letter_choices()};
+    const GridLook look{session().display.display_font, w.pic_ukr->font.charset, session().display.choices};
     draw_grid(puzzle(), look, *w.pic_ukr, *w.pic_brojevi[0], *w.pic_brojevi[1]);
 }
 

@@ -199,9 +199,4 @@ int clue_font_size_for(const LetterChoices& choices) {
     return choices.keyboard_code == KeyboardCode::Unikod ? 8 : 9;
 }
 
-LetterChoices& letter_choices() {
-    static LetterChoices choices;
-    return choices;
-}
-
 }  // namespace kaltis

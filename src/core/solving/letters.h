@@ -65,8 +65,4 @@ int charset_for(const LetterChoices& choices);
 // The clue font size after the character set is applied (9, or 8 in Unikod).
 int clue_font_size_for(const LetterChoices& choices);
 
-// The program's current choices (set by the settings file and the options
-// window; read by every conversion's caller).
-LetterChoices& letter_choices();
-
 }  // namespace kaltis
