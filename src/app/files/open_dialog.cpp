@@ -6,6 +6,7 @@
 #include "app/files/load_puzzle.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 
@@ -17,7 +18,6 @@ using platform::FontSpec;
 using platform::place;
 
 OpenDialog* the_dialog = nullptr;
-int dialog_mode = 0;
 
 const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
 const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
@@ -132,7 +132,7 @@ void open_dialog(int mode) {
     OpenDialog& d = frm_ucit_snimi();
     d.setWindowTitle("Ucitavanje ukrstenice");
     d.txt_ucit->setEnabled(false);
-    dialog_mode = 1;
+    session().dialog.mode = DialogMode::Loading;
     reread_lists(d);
     d.show();
     d.raise();
@@ -172,7 +172,8 @@ void sync_lists(int what) {
 }
 
 void show_preview() {
-    if (dialog_mode != 1) return;
+    DialogState& state = session().dialog;
+    if (state.mode != DialogMode::Loading) return;
     OpenDialog& d = frm_ucit_snimi();
     d.lbl_ucit->set_caption("");
     if (d.chosen_name().empty()) return;
@@ -181,8 +182,8 @@ void show_preview() {
     // The previewed path stays the dialog's: the open puzzle keeps its own
     // path until another one has loaded, so Snimi after Prekid still writes
     // the puzzle that is on screen into its own file.
-    d.previewed_path = folder + d.chosen_name();
-    std::string text = preview_text(read_preview_header(d.previewed_path));
+    state.previewed_path = folder + d.chosen_name();
+    std::string text = preview_text(read_preview_header(state.previewed_path));
     for (char& c : text)
         if (c == '\r') c = '\n';
     d.lbl_ucit->set_caption(text);
