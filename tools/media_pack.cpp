@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/shell/messages.h"
 #include "core/clues/media_archive.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/field_rules.h"
@@ -118,10 +119,10 @@ CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector
     std::sort(listing.begin(), listing.end());
     const LoadResult loaded = read_puzzle(folder, name, listing);
     if (!loaded.ok()) {
-        report.errors.push_back(puzzle_file + ": " + loaded.error);
+        report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
         return report;
     }
-    const PuzzleModel& model = loaded.puzzle->model;
+    const PuzzleModel& model = loaded->model;
 
     std::map<std::string, std::string> given;  // media name -> path
     for (const std::string& file : item_files) {

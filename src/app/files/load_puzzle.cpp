@@ -6,6 +6,8 @@
 #include "core/files/puzzle_loader.h"
 #include "core/model/puzzle_model.h"
 #include "platform/desktop.h"
+#include "platform/log.h"
+#include "app/shell/messages.h"
 #include "app/shell/main_window.h"
 #include "app/solving/script.h"
 #include "app/view/clue_mark.h"
@@ -70,10 +72,12 @@ bool load_puzzle(const LoadRequest& request) {
     LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_file_bytes,
                                     draw_progress_line);
     if (!result.ok()) {
-        platform::show_message(&frm_ucit_snimi(), result.error);
+        const std::string message = load_message(result.error());
+        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " + message);
+        platform::show_message(&frm_ucit_snimi(), message);
         return false;
     }
-    LoadedPuzzle& loaded = *result.puzzle;
+    LoadedPuzzle& loaded = *result;
 
     unmark_clue(puzzle().selection_direction);
     puzzle() = std::move(loaded.model);
