@@ -22,6 +22,29 @@ OpenDialog* the_dialog = nullptr;
 const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
 const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
 
+struct Place {
+    int left, top, width, height;  // twips
+};
+
+struct ControlDesign {
+    const char* name;
+    Place at;  // in the dialog; lbl_ucit's in Frame1
+};
+
+constexpr std::array<ControlDesign, 9> control_designs{{
+    {"txt_ucit", {180, 150, 2655, 285}},
+    {"pic_status", {2940, 150, 2280, 285}},
+    {"Dir1", {180, 510, 2655, 1380}},
+    {"File1", {2940, 510, 2295, 1260}},
+    {"cmd_ucit_0", {2940, 2010, 1100, 360}},
+    {"cmd_ucit_1", {4140, 2010, 1100, 360}},
+    {"Drive1", {150, 2040, 2685, 315}},
+    {"Frame1", {150, 2520, 5055, 2340}},
+    {"lbl_ucit", {150, 270, 4725, 1890}},
+}};
+
+constexpr std::array<const char*, 2> button_captions{"&Dalje", "&Prekid"};
+
 // The folder may have changed while the dialog was closed (a puzzle copied
 // in, a stick plugged in, the folder itself removed), and the loader finds
 // continuations in File1's names: the lists are read again on every opening.
@@ -51,47 +74,47 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
 
+    // Made in the order of the table, which is the order of the keyboard
+    // focus; each takes its name and its place from its row.
+    std::size_t next = 0;
+    const auto design = [&next](QWidget* control) {
+        const ControlDesign& d = control_designs[next++];
+        control->setObjectName(d.name);
+        place(*control, d.at.left, d.at.top, d.at.width, d.at.height);
+    };
+
     txt_ucit = new platform::EntryBox(this, FontSpec{"MS Sans Serif", 8.25, false, false, 0});
-    txt_ucit->setObjectName("txt_ucit");
+    design(txt_ucit);
     txt_ucit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(*txt_ucit, 180, 150, 2655, 285);
     txt_ucit->setEnabled(false);
 
-    pic_status = new platform::PictureBox(this, platform::px(2280), platform::px(285));
-    pic_status->setObjectName("pic_status");
-    place(*pic_status, 2940, 150, 2280, 285);
+    const Place status = control_designs[next].at;
+    pic_status = new platform::PictureBox(this, platform::px(status.width), platform::px(status.height));
+    design(pic_status);
 
     Dir1 = new platform::FolderList(this);
-    Dir1->setObjectName("Dir1");
-    place(*Dir1, 180, 510, 2655, 1380);
+    design(Dir1);
 
     File1 = new platform::FileList(this);
-    File1->setObjectName("File1");
-    place(*File1, 2940, 510, 2295, 1260);
+    design(File1);
 
-    const std::array<const char*, 2> captions{"&Dalje", "&Prekid"};
-    const std::array<int, 2> lefts{2940, 4140};
     for (int i = 0; i < 2; ++i) {
         cmd_ucit[i] = new platform::CommandButton(this, kaltis_9_75);
-        cmd_ucit[i]->setObjectName(QString("cmd_ucit_%1").arg(i));
-        cmd_ucit[i]->set_caption(captions[i]);
-        place(*cmd_ucit[i], lefts[i], 2010, 1100, 360);
+        design(cmd_ucit[i]);
+        cmd_ucit[i]->set_caption(button_captions[static_cast<std::size_t>(i)]);
         cmd_ucit[i]->on_click = [i] { dialog_button(i); };
     }
 
     Drive1 = new platform::DriveList(this);
-    Drive1->setObjectName("Drive1");
-    place(*Drive1, 150, 2040, 2685, 315);
+    design(Drive1);
 
     Frame1 = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
-    Frame1->setObjectName("Frame1");
     Frame1->setFont(platform::make_font(kaltis_9_75));
-    place(*Frame1, 150, 2520, 5055, 2340);
+    design(Frame1);
     lbl_ucit = new platform::Label(Frame1, preview_font);
-    lbl_ucit->setObjectName("lbl_ucit");
+    design(lbl_ucit);
     lbl_ucit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_ucit->setWordWrap(true);
-    place(*lbl_ucit, 150, 270, 4725, 1890);
 
     Drive1->on_change = [] { sync_lists(0); };
     Dir1->on_change = [] { sync_lists(1); };
