@@ -9,6 +9,7 @@
 
 #include "app/shell/messages.h"
 #include "core/clues/media_archive.h"
+#include "core/files/ascii_text.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/field_rules.h"
 
@@ -33,12 +34,6 @@ bool ends_in_three_zeros(std::uint64_t size, std::uint64_t own_trailing_zeros) {
 
 std::string bytes_word(std::uint64_t n) {
     return n == 1 ? "bajt" : "bajta";
-}
-
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool has_control_byte(const std::string& text) {

@@ -210,17 +210,17 @@ LockWait wait_for_lock(int fd, std::chrono::steady_clock::time_point deadline) {
     };
     // The thread's own descriptor of the same open file: the lock is the
     // open file's, and stays until the last descriptor of it is closed.
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) return LockWait::Unsupported;
+    FileDescriptor own(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!own.valid()) return LockWait::Unsupported;
     auto wait = std::make_shared<Wait>();
-    std::thread([wait, own] {
+    std::thread([wait, own = std::move(own)]() mutable {
         int result;
-        do result = ::flock(own, LOCK_EX);
+        do result = ::flock(own.get(), LOCK_EX);
         while (result != 0 && errno == EINTR);
         const std::lock_guard<std::mutex> hold(wait->mutex);
         wait->done = true;
         wait->ok = result == 0;
-        ::close(own);
+        own.close();
         wait->taken.notify_one();
     }).detach();
     std::unique_lock<std::mutex> hold(wait->mutex);
