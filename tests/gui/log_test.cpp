@@ -6,6 +6,12 @@
 
 #include <string>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../support/puzzle_fixture.h"
+#include "app/files/load_puzzle.h"
 #include "app/shell/settings.h"
 #include "core/model/puzzle_model.h"
 #include "platform/log.h"
@@ -20,7 +26,7 @@ void capture(QtMsgType, const QMessageLogContext& context, const QString& text) 
 }
 
 // Switches the program's categories on and keeps what they say.
-class LogCapture : public testing::Test {
+class LogCapture : public ::testing::Test {
 protected:
     void SetUp() override {
         captured = &lines_;
@@ -50,6 +56,25 @@ TEST_F(LogCapture, ASettingsFileThatCannotBeWrittenSaysWhyInItsCategory) {
     ASSERT_EQ(lines_.size(), 1);
     EXPECT_TRUE(lines_[0].startsWith("kaltis.settings: settings not written: /nonexistent-kaltis-folder/m_kaltis_ini.txt"))
         << lines_[0].toStdString();
+}
+
+TEST_F(LogCapture, AContinuationNotInTheFolderIsNamedInTheLoadCategory) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<std::vector<std::string>> blocks =
+        testing::side_by_side_blocks({"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM"}, 3);
+    for (const int p : {1, 3}) {
+        QFile file(dir.filePath(QString("logcc00%1.pzm").arg(p)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        testing::FixtureOptions options;
+        options.side_by_side = true;
+        options.continuation = p;
+        file.write(QByteArray::fromStdString(testing::puzzle_file(blocks[static_cast<std::size_t>(p - 1)], options)));
+    }
+    const std::string folder = QDir(dir.path()).absolutePath().toStdString() + "/";
+    ASSERT_TRUE(load_puzzle(LoadRequest{folder, "logcc001.pzm", {"logcc001.pzm", "logcc003.pzm"}}));
+    EXPECT_TRUE(lines_.contains("kaltis.load: continuation 2 not in the folder (logcc002.pzm): its fields are missing"))
+        << lines_.join("\n").toStdString();
 }
 
 TEST_F(LogCapture, TheCategoriesAreQuietUnlessSwitchedOn) {

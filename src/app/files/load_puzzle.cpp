@@ -56,6 +56,20 @@ void enable_after_first_load(MainWindow& w) {
     app.no_puzzle_yet = 0;
 }
 
+// A continuation that is not in the folder loads as missing fields, which
+// the user sees but is not told why.
+void log_missing_continuations(const PuzzleModel& model) {
+    for (std::size_t i = 0; i < model.continuation_state.size(); ++i) {
+        if (model.continuation_state[i] >= 0) continue;
+        const auto p = static_cast<Integer>(i + 1);
+        const std::string name = model.continuation_digits == 3
+                                     ? model.continuation_prefix + continuation_number_text(p) + ".pzm"
+                                     : model.continuation_prefix + ".pzm";
+        platform::log(platform::LogArea::load,
+                      "continuation " + std::to_string(p) + " not in the folder (" + name + "): its fields are missing");
+    }
+}
+
 }  // namespace
 
 std::string title_with_file_name(const std::string& title, const std::string& file_name) {
@@ -78,6 +92,7 @@ bool load_puzzle(const LoadRequest& request) {
         return false;
     }
     LoadedPuzzle& loaded = *result;
+    log_missing_continuations(loaded.model);
 
     unmark_clue(puzzle().selection_direction);
     puzzle() = std::move(loaded.model);

@@ -7,6 +7,7 @@
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "platform/log.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 
@@ -176,6 +177,7 @@ void sync_lists(int what) {
         case 0:
             if (!d.Dir1->set_path(d.Drive1->drive())) {
                 // A drive that cannot be read: back to the program's own.
+                platform::log(platform::LogArea::load, "drive " + d.Drive1->drive() + " cannot be read");
                 d.Drive1->set_drive_of(home_drive);
                 d.Dir1->set_path(d.Drive1->drive());
             }
@@ -206,7 +208,10 @@ void show_preview() {
     // path until another one has loaded, so Snimi after Prekid still writes
     // the puzzle that is on screen into its own file.
     state.previewed_path = folder + d.chosen_name();
-    std::string text = preview_text(read_preview_header(state.previewed_path));
+    const std::string header = read_preview_header(state.previewed_path);
+    if (header.empty())
+        platform::log(platform::LogArea::load, "no preview: " + state.previewed_path + " is not a readable file");
+    std::string text = preview_text(header);
     for (char& c : text)
         if (c == '\r') c = '\n';
     d.lbl_ucit->set_caption(text);
