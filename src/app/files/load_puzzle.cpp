@@ -62,11 +62,8 @@ void log_missing_continuations(const PuzzleModel& model) {
     for (std::size_t i = 0; i < model.continuation_state.size(); ++i) {
         if (model.continuation_state[i] >= 0) continue;
         const auto p = static_cast<Integer>(i + 1);
-        const std::string name = model.continuation_digits == 3
-                                     ? model.continuation_prefix + continuation_number_text(p) + ".pzm"
-                                     : model.continuation_prefix + ".pzm";
-        platform::log(platform::LogArea::load,
-                      "continuation " + std::to_string(p) + " not in the folder (" + name + "): its fields are missing");
+        platform::log(platform::LogArea::load, "continuation " + std::to_string(p) + " not in the folder (" +
+                                                   block_file_name(model, p) + "): its fields are missing");
     }
 }
 

@@ -82,10 +82,10 @@ private:
             if (is_digit(base_name_[i])) ++digits;
         }
         model().continuation_digits = digits;
-        in_continuations_ = digits == 3;
+        const bool in_continuations = digits == 3;
 
         Long continuation_count = 1;
-        if (in_continuations_) {
+        if (in_continuations) {
             model().opened_continuation =
                 static_cast<Integer>(numeric_value(std::string_view(base_name_).substr(base_name_.size() - 3)));
             base_name_.resize(base_name_.size() - 3);
@@ -160,10 +160,6 @@ private:
         for (std::size_t i = 0; i < file_list_.size(); ++i) listed_.emplace(lower_ascii(file_list_[i]), i);
     }
 
-    std::string block_file_name(Integer p) const {
-        return in_continuations_ ? base_name_ + continuation_number_text(p) + ".pzm" : base_name_ + ".pzm";
-    }
-
     // Continuation p's file into its block of the grid; a file that is not in
     // the folder leaves missing fields there.
     LoadFailure read_block(Integer p) {
@@ -175,7 +171,7 @@ private:
         const auto row1 = static_cast<Integer>(block.row1);
         const auto row2 = static_cast<Integer>(block.row2);
 
-        const auto found = listed_.find(lower_ascii(block_file_name(p)));
+        const auto found = listed_.find(lower_ascii(block_file_name(m, p)));
         if (found == listed_.end()) {
             m.continuation_state[index] = -1;
             for (Integer r = row1; r <= row2; ++r) {
@@ -281,7 +277,7 @@ private:
         // which name was looked for rather than that the window is empty.
         const auto opened = static_cast<std::size_t>(m.opened_continuation - 1);
         if (opened < m.continuation_state.size() && m.continuation_state[opened] < 0)
-            return fail(LoadError::BlockFileMissing, block_file_name(m.opened_continuation));
+            return fail(LoadError::BlockFileMissing, block_file_name(m, m.opened_continuation));
         return fail(LoadError::NoWordInWindow);
     }
 
@@ -293,7 +289,6 @@ private:
     LoadedPuzzle loaded_;
     LoadProgress progress_;
     std::string base_name_;  // without the continuation digits
-    bool in_continuations_ = false;
     std::optional<std::string> opened_bytes_;
     ContinuationLayout layout_ = ContinuationLayout::None;
     Integer block_cols_ = 0;
@@ -342,6 +337,11 @@ std::optional<std::string> read_file_bytes(const std::string& path) {
         want = 1 << 16;
     }
     return bytes;
+}
+
+std::string block_file_name(const PuzzleModel& model, Integer p) {
+    if (model.continuation_digits == 3) return model.continuation_prefix + continuation_number_text(p) + ".pzm";
+    return model.continuation_prefix + ".pzm";
 }
 
 LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name,

@@ -69,6 +69,11 @@ enum class LoadError {
 
 using LoadResult = Result<LoadedPuzzle, LoadError>;
 
+// The name continuation p's file is looked for under in the folder (found
+// there without regard to case): the prefix, p in three digits and ".pzm"
+// for a puzzle in continuations, else the base name and ".pzm".
+std::string block_file_name(const PuzzleModel& model, Integer p);
+
 // folder: ends in "/"; chosen_name: the open dialog's file name box;
 // file_list: the folder's "*.pzm" names in list order.
 LoadResult read_puzzle(const std::string& folder, const std::string& chosen_name,
