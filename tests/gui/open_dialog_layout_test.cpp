@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../support/puzzle_fixture.h"
 #include "app/files/open_dialog.h"
+#include "core/session.h"
 
 namespace kaltis {
 namespace {
@@ -39,6 +44,34 @@ TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
     EXPECT_EQ(d.lbl_ucit->parentWidget(), d.Frame1);
     EXPECT_EQ(d.pic_status->surface_height(), 19);
     EXPECT_FALSE(d.txt_ucit->isEnabled());
+}
+
+// The preview belongs to the dialog's session state: blank until the dialog
+// has been opened once, then the highlighted file's, whose path is what
+// Dalje loads.
+TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("sesija.pzm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(testing::puzzle_file({"AB", "CD"}, {.title = "Sesija"})));
+    file.close();
+    const std::string folder = dir.path().toStdString() + "/";
+
+    reset_session();
+    OpenDialog& d = frm_ucit_snimi();
+    d.Dir1->set_path(folder);
+    sync_lists(1);
+    d.File1->setCurrentRow(0);
+    EXPECT_EQ(d.chosen_name(), "sesija.pzm");
+    EXPECT_EQ(d.lbl_ucit->caption(), "");
+    EXPECT_EQ(session().dialog.previewed_path, "");
+
+    open_dialog(0);
+    EXPECT_EQ(session().dialog.mode, DialogMode::Loading);
+    EXPECT_EQ(session().dialog.previewed_path, folder + "sesija.pzm");
+    EXPECT_EQ(d.lbl_ucit->caption().rfind("Naziv: Sesija", 0), 0u) << d.lbl_ucit->caption();
+    dialog_button(1);
 }
 
 }  // namespace
