@@ -58,11 +58,11 @@ int main(int argc, char** argv) {
         const kaltis::LoadResult result = kaltis::read_puzzle(folder, "krsta002.pzm", names);
         const double loader = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (!result.ok()) {
-            std::fprintf(stderr, "load failed: %s\n", result.error.c_str());
+            std::fprintf(stderr, "load failed: error %d\n", static_cast<int>(result.error().code));
             fs::remove_all(dir);
             return 1;
         }
-        sink += static_cast<std::size_t>(result.puzzle->model.numbered_count());
+        sink += static_cast<std::size_t>(result->model.numbered_count());
 
         start = std::chrono::steady_clock::now();
         for (const std::string& name : names) sink += read_lines(folder + name);

@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     std::ofstream(folder + "velika.pzm", std::ios::binary) << kaltis::bench::large_puzzle_file(shape, 1);
     kaltis::LoadResult loaded = kaltis::read_puzzle(folder, "velika.pzm", {"velika.pzm"});
     if (!loaded.ok()) {
-        std::fprintf(stderr, "load failed: %s\n", loaded.error.c_str());
+        std::fprintf(stderr, "load failed: error %d\n", static_cast<int>(loaded.error().code));
         fs::remove_all(dir);
         return 1;
     }
-    kaltis::PuzzleModel& model = loaded.puzzle->model;
+    kaltis::PuzzleModel& model = loaded->model;
     // Every fifth letter field gets a letter, as in a puzzle half played.
     for (kaltis::Integer r = 1; r <= model.grid_rows(); ++r)
         for (kaltis::Integer c = 1; c <= model.grid_cols(); ++c)

@@ -92,11 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return found->second;
         },
         [&ticks](const kaltis::LoadProgress&) { ++ticks; });
-    if (result.ok()) {
-        require(result.error.empty());
-        check_invariants(*result.puzzle, ticks);
-    } else {
-        require(!result.error.empty());
-    }
+    if (result.ok()) check_invariants(*result, ticks);
     return 0;
 }

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "app/shell/messages.h"
 #include "core/clues/media_archive.h"
+#include "core/files/ascii_text.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/field_rules.h"
 
@@ -32,12 +34,6 @@ bool ends_in_three_zeros(std::uint64_t size, std::uint64_t own_trailing_zeros) {
 
 std::string bytes_word(std::uint64_t n) {
     return n == 1 ? "bajt" : "bajta";
-}
-
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool has_control_byte(const std::string& text) {
@@ -121,7 +117,7 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
     std::sort(listing.begin(), listing.end());
     LoadResult loaded = read_puzzle(folder, name, listing);
     if (!loaded.ok()) {
-        report.errors.push_back(puzzle_file + ": " + loaded.error);
+        report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
         return std::nullopt;
     }
     return loaded;
@@ -257,7 +253,7 @@ CheckReport check_puzzle_media(const std::string& puzzle_file, const std::vector
     CheckReport report;
     const std::optional<LoadResult> loaded = load_checked_puzzle(puzzle_file, report);
     if (!loaded) return report;
-    const PuzzleModel& model = loaded->puzzle->model;
+    const PuzzleModel& model = (*loaded)->model;
 
     const std::map<std::string, std::string> given = given_items(item_files, report);
     check_clue_references(model, report);

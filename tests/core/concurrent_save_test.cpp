@@ -57,10 +57,10 @@ public:
     PuzzleModel load(const std::string& name) const {
         LoadResult result = read_puzzle(path_ + "/", name, {name});
         if (!result.ok()) {
-            ADD_FAILURE() << "load failed: " << result.error;
+            ADD_FAILURE() << "load failed: " << result.error();
             return PuzzleModel{};
         }
-        return std::move(result.puzzle->model);
+        return std::move(result->model);
     }
 
 private:
@@ -130,7 +130,7 @@ Saver start_saving(const PuzzleModel& model, int count) {
     int other = 0;
     int busy = 0;
     for (int i = 0; i < count; ++i)
-        for (const SaveFailure& failure : save_progress(model).failed) ++(failure.reason == SaveError::Busy ? busy : other);
+        for (const SaveFailure& failure : save_progress(model).failed) ++(failure.code == SaveError::Busy ? busy : other);
     const std::string report = std::to_string(other) + " " + std::to_string(busy);
     const bool sent = ::write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
     ::_exit(sent ? 0 : 1);

@@ -46,16 +46,15 @@ TEST(FieldCodeReading, MarksAreReadAtFixedPositionsAfterTheFirstDollar) {
     // With or without an entered letter the marks sit at the same positions.
     for (const std::string code : {"A$0$1$110", "AB$0$1$110"}) {
         SCOPED_TRACE(code);
-        EXPECT_TRUE(mark_is(code, 1, '0'));
-        EXPECT_TRUE(mark_is(code, 3, '1'));  // across word, arc
-        EXPECT_TRUE(mark_is(code, 5, '1'));  // down word
-        EXPECT_TRUE(mark_is(code, 7, '0'));
-        EXPECT_FALSE(mark_is(code, 8, '0'));
-        EXPECT_FALSE(mark_is(code, 0, 'A'));
+        const std::string_view marks = field_marks(code);
+        ASSERT_EQ(marks.size(), 7u);
+        EXPECT_EQ(marks[2], '1');  // across word, arc
+        EXPECT_EQ(marks[4], '1');  // down word
+        EXPECT_EQ(marks.substr(5), "10");  // dashed borders
     }
-    EXPECT_FALSE(mark_is("$1$", 3, '1'));
-    EXPECT_FALSE(mark_is("A", 1, '$'));
-    EXPECT_FALSE(mark_is("", 1, '1'));
+    EXPECT_EQ(field_marks("$1$"), "1$");
+    EXPECT_EQ(field_marks("A"), "");
+    EXPECT_EQ(field_marks(""), "");
 }
 
 struct EntryCase {

@@ -93,8 +93,8 @@ TEST_F(MediaPackTest, PackedItemsExtractBackThroughTheLoadedPuzzle) {
     write_bytes(folder / "proba.pzm", puzzle_text(packed.index_line, "slika.bmp", "zvuk.wav"));
     write_bytes(folder / "proba.pzd", packed.archive);
     LoadResult loaded = read_puzzle(folder.string() + "/", "proba.pzm", {"proba.pzm"});
-    ASSERT_TRUE(loaded.ok()) << loaded.error;
-    PuzzleModel& model = loaded.puzzle->model;
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    PuzzleModel& model = loaded->model;
     model.highlight_col1 = 1;
     model.highlight_row1 = 1;
     for (const PackItem& item : items) {

@@ -1,5 +1,7 @@
 #include "core/files/puzzle_format.h"
 
+#include "core/files/puzzle_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,74 +184,84 @@ std::string small_file(const std::string& eol) {
     return bytes;
 }
 
-TEST(ParseBlock, ReadsTheSameRecordsWhateverTheLineEnds) {
+// The file's records as the loader puts them into the grid: a folder that
+// holds only "mala.pzm" with these bytes.
+LoadResult load_file(const std::string& bytes) {
+    return read_puzzle("/d/", "mala.pzm", {"mala.pzm"},
+                       [&bytes](const std::string& path) -> std::optional<std::string> {
+                           if (path != "/d/mala.pzm") return std::nullopt;
+                           return bytes;
+                       });
+}
+
+void expect_field(const Grid& grid, Integer c, Integer r, const std::string& code, const std::string& clue) {
+    SCOPED_TRACE(testing::Message() << "field " << c << "," << r);
+    EXPECT_EQ(grid.field_code(c, r), code);
+    EXPECT_EQ(grid.clue_record(c, r), clue);
+}
+
+TEST(ReadRecords, TheSameRecordsWhateverTheLineEnds) {
     for (const std::string eol : {"\r\n", "\r", "\n"}) {
         SCOPED_TRACE(testing::PrintToString(eol));
-        const PuzzleBlock block = parse_block(small_file(eol), 2);
-        EXPECT_TRUE(block.complete_header);
-        EXPECT_EQ(block.header[1], "Naziv:Test");
-        EXPECT_EQ(block.header[8], "Vertikalno:0");
-        ASSERT_EQ(block.records.size(), 2u);
-        EXPECT_EQ(block.records_read, 2u);
-        EXPECT_EQ(block.records[0].field_code, "AB$0$1$000");
-        EXPECT_EQ(block.records[0].clue_record, "$10$1$0$Reka, potok$$");
-        EXPECT_EQ(block.records[1].field_code, "$1$");
-        EXPECT_EQ(block.records[1].clue_record, "");
+        const LoadResult result = load_file(small_file(eol));
+        ASSERT_TRUE(result.ok()) << result.error();
+        const PuzzleModel& m = result->model;
+        EXPECT_EQ(m.continuation_media_index, std::vector<std::string>{""});
+        EXPECT_EQ(m.grid_cols(), 2);
+        EXPECT_EQ(m.grid_rows(), 1);
+        expect_field(m.grid, 1, 1, "AB$0$1$000", "$10$1$0$Reka, potok$$");
+        expect_field(m.grid, 2, 1, "$1$", "");
     }
 }
 
-TEST(ParseBlock, MixedLineEndsInOneFile) {
-    const std::string bytes = "idx\rNaziv:T\nDimenzije:  001x001\r\n4\r5\n6\r\n7\r8\n9\rA$0$0$000\n$10$1$0$a;b$$";
-    const PuzzleBlock block = parse_block(bytes, 1);
-    EXPECT_TRUE(block.complete_header);
-    EXPECT_EQ(block.header[0], "idx");
-    EXPECT_EQ(block.header[2], "Dimenzije:  001x001");
-    EXPECT_EQ(block.header[8], "9");
-    EXPECT_EQ(block.records[0].field_code, "A$0$0$000");
-    EXPECT_EQ(block.records[0].clue_record, "$10$1$0$a,b$$");
+TEST(ReadRecords, MixedLineEndsInOneFile) {
+    const std::string bytes =
+        "idx\rNaziv:T\nDimenzije:  002x001\r\n4\r5\n6\r\n7\r8\n9\rA$0$0$000\n$10$1$0$a;b$$\r$1$\r\n";
+    const LoadResult result = load_file(bytes);
+    ASSERT_TRUE(result.ok()) << result.error();
+    const PuzzleModel& m = result->model;
+    EXPECT_EQ(m.continuation_media_index, std::vector<std::string>{"idx"});
+    EXPECT_EQ(m.continuation_layout, ContinuationLayout::Stacked);  // line 9 is "9"
+    expect_field(m.grid, 1, 1, "A$0$0$000", "$10$1$0$a,b$$");
+    expect_field(m.grid, 2, 1, "$1$", "");
 }
 
-TEST(ParseBlock, ShortFileLeavesTheRestOfTheBlockEmpty) {
+TEST(ReadRecords, AShortFileLeavesTheRestOfTheBlockEmpty) {
     std::string bytes = small_file("\r\n");
     bytes.resize(bytes.find("\r\n$1$\r\n") + 2);  // the second record is gone
-    const PuzzleBlock block = parse_block(bytes, 3);
-    ASSERT_EQ(block.records.size(), 3u);
-    EXPECT_EQ(block.records_read, 1u);
-    EXPECT_EQ(block.records[0].field_code, "AB$0$1$000");
-    for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(block.records[i].field_code, "");
-        EXPECT_EQ(block.records[i].clue_record, "");
-    }
+    const LoadResult result = load_file(bytes);
+    ASSERT_TRUE(result.ok()) << result.error();
+    expect_field(result->model.grid, 1, 1, "AB$0$1$000", "$10$1$0$Reka, potok$$");
+    expect_field(result->model.grid, 2, 1, "", "");
+    EXPECT_EQ(result->model.black_field_count, 0);
 }
 
-TEST(ParseBlock, RecordCutAfterItsFieldCodeKeepsTheCode) {
-    const std::string bytes = small_file("\r\n").substr(0, small_file("\r\n").find("$10$"));
-    const PuzzleBlock block = parse_block(bytes, 2);
-    EXPECT_EQ(block.records_read, 1u);
-    EXPECT_EQ(block.records[0].field_code, "AB$0$1$000");
-    EXPECT_EQ(block.records[0].clue_record, "");
+TEST(ReadRecords, ARecordCutAfterItsFieldCodeKeepsTheCode) {
+    std::string bytes = small_file("\r\n");
+    bytes.replace(bytes.find("002x001"), 7, "003x001");
+    bytes.replace(bytes.find("$1$\r\n"), 5, "C$0$0$000");  // the file ends with this code
+    const LoadResult result = load_file(bytes);
+    ASSERT_TRUE(result.ok()) << result.error();
+    expect_field(result->model.grid, 2, 1, "C$0$0$000", "");
+    expect_field(result->model.grid, 3, 1, "", "");
 }
 
-TEST(ParseBlock, RecordsBeyondTheBlockAreNotRead) {
-    const PuzzleBlock block = parse_block(small_file("\r\n") + "C$0$0$000\r\n\r\n", 1);
-    ASSERT_EQ(block.records.size(), 1u);
-    EXPECT_EQ(block.records_read, 1u);
-    EXPECT_EQ(block.records[0].field_code, "AB$0$1$000");
-    EXPECT_TRUE(parse_block(small_file("\r\n"), 0).records.empty());
+TEST(ReadRecords, RecordsBeyondTheBlockAreNotRead) {
+    const LoadResult result = load_file(small_file("\r\n") + "$1$\r\n\r\n");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->model.grid_cols(), 2);
+    EXPECT_EQ(result->model.black_field_count, 1);
+    expect_field(result->model.grid, 2, 1, "$1$", "");
 }
 
-TEST(ParseBlock, FewerThanNineLinesIsAnIncompleteHeaderWithoutRecords) {
-    for (const std::string bytes : {"", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n", "\r\n\r\n"}) {
+TEST(ReadRecords, FewerThanNineLinesIsAnIncompleteHeader) {
+    for (const std::string bytes :
+         {"", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh", "\r\n\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        const PuzzleBlock block = parse_block(bytes, 2);
-        EXPECT_FALSE(block.complete_header);
-        EXPECT_EQ(block.records_read, 0u);
-        ASSERT_EQ(block.records.size(), 2u);
-        EXPECT_EQ(block.records[0].field_code, "");
+        const LoadResult result = load_file(bytes);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code, LoadError::IncompleteHeader);
     }
-    const PuzzleBlock eight = parse_block("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh", 0);
-    EXPECT_EQ(eight.header[7], "h");
-    EXPECT_EQ(eight.header[8], "");
 }
 
 TEST(ParseHeader, GivesOnlyTheNineHeaderLines) {
@@ -285,6 +297,16 @@ std::string read_fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The records after the header, cut by the format's pieces: lines, and the
+// clue line as it enters the model.
+std::vector<Field> records_of(const std::string& bytes) {
+    const std::vector<std::string> lines = split_lines(bytes);
+    std::vector<Field> records;
+    for (std::size_t i = header_line_count; i + 1 < lines.size(); i += 2)
+        records.push_back({lines[i], read_clue_line(lines[i + 1])});
+    return records;
+}
+
 TEST(RoundTrip, ReadingAndWritingAFileKeepsEveryByteButTurnsSemicolonsIntoCommas) {
     const std::string original = read_fixture("round_trip.pzm");
     ASSERT_FALSE(original.empty()) << "missing fixture round_trip.pzm";
@@ -297,25 +319,24 @@ TEST(RoundTrip, ReadingAndWritingAFileKeepsEveryByteButTurnsSemicolonsIntoCommas
     ASSERT_EQ(size.cols, 3);
     ASSERT_EQ(size.rows, 2);
     EXPECT_EQ(read_layout(header), ContinuationLayout::None);
-
-    const PuzzleBlock block = parse_block(original, static_cast<std::size_t>(size.cols * size.rows));
-    EXPECT_EQ(block.records_read, 6u);
+    const std::vector<Field> records = records_of(original);
+    EXPECT_EQ(records.size(), 6u);
 
     std::string expected = original;
     std::replace(expected.begin(), expected.end(), ';', ',');
-    EXPECT_EQ(write_block(block.header, block.records), expected);
+    EXPECT_EQ(write_block(header, records), expected);
 }
 
 TEST(RoundTrip, EnteredLettersWrittenBackAreReadAgain) {
     const std::string original = read_fixture("round_trip.pzm");
-    PuzzleBlock block = parse_block(original, 6);
-    ASSERT_EQ(block.records[0].field_code, "S$0$1$000");
-    block.records[0].field_code = "SX$0$1$000";
-    const PuzzleBlock again = parse_block(write_block(block.header, block.records), 6);
-    EXPECT_EQ(again.records[0].field_code, "SX$0$1$000");
-    EXPECT_EQ(again.records[0].clue_record, "$10$1$0$Snevanje, sanak$$");
-    EXPECT_EQ(again.records[4].field_code, "D$0$1$001");
-    EXPECT_EQ(again.records[4].clue_record, "$10$4$0$/da.bmp/Potvrdna re~$$");
+    std::vector<Field> records = records_of(original);
+    ASSERT_EQ(records[0].field_code, "S$0$1$000");
+    records[0].field_code = "SX$0$1$000";
+    const std::vector<Field> again = records_of(write_block(parse_header(original), records));
+    EXPECT_EQ(again[0].field_code, "SX$0$1$000");
+    EXPECT_EQ(again[0].clue_record, "$10$1$0$Snevanje, sanak$$");
+    EXPECT_EQ(again[4].field_code, "D$0$1$001");
+    EXPECT_EQ(again[4].clue_record, "$10$4$0$/da.bmp/Potvrdna re~$$");
 }
 
 }  // namespace

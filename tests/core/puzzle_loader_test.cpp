@@ -130,8 +130,8 @@ void expect_start(const WordStart& start, Long code, Long col, Long row) {
 TEST(ReadPuzzle, AssemblesSideBySideContinuationsAroundTheOpenedOne) {
     Folder folder = side_by_side();
     const LoadResult result = folder.load("krsta002.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const LoadedPuzzle& loaded = *result.puzzle;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const LoadedPuzzle& loaded = *result;
     const PuzzleModel& m = loaded.model;
 
     EXPECT_EQ(m.continuation_digits, 3);
@@ -178,8 +178,8 @@ TEST(ReadPuzzle, AssemblesSideBySideContinuationsAroundTheOpenedOne) {
 TEST(ReadPuzzle, StartsWithAFreshSelection) {
     Folder folder = side_by_side();
     const LoadResult result = folder.load("krsta001.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const PuzzleModel& m = result.puzzle->model;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const PuzzleModel& m = result->model;
     EXPECT_EQ(m.selection_direction, 1);
     for (const Integer value : {m.click_col, m.click_row, m.selection_col1, m.selection_col2, m.selection_row1,
                                 m.selection_row2, m.highlight_col1, m.highlight_col2, m.highlight_row1,
@@ -190,8 +190,8 @@ TEST(ReadPuzzle, StartsWithAFreshSelection) {
 TEST(ReadPuzzle, FillsAMissingContinuationWithMissingFields) {
     Folder folder = side_by_side({2, 3});
     const LoadResult result = folder.load("krsta002.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const LoadedPuzzle& loaded = *result.puzzle;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const LoadedPuzzle& loaded = *result;
     const PuzzleModel& m = loaded.model;
 
     EXPECT_EQ(m.grid_cols(), 39);
@@ -236,18 +236,18 @@ TEST(ReadPuzzle, PlacesTheWindowOnTheOpenedContinuationWithinTheGrid) {
         folder.put_unlisted("krsta000.pzm", make_puzzle(block_13x2, 6).bytes());
         folder.put_unlisted("krsta007.pzm", make_puzzle(block_13x2, 6).bytes());
         const LoadResult result = folder.load(c.chosen);
-        ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_EQ(result.puzzle->model.continuation_count, 3);
-        EXPECT_EQ(result.puzzle->model.view_col, c.view_col);
-        EXPECT_EQ(result.puzzle->model.view_row, c.view_row);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(result->model.continuation_count, 3);
+        EXPECT_EQ(result->model.view_col, c.view_col);
+        EXPECT_EQ(result->model.view_row, c.view_row);
     }
 }
 
 TEST(ReadPuzzle, StacksContinuationsAndNumbersRowByRow) {
     Folder folder = stacked();
     const LoadResult result = folder.load("krsta002.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const LoadedPuzzle& loaded = *result.puzzle;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const LoadedPuzzle& loaded = *result;
     const PuzzleModel& m = loaded.model;
 
     EXPECT_EQ(m.continuation_layout, ContinuationLayout::Stacked);
@@ -270,8 +270,8 @@ TEST(ReadPuzzle, ReadsAPuzzleInOneFile) {
     Folder folder;
     folder.put("mala.pzm", make_puzzle({"ABC", "D#E", "FGH"}).bytes());
     const LoadResult result = folder.load("mala.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const PuzzleModel& m = result.puzzle->model;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const PuzzleModel& m = result->model;
     EXPECT_EQ(m.continuation_digits, 0);
     EXPECT_EQ(m.continuation_prefix, "mala");
     EXPECT_EQ(m.opened_continuation, 1);
@@ -307,9 +307,9 @@ TEST(ReadPuzzle, StartWordIsTheSmallestNumberInTheWindowWhateverItsDirection) {
         folder.put("dugac001.pzm", make_puzzle(c.block, 9).bytes());
         folder.put("dugac002.pzm", make_puzzle(c.block, 9).bytes());
         const LoadResult result = folder.load("dugac002.pzm");
-        ASSERT_TRUE(result.ok()) << result.error;
-        EXPECT_EQ(result.puzzle->model.view_row, 16);
-        EXPECT_EQ(result.puzzle->start_number, c.start_number);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(result->model.view_row, 16);
+        EXPECT_EQ(result->start_number, c.start_number);
     }
 }
 
@@ -321,8 +321,8 @@ TEST(ReadPuzzle, FindsContinuationsWithoutRegardToCaseButOpensThemAsListed) {
     folder.put("Krsta001.pzm", make_puzzle(block_13x2, 6, "m1").bytes());
     folder.put("KRSTA004.pzm", make_puzzle(block_13x2, 6, "m4").bytes());
     const LoadResult result = folder.load("Krsta001.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const PuzzleModel& m = result.puzzle->model;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const PuzzleModel& m = result->model;
     EXPECT_EQ(m.continuation_count, 3);
     EXPECT_EQ(m.continuation_state, (std::vector<Integer>{1, 2, 3}));
     EXPECT_EQ(m.continuation_media_index, (std::vector<std::string>{"m1", "m2", "m3"}));
@@ -338,7 +338,7 @@ TEST(ReadPuzzle, APrefixInAnotherCaseFindsNoContinuation) {
     folder.put_unlisted("KRSTA002.pzm", make_puzzle(block_13x2, 6).bytes());
     const LoadResult result = folder.load("KRSTA002.pzm");
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error, load_error::no_continuation);
+    EXPECT_EQ(result.error().code, LoadError::NoContinuation);
 }
 
 TEST(ReadPuzzle, AFurtherDotKeepsTheHeaderOfTheOpenedFileButNotItsRecords) {
@@ -348,25 +348,23 @@ TEST(ReadPuzzle, AFurtherDotKeepsTheHeaderOfTheOpenedFileButNotItsRecords) {
     const LoadResult missing = single.load("moja.nova.pzm");
     EXPECT_FALSE(missing.ok());
     // The message names the file that was looked for, not the empty window.
-    EXPECT_EQ(missing.error, std::string(load_error::block_file_missing) + "moja.pzm" +
-                                 load_error::block_file_missing_reason);
+    EXPECT_EQ(missing.error(), (Error<LoadError>{LoadError::BlockFileMissing, "moja.pzm"}));
     // The same for a continuation whose own block file is not there.
     Folder lone;
     lone.put("krsta002.v2.pzm", make_puzzle(block_13x2, 6).bytes());
-    EXPECT_EQ(lone.load("krsta002.v2.pzm").error, std::string(load_error::block_file_missing) + "krsta002.pzm" +
-                                                      load_error::block_file_missing_reason);
+    EXPECT_EQ(lone.load("krsta002.v2.pzm").error(), (Error<LoadError>{LoadError::BlockFileMissing, "krsta002.pzm"}));
 
     // In continuations the records come from the continuation files.
     Folder folder = side_by_side();
     folder.put("krsta002.stara.pzm", make_puzzle(block_13x2, 7).bytes());  // stacked header
     const LoadResult result = folder.load("krsta002.stara.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const PuzzleModel& m = result.puzzle->model;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const PuzzleModel& m = result->model;
     EXPECT_EQ(m.continuation_layout, ContinuationLayout::Stacked);
     EXPECT_EQ(m.grid_cols(), 13);
     EXPECT_EQ(m.grid_rows(), 6);
     EXPECT_EQ(m.continuation_media_index, (std::vector<std::string>{"m1", "m2", "m3"}));
-    EXPECT_EQ(result.puzzle->title_file_name, "krsta002.stara.pzm");
+    EXPECT_EQ(result->title_file_name, "krsta002.stara.pzm");
 }
 
 TEST(ReadPuzzle, KeepsEnteredLettersAndTurnsSemicolonsOfCluesIntoCommas) {
@@ -378,8 +376,8 @@ TEST(ReadPuzzle, KeepsEnteredLettersAndTurnsSemicolonsOfCluesIntoCommas) {
     Folder folder;
     folder.put("mala.pzm", text.bytes());
     const LoadResult result = folder.load("mala.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const Grid& grid = result.puzzle->model.grid;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const Grid& grid = result->model.grid;
     EXPECT_EQ(entered_letter(grid.field_code(1, 1)), 'R');
     EXPECT_EQ(entered_letter(grid.field_code(2, 1)), std::nullopt);
     EXPECT_EQ(grid.clue_record(1, 1), "$11$7$0$Reka, potok \x8d\x8a\xe8$Grad,$");
@@ -420,14 +418,14 @@ TEST(ReadPuzzle, CountsTheWordsOfTheClueRecordsNotTheFieldCodeMarks) {
         Folder folder;
         folder.put("jedan.pzm", text.bytes());
         const LoadResult result = folder.load("jedan.pzm");
-        ASSERT_TRUE(result.ok()) << result.error;
-        const PuzzleModel& m = result.puzzle->model;
+        ASSERT_TRUE(result.ok()) << result.error();
+        const PuzzleModel& m = result->model;
         EXPECT_EQ(m.across_count, c.across + 1);
         EXPECT_EQ(m.down_count, c.down);
         EXPECT_EQ(m.black_field_count, c.black + 2);
         // The same counts as the numbering gives the clue panes.
-        EXPECT_EQ(m.across_count, result.puzzle->across_word_count);
-        EXPECT_EQ(m.down_count, result.puzzle->down_word_count);
+        EXPECT_EQ(m.across_count, result->across_word_count);
+        EXPECT_EQ(m.down_count, result->down_word_count);
     }
 }
 
@@ -455,11 +453,11 @@ TEST(ReadPuzzle, ReadsTheSameGridWhateverTheLineEnds) {
         Folder folder;
         folder.put("mala.pzm", bytes);
         const LoadResult result = folder.load("mala.pzm");
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         for (Integer r = 1; r <= 3; ++r) {
             for (Integer c = 1; c <= 3; ++c) {
-                EXPECT_EQ(result.puzzle->model.grid.at(c, r).field_code, expected.puzzle->model.grid.at(c, r).field_code);
-                EXPECT_EQ(result.puzzle->model.grid.at(c, r).clue_record, expected.puzzle->model.grid.at(c, r).clue_record);
+                EXPECT_EQ(result->model.grid.at(c, r).field_code, expected->model.grid.at(c, r).field_code);
+                EXPECT_EQ(result->model.grid.at(c, r).clue_record, expected->model.grid.at(c, r).clue_record);
             }
         }
     }
@@ -475,8 +473,8 @@ TEST(ReadPuzzle, AShortFileLeavesTheRestOfItsBlockEmptyAndExtraRecordsAreIgnored
     Folder folder;
     folder.put("kratka.pzm", cut);
     const LoadResult result = folder.load("kratka.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const Grid& grid = result.puzzle->model.grid;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const Grid& grid = result->model.grid;
     EXPECT_EQ(grid.field_code(2, 1), text.records[1].field_code);
     EXPECT_EQ(grid.clue_record(2, 1), "");
     EXPECT_EQ(grid.field_code(3, 1), "");
@@ -485,8 +483,8 @@ TEST(ReadPuzzle, AShortFileLeavesTheRestOfItsBlockEmptyAndExtraRecordsAreIgnored
     Folder longer;
     longer.put("duga.pzm", bytes + "Z$0$1$100\r\n$11$7$0$x$y$\r\n");
     const LoadResult extra = longer.load("duga.pzm");
-    ASSERT_TRUE(extra.ok()) << extra.error;
-    EXPECT_EQ(extra.puzzle->model.numbered_count(), 3);
+    ASSERT_TRUE(extra.ok()) << extra.error();
+    EXPECT_EQ(extra->model.numbered_count(), 3);
 }
 
 TEST(ReadPuzzle, TicksOncePerHeaderLineRecordMissingFieldAndNumberingVisit) {
@@ -511,7 +509,7 @@ TEST(ReadPuzzle, TicksOncePerHeaderLineRecordMissingFieldAndNumberingVisit) {
             if (progress.line_due) ++lines;
             step = progress.progress_step;
         });
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         EXPECT_EQ(step, c.step);
         EXPECT_EQ(ticks, c.ticks);
         EXPECT_EQ(lines, c.ticks);  // a step of 1 draws a line at every tick
@@ -539,8 +537,8 @@ TEST(ReadPuzzle, ALoneLastOfNineHundredNinetyNineContinuationsLoads) {
     Folder folder;
     folder.put("abcde999.pzm", make_puzzle({"ABC", "D#E", "FGH"}, 6).bytes());
     const LoadResult result = folder.load("abcde999.pzm");
-    ASSERT_TRUE(result.ok()) << result.error;
-    const PuzzleModel& m = result.puzzle->model;
+    ASSERT_TRUE(result.ok()) << result.error();
+    const PuzzleModel& m = result->model;
     EXPECT_EQ(m.continuation_count, 999);
     EXPECT_EQ(m.grid_cols(), 2997);
     EXPECT_EQ(m.continuation_state.front(), -1);
@@ -554,7 +552,7 @@ struct BadCase {
     std::vector<std::pair<std::string, std::string>> files;  // listed, readable
     std::vector<std::string> unreadable;                     // listed only
     std::string chosen;
-    std::string error;
+    Error<LoadError> error;
 };
 
 std::string header_with_dimensions(const std::string& dimensions, int flag_line = 0) {
@@ -568,40 +566,40 @@ TEST(ReadPuzzle, RefusesWhatCannotBeLoaded) {
     std::string eight_lines;
     for (int i = 0; i < 8; ++i) eight_lines += "Naziv:Proba\r\n";
     const std::vector<BadCase> cases = {
-        {"name without a dot", {{"mala", good}}, {}, "mala", load_error::no_extension},
-        {"empty name", {}, {}, "", load_error::no_extension},
-        {"prefix not five characters", {{"abc123.pzm", good}}, {}, "abc123.pzm", load_error::no_continuation},
-        {"digits only", {{"123.pzm", good}}, {}, "123.pzm", load_error::no_continuation},
-        {"only continuation 0", {{"krsta000.pzm", good}}, {}, "krsta000.pzm", load_error::no_continuation},
-        {"opened file missing", {}, {}, "mala.pzm", load_error::unreadable},
-        {"opened file unreadable", {}, {"mala.pzm"}, "mala.pzm", load_error::unreadable},
+        {"name without a dot", {{"mala", good}}, {}, "mala", {LoadError::NoExtension}},
+        {"empty name", {}, {}, "", {LoadError::NoExtension}},
+        {"prefix not five characters", {{"abc123.pzm", good}}, {}, "abc123.pzm", {LoadError::NoContinuation}},
+        {"digits only", {{"123.pzm", good}}, {}, "123.pzm", {LoadError::NoContinuation}},
+        {"only continuation 0", {{"krsta000.pzm", good}}, {}, "krsta000.pzm", {LoadError::NoContinuation}},
+        {"opened file missing", {}, {}, "mala.pzm", {LoadError::Unreadable}},
+        {"opened file unreadable", {}, {"mala.pzm"}, "mala.pzm", {LoadError::Unreadable}},
         {"continuation unreadable",
          {{"krsta001.pzm", make_puzzle({"ABC", "D#E", "FGH"}, 6).bytes()}},
          {"krsta002.pzm"},
          "krsta001.pzm",
-         std::string(load_error::continuation_unreadable) + "krsta002.pzm"},
-        {"empty file", {{"mala.pzm", ""}}, {}, "mala.pzm", load_error::incomplete_header},
-        {"eight header lines", {{"mala.pzm", eight_lines}}, {}, "mala.pzm", load_error::incomplete_header},
+         {LoadError::ContinuationUnreadable, "krsta002.pzm"}},
+        {"empty file", {{"mala.pzm", ""}}, {}, "mala.pzm", {LoadError::IncompleteHeader}},
+        {"eight header lines", {{"mala.pzm", eight_lines}}, {}, "mala.pzm", {LoadError::IncompleteHeader}},
         {"dimension line too short", {{"mala.pzm", header_with_dimensions("Dimenzije:  ")}}, {}, "mala.pzm",
-         load_error::bad_dimensions},
+         {LoadError::BadDimensions}},
         {"no dimension digits", {{"mala.pzm", header_with_dimensions("Dimenzije:  abcxdef")}}, {}, "mala.pzm",
-         load_error::bad_dimensions},
+         {LoadError::BadDimensions}},
         {"zero columns", {{"mala.pzm", header_with_dimensions("Dimenzije:  000x005")}}, {}, "mala.pzm",
-         load_error::bad_dimensions},
+         {LoadError::BadDimensions}},
         {"zero rows", {{"mala.pzm", header_with_dimensions("Dimenzije:  005x000")}}, {}, "mala.pzm",
-         load_error::bad_dimensions},
+         {LoadError::BadDimensions}},
         {"one file over the field limit", {{"mala.pzm", header_with_dimensions("Dimenzije:  128x128")}}, {},
-         "mala.pzm", load_error::too_large},
+         "mala.pzm", {LoadError::TooLarge}},
         {"continuations over the field limit", {{"abcde999.pzm", header_with_dimensions("Dimenzije:  017x001", 6)}},
-         {}, "abcde999.pzm", load_error::too_large},
+         {}, "abcde999.pzm", {LoadError::TooLarge}},
         {"continuations beyond 16 bits", {{"abcde999.pzm", header_with_dimensions("Dimenzije:  999x999", 7)}}, {},
-         "abcde999.pzm", load_error::too_large},
+         "abcde999.pzm", {LoadError::TooLarge}},
         {"no numbered field", {{"mala.pzm", make_puzzle({"##", "##"}).bytes()}}, {}, "mala.pzm",
-         load_error::no_word_in_window},
+         {LoadError::NoWordInWindow}},
         {"more numbers than the table holds", {{"mala.pzm", make_puzzle({"AB", "CD"}).bytes()}}, {}, "mala.pzm",
-         load_error::too_many_words},
+         {LoadError::TooManyWords}},
         {"a single field", {{"mala.pzm", make_puzzle({"A"}).bytes()}}, {}, "mala.pzm",
-         load_error::no_word_in_window},
+         {LoadError::NoWordInWindow}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -609,8 +607,8 @@ TEST(ReadPuzzle, RefusesWhatCannotBeLoaded) {
         for (const auto& [name, bytes] : c.files) folder.put(name, bytes);
         for (const auto& name : c.unreadable) folder.list_unreadable(name);
         const LoadResult result = folder.load(c.chosen);
-        EXPECT_FALSE(result.puzzle.has_value());
-        EXPECT_EQ(result.error, c.error);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.error);
     }
 }
 
@@ -620,7 +618,7 @@ TEST(ReadPuzzle, AWindowWithoutWordsIsRefusedEvenWhenOtherContinuationsHaveSome)
     folder.put("krsta002.pzm", make_puzzle(std::vector<std::string>(15, "##"), 7).bytes());
     const LoadResult result = folder.load("krsta002.pzm");
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error, load_error::no_word_in_window);
+    EXPECT_EQ(result.error().code, LoadError::NoWordInWindow);
 }
 
 class DiskFolder : public testing::Test {
@@ -656,9 +654,9 @@ TEST_F(DiskFolder, LoadsContinuationsFromDiskByTheirListedNames) {
     write("krsta001.PZM", make_puzzle(block_13x2, 6, "m1").bytes());
     write("krsta002.pzm", make_puzzle(block_13x2, 6, "m2").bytes());
     const LoadResult result = read_puzzle(folder(), "krsta002.pzm", {"krsta001.PZM", "krsta002.pzm"});
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.puzzle->model.continuation_state, (std::vector<Integer>{1, 2}));
-    EXPECT_EQ(result.puzzle->model.continuation_media_index, (std::vector<std::string>{"m1", "m2"}));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->model.continuation_state, (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(result->model.continuation_media_index, (std::vector<std::string>{"m1", "m2"}));
 }
 
 }  // namespace

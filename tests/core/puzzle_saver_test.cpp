@@ -142,10 +142,10 @@ public:
         }
         LoadResult result = read_puzzle(path_ + "/", chosen, listed);
         if (!result.ok()) {
-            ADD_FAILURE() << "load of " << chosen << " failed: " << result.error;
+            ADD_FAILURE() << "load of " << chosen << " failed: " << result.error();
             return PuzzleModel{};
         }
-        return std::move(result.puzzle->model);
+        return std::move(result->model);
     }
 
 private:
@@ -174,7 +174,7 @@ SaveResult save_with_file_size_limit(const PuzzleModel& model, rlim_t limit) {
         std::string report;
         for (const std::string& path : result.saved) report += "s" + path + "\n";
         for (const SaveFailure& failure : result.failed)
-            report += "f" + std::to_string(static_cast<int>(failure.reason)) + " " + failure.path + "\n";
+            report += "f" + std::to_string(static_cast<int>(failure.code)) + " " + failure.detail + "\n";
         const ssize_t written = ::write(pipe_ends[1], report.data(), report.size());
         ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
     }
@@ -192,7 +192,7 @@ SaveResult save_with_file_size_limit(const PuzzleModel& model, rlim_t limit) {
             result.saved.push_back(line.substr(1));
         } else {
             const auto blank = line.find(' ');
-            result.failed.push_back({line.substr(blank + 1), static_cast<SaveError>(std::stoi(line.substr(1, blank - 1)))});
+            result.failed.push_back({static_cast<SaveError>(std::stoi(line.substr(1, blank - 1))), line.substr(blank + 1)});
         }
     }
     return result;
@@ -438,7 +438,7 @@ TEST(SaveProgressFaults, AFileThatCannotBeSavedStaysAsItWasAndTheOthersAreSaved)
 
         const SaveResult result = c.full_disk ? save_with_file_size_limit(puzzle.model, 10000) : save_progress(puzzle.model);
         EXPECT_EQ(result.saved, (std::vector<std::string>{dir.path("krsta001.pzm"), dir.path("krsta003.pzm")}));
-        EXPECT_EQ(result.failed, (std::vector<SaveFailure>{{dir.path("krsta002.pzm"), c.reason}}));
+        EXPECT_EQ(result.failed, (std::vector<SaveFailure>{{c.reason, dir.path("krsta002.pzm")}}));
         EXPECT_EQ(dir.bytes("krsta001.pzm"), puzzle.saved_bytes(1));
         EXPECT_EQ(dir.bytes("krsta003.pzm"), puzzle.saved_bytes(3));
         // Everything else, file 2 and whatever sits under its temporary name
@@ -464,7 +464,7 @@ TEST(SaveProgressFaults, ReadOnlyFolderKeepsEveryFile) {
     ::chmod(dir.dir().c_str(), 0700);
     EXPECT_TRUE(result.saved.empty());
     ASSERT_EQ(result.failed.size(), 3u);
-    for (const SaveFailure& failure : result.failed) EXPECT_EQ(failure.reason, SaveError::NoFolderPermission);
+    for (const SaveFailure& failure : result.failed) EXPECT_EQ(failure.code, SaveError::NoFolderPermission);
     EXPECT_TRUE(dir.snapshot() == before);
 }
 

@@ -140,7 +140,7 @@ TEST_F(SettingsSafety, ALinkAnywhereOnTheWayIsNeverFollowed) {
         const auto outside_before = tree(outside_);
         const auto program_before = tree(program_);
 
-        EXPECT_EQ(write_settings_file(app_folder(), user_path(), cyrillic_unikod()), c.user_folder_takes_it);
+        EXPECT_EQ(write_settings_file(app_folder(), user_path(), cyrillic_unikod()).ok(), c.user_folder_takes_it);
 
         EXPECT_EQ(tree(outside_), outside_before);
         // The link itself stays as it was: it is not the program's to replace.
@@ -174,7 +174,7 @@ TEST_F(SettingsSafety, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporary
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{20, 20};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool written = write_settings_file(app_folder(), "", cyrillic_unikod());
+        const bool written = write_settings_file(app_folder(), "", cyrillic_unikod()).ok();
         ::_exit(written ? 1 : 0);
     }
     int status = 0;
@@ -190,7 +190,7 @@ TEST_F(SettingsSafety, TheOldFileIsReplacedWholeNotRewrittenInPlaceAndKeepsItsMo
     // A second name for the old file: a rewrite in place would change it too.
     fs::create_hard_link(program_ / m_kaltis(), outside_ / "second_name.txt");
 
-    ASSERT_TRUE(write_settings_file(app_folder(), "", cyrillic_unikod()));
+    ASSERT_TRUE(write_settings_file(app_folder(), "", cyrillic_unikod()).ok());
     EXPECT_EQ(contents(program_ / m_kaltis()), format_settings(cyrillic_unikod()));
     EXPECT_EQ(contents(outside_ / "second_name.txt"), old_settings);
     EXPECT_EQ(fs::status(program_ / m_kaltis()).permissions() & fs::perms::all,

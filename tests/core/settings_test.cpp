@@ -157,7 +157,7 @@ protected:
 };
 
 TEST_F(SettingsFile, LivesInTheProgramFolderWhenItCanBeWritten) {
-    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()));
+    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()).ok());
     EXPECT_EQ(contents(program_file()), format_settings(cyrillic_unikod()));
     EXPECT_FALSE(fs::exists(user_));
     expect_cyrillic_unikod(read_settings_file(program_, user_));
@@ -180,7 +180,7 @@ TEST_F(SettingsFile, StaleUserCopyDoesNotOverrideTheProgramFolder) {
 // Even root cannot write a file over a folder of the same name.
 TEST_F(SettingsFile, GoesToTheUserFolderWhenTheProgramFolderCannotTakeIt) {
     fs::create_directory(program_file());
-    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()));
+    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()).ok());
     EXPECT_EQ(contents(user_), format_settings(cyrillic_unikod()));
     expect_cyrillic_unikod(read_settings_file(program_, user_));
 }
@@ -191,15 +191,15 @@ TEST_F(SettingsFile, ReadOnlyProgramFolderUsesTheUserCopyThenTheInstalledFile) {
     fs::permissions(program_file(), fs::perms::owner_read);
     fs::permissions(program_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(read_settings_file(program_, user_).folder, "/inst/");
-    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()));
+    ASSERT_TRUE(write_settings_file(program_, user_, cyrillic_unikod()).ok());
     expect_cyrillic_unikod(read_settings_file(program_, user_));
 }
 
 TEST_F(SettingsFile, NowhereToWriteIsReportedNotFatal) {
     fs::create_directory(program_file());
-    EXPECT_FALSE(write_settings_file(program_, "", cyrillic_unikod()));
+    EXPECT_FALSE(write_settings_file(program_, "", cyrillic_unikod()).ok());
     fs::create_directories(user_);  // the user's file name taken by a folder too
-    EXPECT_FALSE(write_settings_file(program_, user_, cyrillic_unikod()));
+    EXPECT_FALSE(write_settings_file(program_, user_, cyrillic_unikod()).ok());
 }
 
 TEST_F(SettingsFile, PipeInPlaceOfTheFileDoesNotBlockStartUp) {

@@ -27,10 +27,10 @@ bool blank_only(const std::string& s) { return s.find_first_not_of(' ') == std::
 // The view then shows the clue text alone (or a short copy); the log says why.
 void log_media_result(const std::string& name, const MediaResult& result) {
     if (result.error != MediaError::none)
-        platform::log_info(platform::LogCategory::Media,
+        platform::log(platform::LogArea::media,
                            "media item \"" + name + "\" not shown: " + std::string(media_error_text(result.error)));
     else if (result.truncated)
-        platform::log_info(platform::LogCategory::Media,
+        platform::log(platform::LogArea::media,
                            "media item \"" + name + "\": the archive ends inside it, the copy is short");
 }
 

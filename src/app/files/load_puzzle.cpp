@@ -6,6 +6,8 @@
 #include "core/files/puzzle_loader.h"
 #include "core/model/puzzle_model.h"
 #include "platform/desktop.h"
+#include "platform/log.h"
+#include "app/shell/messages.h"
 #include "app/shell/main_window.h"
 #include "app/solving/script.h"
 #include "app/view/clue_mark.h"
@@ -54,6 +56,17 @@ void enable_after_first_load(MainWindow& w) {
     app.no_puzzle_yet = 0;
 }
 
+// A continuation that is not in the folder loads as missing fields, which
+// the user sees but is not told why.
+void log_missing_continuations(const PuzzleModel& model) {
+    for (std::size_t i = 0; i < model.continuation_state.size(); ++i) {
+        if (model.continuation_state[i] >= 0) continue;
+        const auto p = static_cast<Integer>(i + 1);
+        platform::log(platform::LogArea::load, "continuation " + std::to_string(p) + " not in the folder (" +
+                                                   block_file_name(model, p) + "): its fields are missing");
+    }
+}
+
 }  // namespace
 
 std::string title_with_file_name(const std::string& title, const std::string& file_name) {
@@ -70,10 +83,13 @@ bool load_puzzle(const LoadRequest& request) {
     LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_file_bytes,
                                     draw_progress_line);
     if (!result.ok()) {
-        platform::show_message(&frm_ucit_snimi(), result.error);
+        const std::string message = load_message(result.error());
+        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " + message);
+        platform::show_message(&frm_ucit_snimi(), message);
         return false;
     }
-    LoadedPuzzle& loaded = *result.puzzle;
+    LoadedPuzzle& loaded = *result;
+    log_missing_continuations(loaded.model);
 
     unmark_clue(puzzle().selection_direction);
     puzzle() = std::move(loaded.model);

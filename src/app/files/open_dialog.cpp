@@ -6,6 +6,8 @@
 #include "app/files/load_puzzle.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "platform/log.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 
@@ -17,10 +19,32 @@ using platform::FontSpec;
 using platform::place;
 
 OpenDialog* the_dialog = nullptr;
-int dialog_mode = 0;
 
 const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
 const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
+
+struct Place {
+    int left, top, width, height;  // twips
+};
+
+struct ControlDesign {
+    const char* name;
+    Place at;  // in the dialog; lbl_ucit's in Frame1
+};
+
+constexpr std::array<ControlDesign, 9> control_designs{{
+    {"txt_ucit", {180, 150, 2655, 285}},
+    {"pic_status", {2940, 150, 2280, 285}},
+    {"Dir1", {180, 510, 2655, 1380}},
+    {"File1", {2940, 510, 2295, 1260}},
+    {"cmd_ucit_0", {2940, 2010, 1100, 360}},
+    {"cmd_ucit_1", {4140, 2010, 1100, 360}},
+    {"Drive1", {150, 2040, 2685, 315}},
+    {"Frame1", {150, 2520, 5055, 2340}},
+    {"lbl_ucit", {150, 270, 4725, 1890}},
+}};
+
+constexpr std::array<const char*, 2> button_captions{"&Dalje", "&Prekid"};
 
 // The folder may have changed while the dialog was closed (a puzzle copied
 // in, a stick plugged in, the folder itself removed), and the loader finds
@@ -51,47 +75,47 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
 
+    // Made in the order of the table, which is the order of the keyboard
+    // focus; each takes its name and its place from its row.
+    std::size_t next = 0;
+    const auto design = [&next](QWidget* control) {
+        const ControlDesign& d = control_designs[next++];
+        control->setObjectName(d.name);
+        place(*control, d.at.left, d.at.top, d.at.width, d.at.height);
+    };
+
     txt_ucit = new platform::EntryBox(this, FontSpec{"MS Sans Serif", 8.25, false, false, 0});
-    txt_ucit->setObjectName("txt_ucit");
+    design(txt_ucit);
     txt_ucit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(*txt_ucit, 180, 150, 2655, 285);
     txt_ucit->setEnabled(false);
 
-    pic_status = new platform::PictureBox(this, platform::px(2280), platform::px(285));
-    pic_status->setObjectName("pic_status");
-    place(*pic_status, 2940, 150, 2280, 285);
+    const Place status = control_designs[next].at;
+    pic_status = new platform::PictureBox(this, platform::px(status.width), platform::px(status.height));
+    design(pic_status);
 
     Dir1 = new platform::FolderList(this);
-    Dir1->setObjectName("Dir1");
-    place(*Dir1, 180, 510, 2655, 1380);
+    design(Dir1);
 
     File1 = new platform::FileList(this);
-    File1->setObjectName("File1");
-    place(*File1, 2940, 510, 2295, 1260);
+    design(File1);
 
-    const std::array<const char*, 2> captions{"&Dalje", "&Prekid"};
-    const std::array<int, 2> lefts{2940, 4140};
     for (int i = 0; i < 2; ++i) {
         cmd_ucit[i] = new platform::CommandButton(this, kaltis_9_75);
-        cmd_ucit[i]->setObjectName(QString("cmd_ucit_%1").arg(i));
-        cmd_ucit[i]->set_caption(captions[i]);
-        place(*cmd_ucit[i], lefts[i], 2010, 1100, 360);
+        design(cmd_ucit[i]);
+        cmd_ucit[i]->set_caption(button_captions[static_cast<std::size_t>(i)]);
         cmd_ucit[i]->on_click = [i] { dialog_button(i); };
     }
 
     Drive1 = new platform::DriveList(this);
-    Drive1->setObjectName("Drive1");
-    place(*Drive1, 150, 2040, 2685, 315);
+    design(Drive1);
 
     Frame1 = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
-    Frame1->setObjectName("Frame1");
     Frame1->setFont(platform::make_font(kaltis_9_75));
-    place(*Frame1, 150, 2520, 5055, 2340);
+    design(Frame1);
     lbl_ucit = new platform::Label(Frame1, preview_font);
-    lbl_ucit->setObjectName("lbl_ucit");
+    design(lbl_ucit);
     lbl_ucit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_ucit->setWordWrap(true);
-    place(*lbl_ucit, 150, 270, 4725, 1890);
 
     Drive1->on_change = [] { sync_lists(0); };
     Dir1->on_change = [] { sync_lists(1); };
@@ -132,7 +156,7 @@ void open_dialog(int mode) {
     OpenDialog& d = frm_ucit_snimi();
     d.setWindowTitle("Ucitavanje ukrstenice");
     d.txt_ucit->setEnabled(false);
-    dialog_mode = 1;
+    session().dialog.mode = DialogMode::Loading;
     reread_lists(d);
     d.show();
     d.raise();
@@ -153,6 +177,7 @@ void sync_lists(int what) {
         case 0:
             if (!d.Dir1->set_path(d.Drive1->drive())) {
                 // A drive that cannot be read: back to the program's own.
+                platform::log(platform::LogArea::load, "drive " + d.Drive1->drive() + " cannot be read");
                 d.Drive1->set_drive_of(home_drive);
                 d.Dir1->set_path(d.Drive1->drive());
             }
@@ -172,7 +197,8 @@ void sync_lists(int what) {
 }
 
 void show_preview() {
-    if (dialog_mode != 1) return;
+    DialogState& state = session().dialog;
+    if (state.mode != DialogMode::Loading) return;
     OpenDialog& d = frm_ucit_snimi();
     d.lbl_ucit->set_caption("");
     if (d.chosen_name().empty()) return;
@@ -181,8 +207,11 @@ void show_preview() {
     // The previewed path stays the dialog's: the open puzzle keeps its own
     // path until another one has loaded, so Snimi after Prekid still writes
     // the puzzle that is on screen into its own file.
-    d.previewed_path = folder + d.chosen_name();
-    std::string text = preview_text(read_preview_header(d.previewed_path));
+    state.previewed_path = folder + d.chosen_name();
+    const std::string header = read_preview_header(state.previewed_path);
+    if (header.empty())
+        platform::log(platform::LogArea::load, "no preview: " + state.previewed_path + " is not a readable file");
+    std::string text = preview_text(header);
     for (char& c : text)
         if (c == '\r') c = '\n';
     d.lbl_ucit->set_caption(text);

@@ -2,8 +2,9 @@
 // The open dialog frm_ucit_snimi: drive, folder and file lists, the header
 // preview of the highlighted file, and the progress line of a load.
 //
-// Owner of dialog_mode (0 until first opened, then 1). The dialog is created
-// once and only hidden between uses, so the lists keep their places.
+// Its mode and the previewed path live in the session (`session().dialog`).
+// The dialog is created once and only hidden between uses, so the lists keep
+// their places.
 
 #include <array>
 #include <string>
@@ -36,8 +37,6 @@ public:
     // The chosen file's name as it is on disk (txt_ucit shows it).
     const std::string& chosen_name() const { return chosen_name_; }
     void set_chosen_name(const std::string& name);
-    // Folder and name of the file last previewed: what Dalje loads.
-    std::string previewed_path;
 
 private:
     std::string chosen_name_;

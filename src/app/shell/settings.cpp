@@ -5,6 +5,7 @@
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
 #include "core/session.h"
+#include "platform/log.h"
 
 namespace kaltis {
 
@@ -31,7 +32,13 @@ void write_settings() {
     Settings s;
     s.folder = frm_ucit_snimi().Dir1->path();
     s.choices = session().display.choices;
-    write_settings_file(app_state().app_folder, user_settings_path(), s);
+    // Kept quiet: the program is ending, and the next start falls back on
+    // the defaults.
+    const auto written = write_settings_file(app_state().app_folder, user_settings_path(), s);
+    if (written)
+        platform::log(platform::LogArea::settings, "settings written to " + *written);
+    else
+        platform::log(platform::LogArea::settings, "settings not written: " + written.error().detail);
 }
 
 }  // namespace kaltis

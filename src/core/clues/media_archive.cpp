@@ -252,15 +252,7 @@ std::optional<MediaSlot> find_media_slot(std::string_view index, std::string_vie
 }
 
 std::optional<Integer> media_continuation(const PuzzleModel& model, Integer col, Integer row) {
-    // A layout without flags stacks its continuations (as the loader places
-    // them), so the row decides there too.
-    const bool side_by_side = model.continuation_layout == ContinuationLayout::SideBySide;
-    const Long position = side_by_side ? col : row;
-    const Long block = side_by_side ? model.continuation_cols : model.continuation_rows;
-    if (position < 1 || block < 1) return std::nullopt;
-    const Long k = (position + block - 1) / block;
-    if (k > model.continuation_count) return std::nullopt;
-    return static_cast<Integer>(k);
+    return continuation_at(model, col, row);
 }
 
 std::optional<std::string> media_archive_path(const PuzzleModel& model, Integer k) {

@@ -5,9 +5,15 @@
 
 namespace kaltis {
 
+// The dialog is only ever opened for loading; until its first opening the
+// preview stays blank, whatever the lists' set-up at start-up clicks.
+enum class DialogMode { NotYetOpened, Loading };
+
 struct DialogState {
-    int mode = 0;                // 0 until the dialog is first opened, then 1
-    std::string previewed_path;  // the file the preview shows, the dialog's own
+    DialogMode mode = DialogMode::NotYetOpened;
+    // The folder and name of the file last previewed: what Dalje loads. The
+    // dialog's own, so the open puzzle keeps its path until another loads.
+    std::string previewed_path;
 };
 
 }  // namespace kaltis

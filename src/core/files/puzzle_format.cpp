@@ -3,38 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/files/ascii_text.h"
+#include "core/files/line_reader.h"
+
 namespace kaltis {
 
-namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Walks the lines of a file one at a time, so that the header can be read
-// without cutting up the whole record part.
-class LineReader {
-public:
-    explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
-
-    bool next(std::string_view& line) {
-        if (pos_ >= bytes_.size()) return false;
-        const auto end = bytes_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) {
-            line = bytes_.substr(pos_);
-            pos_ = bytes_.size();
-            return true;
-        }
-        line = bytes_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (bytes_[end] == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-};
-
-}  // namespace
 
 std::vector<std::string> split_lines(std::string_view bytes) {
     std::vector<std::string> lines;
@@ -47,11 +20,7 @@ std::vector<std::string> split_lines(std::string_view bytes) {
 std::string read_header_value(std::string_view line, bool trim) {
     const auto colon = line.find(':');
     std::string_view value = colon == std::string_view::npos ? line : line.substr(colon + 1);
-    if (trim) {
-        while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
-        while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
-    }
-    return std::string(value);
+    return std::string(trim ? trim_blanks(value) : value);
 }
 
 Long numeric_value(std::string_view text) {
@@ -103,26 +72,6 @@ HeaderLines parse_header(std::string_view bytes, bool* complete) {
     while (n < header.size() && reader.next(line)) header[n++] = std::string(line);
     if (complete) *complete = n == header.size();
     return header;
-}
-
-PuzzleBlock parse_block(std::string_view bytes, std::size_t record_count) {
-    PuzzleBlock block;
-    LineReader reader(bytes);
-    std::string_view line;
-    std::size_t n = 0;
-    while (n < block.header.size() && reader.next(line)) block.header[n++] = std::string(line);
-    block.complete_header = n == block.header.size();
-
-    block.records.resize(record_count);
-    if (!block.complete_header) return block;
-    for (Field& record : block.records) {
-        if (!reader.next(line)) break;
-        record.field_code = std::string(line);
-        ++block.records_read;
-        if (!reader.next(line)) break;
-        record.clue_record = read_clue_line(line);
-    }
-    return block;
 }
 
 std::string write_block(const HeaderLines& header, const std::vector<Field>& records) {

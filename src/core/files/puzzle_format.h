@@ -2,9 +2,8 @@
 // The ".pzm" puzzle file: nine header lines, then two lines per field
 // (field code, clue record), row by row over the file's block.
 //
-// Files are 8-bit text. On reading, CR LF or a lone CR ends a line (so does a
-// lone LF, which files from other systems use); on writing every line ends
-// in CR LF.
+// Files are 8-bit text. On reading, lines are cut by the one line rule of
+// `LineReader` (CR LF, lone CR, lone LF); on writing every line ends in CR LF.
 
 #include <array>
 #include <string>
@@ -18,8 +17,7 @@ namespace kaltis {
 inline constexpr int header_line_count = 9;
 using HeaderLines = std::array<std::string, header_line_count>;
 
-// The file's bytes cut into lines, without their line ends. A final line end
-// does not start another (empty) line.
+// The file's bytes cut into lines (LineReader), without their line ends.
 std::vector<std::string> split_lines(std::string_view bytes);
 
 // Everything after the first ":" (the whole line without one); `trim` removes
@@ -48,16 +46,6 @@ ContinuationLayout read_layout(const HeaderLines& header);
 // A record's clue line as it enters the model: every ";" becomes ",".
 std::string read_clue_line(std::string_view line);
 
-// A file cut into its header and its field records. Lines missing at the end
-// of the file are empty strings; lines beyond the expected records are ignored.
-struct PuzzleBlock {
-    HeaderLines header;
-    std::vector<Field> records;  // row by row, with ";" already turned into ","
-    bool complete_header = false;  // the file had at least nine lines
-    std::size_t records_read = 0;  // records whose field code line was in the file
-};
-// record_count: how many field records the block holds (cols * rows).
-PuzzleBlock parse_block(std::string_view bytes, std::size_t record_count);
 // Only the nine header lines (the open dialog's preview, the loader's first pass).
 HeaderLines parse_header(std::string_view bytes, bool* complete = nullptr);
 

@@ -2,7 +2,7 @@
 // Reading a puzzle: finds the continuation files of the chosen file, reads
 // them into one grid, numbers the words and places the window. The result is
 // a complete new model that the window half (`load_puzzle`) swaps in whole, or
-// a message; a puzzle that does not load never leaves a half-built model.
+// an error; a puzzle that does not load never leaves a half-built model.
 //
 // Paths are used exactly as given: a continuation is found in the folder
 // listing without regard to case, but opened by its name as listed.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/model/puzzle_model.h"
+#include "core/result.h"
 
 namespace kaltis {
 
@@ -48,31 +49,30 @@ struct LoadedPuzzle {
     std::string title_file_name;
 };
 
-struct LoadResult {
-    std::optional<LoadedPuzzle> puzzle;
-    std::string error;  // YU-ASCII, set when there is no puzzle
-
-    bool ok() const { return puzzle.has_value(); }
+// Why a puzzle cannot be loaded. The detail names the file where one is
+// concerned; app/shell/messages.h says it in the program's words.
+enum class LoadError {
+    NoExtension,             // the chosen name has no "."
+    NoContinuation,          // a continuation name that finds no continuation
+    Unreadable,              // the opened file cannot be read
+    ContinuationUnreadable,  // detail: the continuation's file name
+    IncompleteHeader,        // fewer than nine header lines
+    BadDimensions,
+    TooLarge,                // more than 16383 fields
+    TooManyWords,            // more numbered fields than word_start holds
+    NoWordInWindow,
+    // The file of the opened block is not in the folder, which is what
+    // happens when the name has a further "." (the block of "moja.v2.pzm" is
+    // read from "moja.pzm"). detail: the name looked for.
+    BlockFileMissing,
 };
 
-// The messages of a puzzle that cannot be loaded (YU-ASCII).
-namespace load_error {
-inline constexpr const char* no_extension = "Ime datoteke nema ekstenziju.";
-inline constexpr const char* no_continuation = "Nijedan nastavak ukr{tenice nije prona|en.";
-inline constexpr const char* unreadable = "Datoteka ukr{tenice ne mo`e da se pro~ita.";
-// Followed by the continuation's file name.
-inline constexpr const char* continuation_unreadable = "Nastavak ukr{tenice ne mo`e da se pro~ita: ";
-inline constexpr const char* incomplete_header = "Zaglavlje datoteke ukr{tenice nije potpuno.";
-inline constexpr const char* bad_dimensions = "Dimenzije ukr{tenice u zaglavlju nisu ispravne.";
-inline constexpr const char* too_large = "Ukr{tenica je prevelika: najvi{e 16383 polja.";
-inline constexpr const char* too_many_words = "Ukr{tenica ima previ{e re~i za svoju veli~inu.";
-inline constexpr const char* no_word_in_window = "U prozoru ukr{tenice nema nijedne re~i.";
-// The file of the opened block is not in the folder, which is what happens
-// when the name has a further "." (the block of "moja.v2.pzm" is read from
-// "moja.pzm"): the looked-for name goes between the two parts.
-inline constexpr const char* block_file_missing = "Nije prona|ena datoteka ";
-inline constexpr const char* block_file_missing_reason = ": ime ukr{tenice se ~ita do prve ta~ke u imenu datoteke.";
-}  // namespace load_error
+using LoadResult = Result<LoadedPuzzle, LoadError>;
+
+// The name continuation p's file is looked for under in the folder (found
+// there without regard to case): the prefix, p in three digits and ".pzm"
+// for a puzzle in continuations, else the base name and ".pzm".
+std::string block_file_name(const PuzzleModel& model, Integer p);
 
 // folder: ends in "/"; chosen_name: the open dialog's file name box;
 // file_list: the folder's "*.pzm" names in list order.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/line_reader.h"
 #include "core/files/puzzle_format.h"
 
 namespace kaltis {
@@ -18,37 +20,14 @@ namespace {
 // the loader looks only at the last character ("10" is set here, not there).
 bool preview_flag(const std::string& line) { return numeric_value(read_header_value(line)) > 0; }
 
-// The position of the next CR or LF in chunk[from, size), or size.
-std::size_t next_line_end(const char* chunk, std::size_t from, std::size_t size) {
-    const auto* cr = static_cast<const char*>(std::memchr(chunk + from, '\r', size - from));
-    const std::size_t cr_at = cr == nullptr ? size : static_cast<std::size_t>(cr - chunk);
-    const auto* lf = static_cast<const char*>(std::memchr(chunk + from, '\n', cr_at - from));
-    return lf == nullptr ? cr_at : static_cast<std::size_t>(lf - chunk);
-}
-
-// Closes the descriptor whichever way the read ends.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string read_preview_header(const std::string& path) {
     // Opening a pipe without O_NONBLOCK waits for a writer, and the dialog
     // with it; the type is checked on the opened file, so a name swapped
     // after the listing cannot slip past.
-    const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) return {};
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) return {};
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
 
@@ -95,7 +74,7 @@ std::string read_preview_header(const std::string& path) {
             }
             // The rest of a long line is only searched for its end.
             clipped = true;
-            i = next_line_end(chunk, i, size);
+            i = LineReader::find_line_end(std::string_view(chunk, size), i);
         }
     }
     // A last line without its line end is still a line.
@@ -112,7 +91,9 @@ std::string preview_text(std::string_view file_bytes) {
     if (complete) {
         have = header_line_count;
     } else {
-        have = split_lines(file_bytes).size();
+        LineReader reader(file_bytes);
+        std::string_view line;
+        while (reader.next(line)) ++have;
     }
     std::vector<std::string> items;
     const auto value = [&](int n) { return read_header_value(h[static_cast<std::size_t>(n - 1)]); };

@@ -13,39 +13,13 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/line_reader.h"
 #include "core/files/puzzle_format.h"
 
 namespace kaltis {
 
 namespace {
-
-// Closes the descriptor it holds when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    // close(2)'s own result: a delayed write error can show up only here.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes the temporary file unless the save got as far as renaming it, and
 // only while the name still leads to the file this save created.
@@ -91,19 +65,13 @@ struct Block {
 // Continuation p's fields in the grid; nothing when the model's sizes do not
 // describe a block inside the grid.
 std::optional<Block> block_of(const PuzzleModel& model, Integer p) {
-    const Long cols = model.continuation_cols;
-    const Long rows = model.continuation_rows;
-    Long col1 = 1, col2 = cols, row1 = 1, row2 = rows;
-    if (model.continuation_layout == ContinuationLayout::SideBySide) {
-        col1 = (p - 1) * cols + 1;
-        col2 = p * cols;
-    } else {
-        row1 = (p - 1) * rows + 1;
-        row2 = p * rows;
-    }
-    if (cols < 1 || rows < 1 || col2 > model.grid_cols() || row2 > model.grid_rows()) return std::nullopt;
-    return Block{static_cast<Integer>(col1), static_cast<Integer>(col2), static_cast<Integer>(row1),
-                 static_cast<Integer>(row2)};
+    const ContinuationBlock b =
+        continuation_block(model.continuation_layout, model.continuation_cols, model.continuation_rows, p);
+    if (model.continuation_cols < 1 || model.continuation_rows < 1 || b.col2 > model.grid_cols() ||
+        b.row2 > model.grid_rows())
+        return std::nullopt;
+    return Block{static_cast<Integer>(b.col1), static_cast<Integer>(b.col2), static_cast<Integer>(b.row1),
+                 static_cast<Integer>(b.row2)};
 }
 
 // Where continuation p was read from. A model that does not record it falls
@@ -133,18 +101,13 @@ bool writable(const std::string& path, const struct stat& status) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The format's line ends (CR LF, lone CR, lone LF) up to `wanted`.
+// Whether `bytes` hold `wanted` whole lines, each with its line end.
 bool holds_lines(std::string_view bytes, int wanted) {
+    LineReader reader(bytes);
+    std::string_view line;
     int lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else if (bytes[i] != '\n') {
-            continue;
-        }
-        if (++lines >= wanted) return true;
-    }
-    return false;
+    while (lines < wanted && reader.next(line) && reader.line_ended()) ++lines;
+    return lines >= wanted;
 }
 
 // The nine header lines as the file has them now, read from the locked file.
@@ -247,17 +210,17 @@ LockWait wait_for_lock(int fd, std::chrono::steady_clock::time_point deadline) {
     };
     // The thread's own descriptor of the same open file: the lock is the
     // open file's, and stays until the last descriptor of it is closed.
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) return LockWait::Unsupported;
+    FileDescriptor own(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!own.valid()) return LockWait::Unsupported;
     auto wait = std::make_shared<Wait>();
-    std::thread([wait, own] {
+    std::thread([wait, own = std::move(own)]() mutable {
         int result;
-        do result = ::flock(own, LOCK_EX);
+        do result = ::flock(own.get(), LOCK_EX);
         while (result != 0 && errno == EINTR);
         const std::lock_guard<std::mutex> hold(wait->mutex);
         wait->done = true;
         wait->ok = result == 0;
-        ::close(own);
+        own.close();
         wait->taken.notify_one();
     }).detach();
     std::unique_lock<std::mutex> hold(wait->mutex);
@@ -400,7 +363,7 @@ SaveResult save_progress(const PuzzleModel& model, std::chrono::milliseconds loc
         const std::optional<Block> block = block_of(model, p);
         const std::optional<SaveError> error = block ? save_file(path, model, *block, deadline) : SaveError::Other;
         if (error)
-            result.failed.push_back({path, *error});
+            result.failed.push_back({*error, path});
         else
             result.saved.push_back(path);
     }

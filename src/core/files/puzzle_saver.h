@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/model/puzzle_model.h"
+#include "core/result.h"
 
 namespace kaltis {
 
@@ -43,12 +44,8 @@ enum class SaveError {
     Other,                 // any other failure of the system or the model
 };
 
-struct SaveFailure {
-    std::string path;
-    SaveError reason;
-
-    bool operator==(const SaveFailure&) const = default;
-};
+// A file that kept its old content: why, and the file's path as detail.
+using SaveFailure = Error<SaveError>;
 
 struct SaveResult {
     std::vector<std::string> saved;   // paths, in continuation order

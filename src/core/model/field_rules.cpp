@@ -23,11 +23,6 @@ std::string_view field_marks(std::string_view field_code) {
     return field_code.substr(dollar + 1);
 }
 
-bool mark_is(std::string_view field_code, std::size_t pos, char value) {
-    const std::string_view marks = field_marks(field_code);
-    return pos >= 1 && pos <= marks.size() && marks[pos - 1] == value;
-}
-
 void set_entered_letter(std::string& field_code, char letter) {
     if (!is_letter_field(field_code)) return;
     if (entered_letter(field_code))

@@ -22,8 +22,6 @@ std::optional<char> solution_letter(std::string_view field_code);
 std::optional<char> entered_letter(std::string_view field_code);
 // The text after the first "$" (empty when there is none).
 std::string_view field_marks(std::string_view field_code);
-// Character `pos` (1-based) of the marks equals `value`; false when too short.
-bool mark_is(std::string_view field_code, std::size_t pos, char value);
 
 // Puts `letter` in as the entered letter: replaces it, or inserts it after S.
 // Only for letter fields.

@@ -50,6 +50,21 @@ std::optional<Integer> checked_field_count(Long cols, Long rows) {
     return fields;
 }
 
+ContinuationBlock continuation_block(ContinuationLayout layout, Long block_cols, Long block_rows, Long p) {
+    if (layout == ContinuationLayout::SideBySide) return {(p - 1) * block_cols + 1, p * block_cols, 1, block_rows};
+    return {1, block_cols, (p - 1) * block_rows + 1, p * block_rows};
+}
+
+std::optional<Integer> continuation_at(const PuzzleModel& model, Long col, Long row) {
+    const bool side_by_side = model.continuation_layout == ContinuationLayout::SideBySide;
+    const Long position = side_by_side ? col : row;
+    const Long block = side_by_side ? model.continuation_cols : model.continuation_rows;
+    if (position < 1 || block < 1) return std::nullopt;
+    const Long p = (position + block - 1) / block;
+    if (p > model.continuation_count) return std::nullopt;
+    return static_cast<Integer>(p);
+}
+
 std::string continuation_number_text(Integer n) {
     std::string digits = std::to_string(n);
     // Numbers above 999 cannot be named by a file; they keep their digits

@@ -73,6 +73,8 @@ public:
     // capacity = Int(grid_cols * grid_rows / 2): the most numbers the table can hold.
     Numbering(Integer cols, Integer rows);
 
+    Integer cols() const { return cols_; }
+    Integer rows() const { return rows_; }
     Long word_number(Integer c, Integer r) const;
     Long numbered_count() const { return static_cast<Long>(starts_.size()); }
     Long capacity() const { return capacity_; }
@@ -154,6 +156,20 @@ struct AppState {
     std::string app_folder;   // the program's folder, always ending in "/"
     Integer no_puzzle_yet = 1;
 };
+
+// Where continuation p lies in the assembled grid: side by side it takes
+// columns (p-1)*cols+1 .. p*cols of every row; otherwise (stacked, or no flag
+// at all) rows (p-1)*rows+1 .. p*rows of every column.
+struct ContinuationBlock {
+    Long col1 = 0;
+    Long col2 = 0;
+    Long row1 = 0;
+    Long row2 = 0;
+};
+ContinuationBlock continuation_block(ContinuationLayout layout, Long block_cols, Long block_rows, Long p);
+// The continuation whose block holds the field (col, row); nothing when the
+// model's sizes name no block there.
+std::optional<Integer> continuation_at(const PuzzleModel& model, Long col, Long row);
 
 // "00000": a continuation number n is written as its three-digit form.
 inline constexpr const char* zero_pad = "00000";

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "core/files/file_descriptor.h"
+#include "core/files/line_reader.h"
 
 namespace kaltis {
 
@@ -20,20 +24,6 @@ namespace fs = std::filesystem;
 // Four short lines; a larger file is not ours, and reading on would only
 // cost time.
 constexpr std::size_t max_read = 64 * 1024;
-
-std::vector<std::string_view> split_lines(std::string_view bytes) {
-    // CR LF as written, but a file edited by hand may end its lines in LF or CR.
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        lines.push_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
-    return lines;
-}
 
 // Only the first ":" separates, so a path that holds a colon survives.
 std::string_view value_of(std::string_view line) {
@@ -48,19 +38,14 @@ class Folder {
 public:
     explicit Folder(std::string path) {
         while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" would follow a link
-        if (!path.empty()) fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (!path.empty()) fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
-    ~Folder() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
 
-    bool is_open() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool is_open() const { return fd_.valid(); }
+    int fd() const { return fd_.get(); }
 
 private:
-    int fd_ = -1;
+    FileDescriptor fd_;
 };
 
 enum class NameState { absent, regular_file, other };
@@ -112,8 +97,9 @@ std::optional<std::string> read_bytes(const Place& place) {
     if (!folder.is_open() || place.name.empty()) return std::nullopt;
     // Not through a link; and a FIFO or device of that name would block or
     // never end.
-    const int fd = ::openat(folder.fd(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const FileDescriptor file(::openat(folder.fd(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid()) return std::nullopt;
+    const int fd = file.get();
     struct stat info {};
     std::optional<std::string> bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -128,7 +114,6 @@ std::optional<std::string> read_bytes(const Place& place) {
         read.resize(got);
         bytes = std::move(read);
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -149,38 +134,53 @@ bool write_all(int fd, const std::string& bytes) {
 // The old file is never opened for writing, so a link standing there would
 // not be followed even if it appeared after the check; the rename replaces
 // a name, never what a link points to.
-bool write_bytes(const Place& place, const std::string& bytes) {
+// "" when written, else why not (for the log, not for the user).
+std::string write_bytes(const Place& place, const std::string& bytes) {
+    const std::string where = place.folder + place.name;
     const Folder folder(place.folder);
-    if (!can_write_in(folder, place.name)) return false;
+    if (!can_write_in(folder, place.name)) return where + ": not a writable place";
     struct stat old {};
     const bool replacing = name_state(folder, place.name.c_str(), &old) == NameState::regular_file;
 
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    FileDescriptor file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporary = "." + place.name + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
-        fd = ::openat(folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        file = FileDescriptor(
+            ::openat(folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.valid() && errno != EEXIST) return where + ": no temporary file: " + std::strerror(errno);
     }
-    if (fd < 0) return false;
+    if (!file.valid()) return where + ": every temporary name is taken";
+    const int fd = file.get();
+    std::string failure;
+    const auto step = [&failure](bool done, const char* what) {
+        if (!done && failure.empty()) failure = std::string(what) + ": " + std::strerror(errno);
+        return failure.empty();
+    };
     struct stat mine {};
-    bool ok = ::fstat(fd, &mine) == 0;
-    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && write_all(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    step(::fstat(fd, &mine) == 0, "fstat");
+    if (failure.empty() && replacing) step(::fchmod(fd, old.st_mode & 07777) == 0, "fchmod");
+    if (failure.empty()) step(write_all(fd, bytes), "write");
+    if (failure.empty()) step(::fsync(fd) == 0, "fsync");
+    const bool closed = file.close();
+    if (failure.empty()) step(closed, "close");
     // Still the file this write created: nobody put another one in its place.
     struct stat now {};
-    ok = ok && ::fstatat(folder.fd(), temporary.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         now.st_dev == mine.st_dev && now.st_ino == mine.st_ino;
-    ok = ok && ::renameat(folder.fd(), temporary.c_str(), folder.fd(), place.name.c_str()) == 0;
-    if (!ok) ::unlinkat(folder.fd(), temporary.c_str(), 0);
-    return ok;
+    if (failure.empty() &&
+        !(::fstatat(folder.fd(), temporary.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == mine.st_dev &&
+          now.st_ino == mine.st_ino))
+        failure = "the temporary file was replaced";
+    if (failure.empty()) step(::renameat(folder.fd(), temporary.c_str(), folder.fd(), place.name.c_str()) == 0, "rename");
+    if (failure.empty()) return {};
+    ::unlinkat(folder.fd(), temporary.c_str(), 0);
+    return where + ": " + failure;
 }
 
 }  // namespace
 
 Settings parse_settings(std::string_view bytes) {
-    const std::vector<std::string_view> lines = split_lines(bytes);
+    // CR LF as written, but a file edited by hand may end its lines in LF or CR.
+    const std::vector<std::string_view> lines = line_views(bytes);
     auto line = [&](std::size_t n) { return n < lines.size() ? lines[n] : std::string_view(); };
     Settings s;
     s.folder = std::string(value_of(line(1)));
@@ -230,13 +230,18 @@ Settings read_settings_file(const std::string& app_folder, const std::string& us
     return parse_settings(bytes ? *bytes : std::string());
 }
 
-bool write_settings_file(const std::string& app_folder, const std::string& user_path, const Settings& settings) {
+Result<std::string, SettingsError> write_settings_file(const std::string& app_folder, const std::string& user_path,
+                                                        const Settings& settings) {
     const std::string bytes = format_settings(settings);
-    if (write_bytes(program_place(app_folder), bytes)) return true;
-    if (user_path.empty()) return false;
+    const Place in_program_folder = program_place(app_folder);
+    std::string why = write_bytes(in_program_folder, bytes);
+    if (why.empty()) return in_program_folder.folder + in_program_folder.name;
+    if (user_path.empty()) return Error<SettingsError>{SettingsError::NotWritten, why};
     std::error_code ec;
     fs::create_directories(fs::path(user_path).parent_path(), ec);
-    return write_bytes(user_place(user_path), bytes);
+    const std::string user_why = write_bytes(user_place(user_path), bytes);
+    if (user_why.empty()) return user_path;
+    return Error<SettingsError>{SettingsError::NotWritten, why + "; " + user_why};
 }
 
 }  // namespace kaltis

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "core/solving/letters.h"
 
 namespace kaltis {
@@ -37,8 +38,12 @@ std::string user_settings_path();
 
 // app_folder ends in "/". user_path may be "" (no fallback).
 Settings read_settings_file(const std::string& app_folder, const std::string& user_path);
-// false when neither place could be written; the files already there are
-// then unchanged.
-bool write_settings_file(const std::string& app_folder, const std::string& user_path, const Settings& settings);
+enum class SettingsError {
+    NotWritten,  // neither place took the file; detail: why not, place by place
+};
+// The path written; an error when neither place could be written, and the
+// files already there are then unchanged.
+Result<std::string, SettingsError> write_settings_file(const std::string& app_folder, const std::string& user_path,
+                                                        const Settings& settings);
 
 }  // namespace kaltis

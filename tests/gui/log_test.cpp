@@ -1,0 +1,92 @@
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../support/puzzle_fixture.h"
+#include "app/files/load_puzzle.h"
+#include "app/shell/settings.h"
+#include "core/model/puzzle_model.h"
+#include "platform/log.h"
+
+namespace kaltis {
+namespace {
+
+QStringList* captured = nullptr;
+
+void capture(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (captured != nullptr) captured->append(QString(context.category) + ": " + text);
+}
+
+// Switches the program's categories on and keeps what they say.
+class LogCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        captured = &lines_;
+        previous_ = qInstallMessageHandler(capture);
+        QLoggingCategory::setFilterRules("kaltis.*=true");
+    }
+    void TearDown() override {
+        QLoggingCategory::setFilterRules("");
+        qInstallMessageHandler(previous_);
+        captured = nullptr;
+    }
+    QStringList lines_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(LogCapture, ASettingsFileThatCannotBeWrittenSaysWhyInItsCategory) {
+    const std::string app_folder = app_state().app_folder;
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    // Neither place can take the file: no such program folder, and a
+    // configuration folder under a file.
+    app_state().app_folder = "/nonexistent-kaltis-folder/";
+    qputenv("XDG_CONFIG_HOME", "/dev/null/config");
+    write_settings();
+    app_state().app_folder = app_folder;
+    qputenv("XDG_CONFIG_HOME", config);
+
+    ASSERT_EQ(lines_.size(), 1);
+    EXPECT_TRUE(lines_[0].startsWith("kaltis.settings: settings not written: /nonexistent-kaltis-folder/m_kaltis_ini.txt"))
+        << lines_[0].toStdString();
+}
+
+TEST_F(LogCapture, AContinuationNotInTheFolderIsNamedInTheLoadCategory) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<std::vector<std::string>> blocks =
+        testing::side_by_side_blocks({"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM"}, 3);
+    for (const int p : {1, 3}) {
+        QFile file(dir.filePath(QString("logcc00%1.pzm").arg(p)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        testing::FixtureOptions options;
+        options.side_by_side = true;
+        options.continuation = p;
+        file.write(QByteArray::fromStdString(testing::puzzle_file(blocks[static_cast<std::size_t>(p - 1)], options)));
+    }
+    const std::string folder = QDir(dir.path()).absolutePath().toStdString() + "/";
+    ASSERT_TRUE(load_puzzle(LoadRequest{folder, "logcc001.pzm", {"logcc001.pzm", "logcc003.pzm"}}));
+    EXPECT_TRUE(lines_.contains("kaltis.load: continuation 2 not in the folder (logcc002.pzm): its fields are missing"))
+        << lines_.join("\n").toStdString();
+}
+
+TEST_F(LogCapture, TheCategoriesAreQuietUnlessSwitchedOn) {
+    QLoggingCategory::setFilterRules("");
+    platform::log(platform::LogArea::save, "not shown");
+    EXPECT_TRUE(lines_.isEmpty());
+    QLoggingCategory::setFilterRules("kaltis.*=true");
+    for (const auto area : {platform::LogArea::load, platform::LogArea::save, platform::LogArea::media,
+                            platform::LogArea::settings})
+        platform::log(area, "x");
+    EXPECT_EQ(lines_, (QStringList{"kaltis.load: x", "kaltis.save: x", "kaltis.media: x", "kaltis.settings: x"}));
+}
+
+}  // namespace
+}  // namespace kaltis

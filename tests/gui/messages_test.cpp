@@ -1,0 +1,51 @@
+#include "app/shell/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kaltis {
+namespace {
+
+struct LoadMessageCase {
+    Error<LoadError> error;
+    std::string message;
+};
+
+// The texts the user reads (YU-ASCII), one per reason.
+TEST(Messages, EveryLoadErrorHasItsOwnText) {
+    const std::vector<LoadMessageCase> cases = {
+        {{LoadError::NoExtension}, "Ime datoteke nema ekstenziju."},
+        {{LoadError::NoContinuation}, "Nijedan nastavak ukr{tenice nije prona|en."},
+        {{LoadError::Unreadable}, "Datoteka ukr{tenice ne mo`e da se pro~ita."},
+        {{LoadError::ContinuationUnreadable, "krsta002.pzm"}, "Nastavak ukr{tenice ne mo`e da se pro~ita: krsta002.pzm"},
+        {{LoadError::IncompleteHeader}, "Zaglavlje datoteke ukr{tenice nije potpuno."},
+        {{LoadError::BadDimensions}, "Dimenzije ukr{tenice u zaglavlju nisu ispravne."},
+        {{LoadError::TooLarge}, "Ukr{tenica je prevelika: najvi{e 16383 polja."},
+        {{LoadError::TooManyWords}, "Ukr{tenica ima previ{e re~i za svoju veli~inu."},
+        {{LoadError::NoWordInWindow}, "U prozoru ukr{tenice nema nijedne re~i."},
+        {{LoadError::BlockFileMissing, "moja.pzm"},
+         "Nije prona|ena datoteka moja.pzm: ime ukr{tenice se ~ita do prve ta~ke u imenu datoteke."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(load_message(c.error), c.message);
+    }
+}
+
+TEST(Messages, NotSavedNamesEachFileWithoutItsFolderAndWhy) {
+    const std::vector<SaveFailure> failed = {
+        {SaveError::TemporaryNameTaken, "/u/kvarr001.pzm"},
+        {SaveError::DiskFull, "/u/kvarr002.pzm"},
+        {SaveError::Other, "kvarr003.pzm"},
+    };
+    EXPECT_EQ(not_saved_message(failed),
+              "Nije snimljeno:\n"
+              "kvarr001.pzm (ime privremene datoteke kvarr001.pzt je zauzeto)\n"
+              "kvarr002.pzm (disk je pun)\n"
+              "kvarr003.pzm (gre{ka pri pisanju na disk)");
+}
+
+}  // namespace
+}  // namespace kaltis

@@ -1,0 +1,78 @@
+#include <QGroupBox>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../support/puzzle_fixture.h"
+#include "app/files/open_dialog.h"
+#include "core/session.h"
+
+namespace kaltis {
+namespace {
+
+struct ControlPlace {
+    const char* name;
+    QRect pixels;  // the designed twips, 15 to a pixel
+    const char* parent;
+};
+
+TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
+    OpenDialog& d = frm_ucit_snimi();
+    const std::vector<ControlPlace> places = {
+        {"txt_ucit", {12, 10, 177, 19}, "frm_ucit_snimi"},
+        {"pic_status", {196, 10, 152, 19}, "frm_ucit_snimi"},
+        {"Dir1", {12, 34, 177, 92}, "frm_ucit_snimi"},
+        {"File1", {196, 34, 153, 84}, "frm_ucit_snimi"},
+        {"cmd_ucit_0", {196, 134, 73, 24}, "frm_ucit_snimi"},
+        {"cmd_ucit_1", {276, 134, 73, 24}, "frm_ucit_snimi"},
+        {"Drive1", {10, 136, 179, 21}, "frm_ucit_snimi"},
+        {"Frame1", {10, 168, 337, 156}, "frm_ucit_snimi"},
+        {"lbl_ucit", {10, 18, 315, 126}, "Frame1"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        const auto* control = d.findChild<QWidget*>(p.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), p.pixels);
+        EXPECT_EQ(control->parentWidget()->objectName(), p.parent);
+    }
+    EXPECT_EQ(d.cmd_ucit[0]->objectName(), "cmd_ucit_0");
+    EXPECT_EQ(d.lbl_ucit->parentWidget(), d.Frame1);
+    EXPECT_EQ(d.pic_status->surface_height(), 19);
+    EXPECT_FALSE(d.txt_ucit->isEnabled());
+}
+
+// The preview belongs to the dialog's session state: blank until the dialog
+// has been opened once, then the highlighted file's, whose path is what
+// Dalje loads.
+TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("sesija.pzm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(testing::puzzle_file({"AB", "CD"}, {.title = "Sesija"})));
+    file.close();
+    const std::string folder = dir.path().toStdString() + "/";
+
+    reset_session();
+    OpenDialog& d = frm_ucit_snimi();
+    d.Dir1->set_path(folder);
+    sync_lists(1);
+    d.File1->setCurrentRow(0);
+    EXPECT_EQ(d.chosen_name(), "sesija.pzm");
+    EXPECT_EQ(d.lbl_ucit->caption(), "");
+    EXPECT_EQ(session().dialog.previewed_path, "");
+
+    open_dialog(0);
+    EXPECT_EQ(session().dialog.mode, DialogMode::Loading);
+    EXPECT_EQ(session().dialog.previewed_path, folder + "sesija.pzm");
+    EXPECT_EQ(d.lbl_ucit->caption().rfind("Naziv: Sesija", 0), 0u) << d.lbl_ucit->caption();
+    dialog_button(1);
+}
+
+}  // namespace
+}  // namespace kaltis
