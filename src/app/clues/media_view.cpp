@@ -9,6 +9,7 @@
 #include "platform/picture_box.h"
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
+#include "core/files/line_reader.h"
 #include "core/session.h"
 
 namespace kaltis {
@@ -67,17 +68,11 @@ std::string text_page_lines(const std::string& path) {
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            out.append(bytes, start, std::string::npos);
-            out += "\r\n";
-            break;
-        }
-        out.append(bytes, start, end - start);
+    LineReader reader(bytes);
+    std::string_view line;
+    while (reader.next(line)) {
+        out.append(line);
         out += "\r\n";
-        start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
     }
     return out;
 }
