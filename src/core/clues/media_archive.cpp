@@ -14,6 +14,8 @@
 #include <streambuf>
 #include <system_error>
 #include <utility>
+#include "core/files/ascii_text.h"
+
 
 namespace kaltis {
 
@@ -35,19 +37,6 @@ constexpr std::size_t stream_buffer_size = 1 << 17;
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a >= size_limit - std::min(b, size_limit) ? size_limit : a + b;
-}
-
-char lower_ascii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
-}
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
 }
 
 std::optional<std::uint64_t> stream_size(std::istream& in) {
