@@ -14,8 +14,8 @@
 #include <streambuf>
 #include <system_error>
 #include <utility>
-#include "core/files/ascii_text.h"
 
+#include "core/files/ascii_text.h"
 
 namespace kaltis {
 
@@ -154,7 +154,7 @@ bool still_there(int folder, const std::string& name, const FileIdentity& expect
 
 // The copy folder, made when missing, opened without following a link in its
 // last component, and taken only as the user's own folder closed to others.
-MediaError open_copy_folder(const std::string& copy_folder, FileHandle& handle) {
+MediaError open_copy_folder(const std::string& copy_folder, FileDescriptor& handle) {
     // The folder's mode is set here: it has to be named, never taken as the
     // current folder.
     if (copy_folder.empty()) return MediaError::cannot_write;
@@ -164,8 +164,8 @@ MediaError open_copy_folder(const std::string& copy_folder, FileHandle& handle) 
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, error);
     ::mkdir(path.c_str(), 0700);  // already there is checked below
-    handle = FileHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!handle.is_open()) return errno == ELOOP || errno == ENOTDIR ? MediaError::unsafe_folder : MediaError::cannot_write;
+    handle = FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.valid()) return errno == ELOOP || errno == ENOTDIR ? MediaError::unsafe_folder : MediaError::cannot_write;
     struct stat info {};
     if (::fstat(handle.get(), &info) != 0) return MediaError::cannot_write;
     if (info.st_uid != ::geteuid()) return MediaError::unsafe_folder;
@@ -328,15 +328,15 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
     const std::optional<std::uint64_t> start = data_start(archive, *size, slot.offset);
     if (!start) return failure(MediaError::beyond_end);
 
-    FileHandle folder;
+    FileDescriptor folder;
     if (const MediaError refused = open_copy_folder(copy_folder, folder); refused != MediaError::none)
         return failure(refused);
     const fs::path folder_path(copy_folder);
 
     MediaCopy copy;
     copy.name = media_name;
-    FileHandle out(create_copy(folder.get(), media_name));
-    if (out.is_open()) {
+    FileDescriptor out(create_copy(folder.get(), media_name));
+    if (out.valid()) {
         copy.path = (folder_path / media_name).string();
         copy.holder = std::move(folder);
     } else {
@@ -349,10 +349,10 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
                 if (errno == EEXIST) continue;
                 break;
             }
-            FileHandle sub(::openat(folder.get(), fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            FileDescriptor sub(::openat(folder.get(), fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat info {};
-            if (sub.is_open() && ::fstat(sub.get(), &info) == 0) out = FileHandle(create_copy(sub.get(), media_name));
-            if (out.is_open()) {
+            if (sub.valid() && ::fstat(sub.get(), &info) == 0) out = FileDescriptor(create_copy(sub.get(), media_name));
+            if (out.valid()) {
                 copy.path = (folder_path / fresh / media_name).string();
                 copy.folder = (folder_path / fresh).string();
                 copy.holder = std::move(sub);
@@ -402,23 +402,6 @@ MediaResult extract_media(const PuzzleModel& model, const std::string& media_nam
     const std::optional<std::string> archive = media_archive_path(model, *k);
     if (!archive) return failure(MediaError::no_archive);
     return copy_media_item(*archive, *slot, media_name, copy_folder);
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() { close(); }
-
-bool FileHandle::close() {
-    if (fd_ < 0) return true;
-    return ::close(std::exchange(fd_, -1)) == 0;
 }
 
 std::string MediaCopy::open_path() const {

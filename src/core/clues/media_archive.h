@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/file_descriptor.h"
 #include "core/model/puzzle_model.h"
 
 namespace kaltis {
@@ -87,27 +88,6 @@ struct MediaRead {
 // end of the archive.
 MediaRead read_media_item(std::istream& archive, const MediaSlot& slot, std::ostream& out);
 
-// An open file descriptor, closed with its owner.
-class FileHandle {
-public:
-    FileHandle() = default;
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(FileHandle&& other) noexcept;
-    FileHandle& operator=(FileHandle&& other) noexcept;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle();
-
-    int get() const { return fd_; }
-    bool is_open() const { return fd_ >= 0; }
-    // Closes it now; false when the close reported an error (a write that
-    // did not reach the disk).
-    bool close();
-
-private:
-    int fd_ = -1;
-};
-
 // Which file an entry is, so that a file put in its place is told apart.
 struct FileIdentity {
     std::uint64_t device = 0;
@@ -135,12 +115,12 @@ struct MediaCopy {
     std::string open_path() const;
 
     // Where the copy lies: the folder handle, the name in it and which file it is.
-    FileHandle holder;
+    FileDescriptor holder;
     std::string name;
     FileIdentity file;
     // The copy folder itself, with the name and identity of the fresh
     // subfolder in it, when the copy went one level down.
-    FileHandle copy_folder;
+    FileDescriptor copy_folder;
     std::string subfolder_name;
     FileIdentity subfolder;
 };
