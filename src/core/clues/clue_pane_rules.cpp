@@ -15,7 +15,8 @@ namespace {
 // about fifty of the narrowest letters.)
 constexpr std::size_t first_probe = 64;
 
-std::string_view trim_blanks(std::string_view s) {
+// Spaces only: a tab in a clue is part of its text, drawn and measured.
+std::string_view trim_spaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -40,7 +41,7 @@ LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::
     e.text = display_text(std::to_string(e.number) + ": " + clue, choices);
     e.column = c;
     e.row = r;
-    e.media = std::string(trim_blanks(media));
+    e.media = std::string(trim_spaces(media));
     out.lines = clue_lines(e.text, width, line_width, lines_left);
     e.lines = static_cast<Integer>(out.lines.size());
     return out;
@@ -81,7 +82,7 @@ std::vector<std::string> clue_lines(std::string_view text, const TextWidth& widt
     while (static_cast<Integer>(lines.size()) < max_lines) {
         const std::size_t end = break_clue_line(rest, width, line_width);
         lines.emplace_back(rest.substr(0, end));
-        rest = trim_blanks(rest.substr(std::min(end, rest.size())));
+        rest = trim_spaces(rest.substr(std::min(end, rest.size())));
         if (rest.empty()) break;
     }
     return lines;
