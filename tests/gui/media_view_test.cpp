@@ -38,6 +38,7 @@
 #include "app/solving/options_window.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/event_loop.h"
 
 namespace kaltis {
 namespace {
@@ -294,8 +295,7 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         {"exit", [] {
              // Inside the event loop, as the program runs it; exit ends it.
              QTimer::singleShot(0, [] { exit_program(); });
-             QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-             EXPECT_EQ(QApplication::exec(), 0);
+             EXPECT_EQ(testing::run_event_loop(), 0);
          }},
     };
     for (const Case& c : cases) {
