@@ -22,6 +22,7 @@ struct ParseCase {
     Script script;
     KeyboardCode code;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
