@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/puzzle_saver.h"
 #include "core/model/field_rules.h"
@@ -33,38 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
+class Folder : public testing::TempFolder {
 public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "kaltis_concurrent_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
+    Folder() : TempFolder("kaltis_concurrent") {}
 
-    std::string path(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     PuzzleModel load(const std::string& name) const {
-        LoadResult result = read_puzzle(path_ + "/", name, {name});
+        LoadResult result = read_puzzle(folder(), name, {name});
         if (!result.ok()) {
             ADD_FAILURE() << "load failed: " << result.error;
             return PuzzleModel{};
         }
         return std::move(result.puzzle->model);
     }
-
-private:
-    std::string path_;
 };
 
 // The largest grid the model allows, every row an across word with a long
