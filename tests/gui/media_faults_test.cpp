@@ -31,6 +31,7 @@
 #include "core/solving/letters.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/files_qt.h"
 
 namespace kaltis {
 namespace {
@@ -50,9 +51,7 @@ std::string bitmap(int width, int height) {
     return bytes.toStdString();
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::write_file;
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -39,6 +39,7 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/event_loop.h"
+#include "../support/files_qt.h"
 
 namespace kaltis {
 namespace {
@@ -65,11 +66,7 @@ std::string bitmap(int width, int height, QRgb colour = qRgb(200, 30, 30)) {
     return bytes.toStdString();
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using testing::write_file;
 
 bool exists(const std::string& path) {
     std::error_code error;

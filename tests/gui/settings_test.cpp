@@ -12,6 +12,7 @@
 
 #include "../support/message_catcher.h"
 #include "../support/event_loop.h"
+#include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
 #include "app/shell/main_window.h"
@@ -22,11 +23,7 @@
 namespace kaltis {
 namespace {
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing::write_file;
 
 QByteArray read_file(const QString& path) {
     QFile f(path);
