@@ -5,6 +5,7 @@
 //
 //   KALTIS_CONCURRENT_SAVES=5000 build/tests/kaltis_core_tests --gtest_filter='ConcurrentSave.*'
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,8 +111,12 @@ Saver start_saving(const PuzzleModel& model, int count) {
     ::close(pipe_ends[0]);
     int other = 0;
     int busy = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         for (const SaveFailure& failure : save_progress(model).failed) ++(failure.reason == SaveError::Busy ? busy : other);
+        // On a busy machine a process that has just let go of the lock would
+        // often take it again at once, and the two would hardly ever meet.
+        ::sched_yield();
+    }
     const std::string report = std::to_string(other) + " " + std::to_string(busy);
     const bool sent = ::write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
     ::_exit(sent ? 0 : 1);
