@@ -33,13 +33,13 @@ void return_to_startup_state() {
     entry_buffer().clear();
     entry_cursor() = 0;
     replay_pending() = 0;
+    media_kind().clear();
     letter_choices() = LetterChoices{};
     apply_charset();
 
+    start_a_fresh_session();
     reset_to_startup();
     frm_glavni().show();
-    media_kind().clear();
-    start_a_fresh_session();
 }
 
 }  // namespace kaltis::testing
