@@ -52,8 +52,9 @@ void focus_cursor_entry_box() {
     focus_first_entry_box();
 }
 
-// What start-up sets and a return to it sets again: no puzzle, the lists at the program's folder, the title image in place of the
-// grid and the puzzle controls disabled.
+// What start-up sets and a return to it sets again: no puzzle, the lists at
+// the program's folder, the title image in place of the grid and the puzzle
+// controls disabled.
 void enter_startup_state(MainWindow& w) {
     const std::string app_folder = app_state().app_folder;
     puzzle() = PuzzleModel{};
@@ -112,7 +113,8 @@ void reset_to_startup() {
     // The main window as it was made: no file name in the caption, empty
     // panes, rulers and entry boxes, scroll bars without a range.
     const std::string title = w.windowTitle().toStdString();
-    if (!title.empty() && title.back() == ')') w.setWindowTitle(QString::fromStdString(title.substr(0, title.find(" ("))));
+    if (!title.empty() && title.back() == ')')
+        w.setWindowTitle(QString::fromStdString(title.substr(0, title.find(" ("))));
     for (int d = 0; d < 2; ++d) {
         w.pic_tekst[d]->clear();
         w.pic_brojevi[d]->clear();
