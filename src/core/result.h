@@ -14,7 +14,7 @@ namespace kaltis {
 template <typename Code>
 struct Error {
     Code code{};
-    std::string detail;  // "" when the code says it all
+    std::string detail{};  // "" when the code says it all
 
     bool operator==(const Error&) const = default;
 };

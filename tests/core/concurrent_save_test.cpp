@@ -5,6 +5,7 @@
 //
 //   KALTIS_CONCURRENT_SAVES=5000 build/tests/kaltis_core_tests --gtest_filter='ConcurrentSave.*'
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/puzzle_saver.h"
 #include "core/model/field_rules.h"
@@ -33,38 +35,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
+class Folder : public testing::TempFolder {
 public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "kaltis_concurrent_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
+    Folder() : TempFolder("kaltis_concurrent") {}
 
-    std::string path(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     PuzzleModel load(const std::string& name) const {
-        LoadResult result = read_puzzle(path_ + "/", name, {name});
+        LoadResult result = read_puzzle(folder(), name, {name});
         if (!result.ok()) {
             ADD_FAILURE() << "load failed: " << result.error();
             return PuzzleModel{};
         }
         return std::move(result->model);
     }
-
-private:
-    std::string path_;
 };
 
 // The largest grid the model allows, every row an across word with a long
@@ -129,8 +111,12 @@ Saver start_saving(const PuzzleModel& model, int count) {
     ::close(pipe_ends[0]);
     int other = 0;
     int busy = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         for (const SaveFailure& failure : save_progress(model).failed) ++(failure.code == SaveError::Busy ? busy : other);
+        // On a busy machine a process that has just let go of the lock would
+        // often take it again at once, and the two would hardly ever meet.
+        ::sched_yield();
+    }
     const std::string report = std::to_string(other) + " " + std::to_string(busy);
     const bool sent = ::write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
     ::_exit(sent ? 0 : 1);

@@ -1,3 +1,4 @@
+#include "../support/temp_folder.h"
 #include "core/clues/media_archive.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +54,12 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 class MediaArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "media_archive_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        sandbox = pattern;
+        sandbox = temp_.root();
         puzzles = sandbox / "puzzles";
         copies = sandbox / "copies";
         fs::create_directories(puzzles);
         fs::create_directories(copies);
     }
-    void TearDown() override { fs::remove_all(sandbox); }
-
     // A puzzle in one file, x.pzm, 10 x 10, with this index and archive; the
     // selected word starts at (1, 1).
     PuzzleModel one_file(const std::string& index, const std::string& archive) {
@@ -94,6 +91,7 @@ protected:
         return bytes;
     }
 
+    testing::TempFolder temp_{"media_archive"};
     fs::path sandbox;
     fs::path puzzles;
     fs::path copies;
@@ -161,7 +159,7 @@ TEST(MediaIndex, ContinuationOfTheFirstFieldFollowsTheLayout) {
         {ContinuationLayout::Stacked, 0, 0, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.layout) << " " << c.col << "," << c.row);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.layout) << " " << c.col << "," << c.row);
         PuzzleModel model;
         model.continuation_count = 3;
         model.continuation_layout = c.layout;

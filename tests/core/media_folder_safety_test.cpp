@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "core/clues/media_archive.h"
 
 namespace kaltis {
@@ -52,9 +53,8 @@ fs::perms mode_of(const fs::path& path) {
 class MediaFolderSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kaltis_media_folder_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        temp_.emplace("kaltis_media_folder");
+        root_ = temp_->root();
         fs::create_directories(root_ / "puzzles");
         fs::create_directories(root_ / "cache");
         fs::create_directories(outside_());
@@ -69,14 +69,12 @@ protected:
         model_.highlight_col1 = 1;
         model_.highlight_row1 = 1;
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { temp_.reset(); }
     fs::path media() const { return root_ / "cache" / "media"; }
     fs::path outside_() const { return root_ / "outside"; }
     MediaResult extract() const { return extract_media(model_, "a.bmp", media().string() + "/"); }
 
+    std::optional<testing::TempFolder> temp_;
     fs::path root_;
     PuzzleModel model_;
 };

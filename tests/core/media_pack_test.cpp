@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "core/clues/media_archive.h"
 #include "core/files/puzzle_loader.h"
 
@@ -60,14 +61,11 @@ std::string read_back(const pack::PackResult& packed, const std::string& name) {
 class MediaPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "media_pack_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        sandbox = pattern;
+        sandbox = temp_.root();
         fs::create_directories(sandbox / "puzzle");
         fs::create_directories(sandbox / "items");
         fs::create_directories(sandbox / "copies");
     }
-    void TearDown() override { fs::remove_all(sandbox); }
 
     std::vector<std::string> write_items(const std::vector<PackItem>& items) {
         std::vector<std::string> paths;
@@ -78,6 +76,7 @@ protected:
         return paths;
     }
 
+    testing::TempFolder temp_{"media_pack"};
     fs::path sandbox;
 };
 

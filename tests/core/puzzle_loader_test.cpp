@@ -1,3 +1,4 @@
+#include "../support/temp_folder.h"
 #include "core/files/puzzle_loader.h"
 
 #include <gtest/gtest.h>
@@ -621,18 +622,13 @@ TEST(ReadPuzzle, AWindowWithoutWordsIsRefusedEvenWhenOtherContinuationsHaveSome)
     EXPECT_EQ(result.error().code, LoadError::NoWordInWindow);
 }
 
-class DiskFolder : public testing::Test {
+class DiskFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("kaltis_loader_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
-    std::string folder() const { return dir_.string() + "/"; }
+    void SetUp() override { dir_ = temp_.root(); }
+    void write(const std::string& name, const std::string& bytes) { temp_.put(name, bytes); }
+    std::string folder() const { return temp_.folder(); }
 
+    testing::TempFolder temp_{"kaltis_loader"};
     std::filesystem::path dir_;
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "core/files/puzzle_preview.h"
 
 namespace kaltis {
@@ -58,16 +59,9 @@ TEST(PuzzlePreview, BuildsTheItemsOfTheHeader) {
 
 class PreviewFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("kaltis_preview_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& bytes) {
-        const std::string path = (dir_ / "p.pzm").string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return path;
-    }
+    void SetUp() override { dir_ = temp_.root(); }
+    std::string write(const std::string& bytes) { return temp_.put("p.pzm", bytes); }
+    testing::TempFolder temp_{"kaltis_preview"};
     std::filesystem::path dir_;
 };
 

@@ -1,3 +1,4 @@
+#include "../support/temp_folder.h"
 #include "core/files/puzzle_saver.h"
 
 #include <gtest/gtest.h>
@@ -79,36 +80,12 @@ Lines as_saved(Lines lines) {
 }
 
 // A folder of its own under the system's temporary folder.
-class TempFolder {
+class TempFolder : public testing::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kaltis_save_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        ::chmod(path_.c_str(), 0700);
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder() : testing::TempFolder("kaltis_save") {}
 
-    const std::string& dir() const { return path_; }
-    std::string path(const std::string& name) const { return path_ + "/" + name; }
-
-    void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
+    std::string dir() const { return root().string(); }
     std::optional<std::string> bytes(const std::string& name) const { return read_file_bytes(path(name)); }
-
-    // Every entry, sorted.
-    std::vector<std::string> names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     // What each entry is and holds, to see that a failed save touched nothing.
     std::map<std::string, std::string> snapshot() const {
@@ -140,16 +117,13 @@ public:
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
             if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".pzm") == 0) listed.push_back(name);
         }
-        LoadResult result = read_puzzle(path_ + "/", chosen, listed);
+        LoadResult result = read_puzzle(folder(), chosen, listed);
         if (!result.ok()) {
             ADD_FAILURE() << "load of " << chosen << " failed: " << result.error();
             return PuzzleModel{};
         }
         return std::move(result->model);
     }
-
-private:
-    std::string path_;
 };
 
 void enter(PuzzleModel& model, Integer c, Integer r, char letter) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "core/shell/settings_file.h"
 
 namespace kaltis {
@@ -62,9 +63,8 @@ const std::string old_settings =
 class SettingsSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kaltis_settings_safety_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        temp_.emplace("kaltis_settings_safety");
+        root_ = temp_->root();
         program_ = root_ / "program";
         outside_ = root_ / "outside";
         user_folder_ = root_ / "config" / "kaltis";
@@ -73,14 +73,12 @@ protected:
         put(outside_ / "victim.txt", victim_bytes);
         put(outside_ / m_kaltis(), old_settings);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { temp_.reset(); }
     static std::string m_kaltis() { return std::string(settings_file_name); }
     std::string app_folder() const { return program_.string() + "/"; }
     std::string user_path() const { return (user_folder_ / m_kaltis()).string(); }
 
+    std::optional<testing::TempFolder> temp_;
     fs::path root_, program_, outside_, user_folder_;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "../support/temp_folder.h"
 #include "core/shell/settings_file.h"
 
 namespace kaltis {
@@ -22,6 +23,7 @@ struct ParseCase {
     Script script;
     KeyboardCode code;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -118,17 +120,10 @@ TEST(SettingsUserPath, FollowsXdgConfigHomeElseHome) {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kaltis_settings_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.root();
         program_ = (root_ / "program").string() + "/";
         user_ = (root_ / "config" / "kaltis" / "m_kaltis_ini.txt").string();
         fs::create_directories(program_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(program_, fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
     }
     static std::string contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -151,6 +146,7 @@ protected:
         EXPECT_EQ(s.choices.keyboard_code, KeyboardCode::Unikod);
     }
 
+    testing::TempFolder temp_{"kaltis_settings"};
     fs::path root_;
     std::string program_;
     std::string user_;

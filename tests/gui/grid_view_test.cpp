@@ -183,6 +183,7 @@ struct RulerCase {
     const char* col_digits;  // per window column, ' ' for none
     const char* row_digits;
 };
+void PrintTo(const RulerCase& c, std::ostream* os) { *os << c.name; }
 
 class GridRulerTest : public GridTest, public ::testing::WithParamInterface<RulerCase> {};
 
@@ -278,6 +279,16 @@ struct DashCase {
     const char* digits;  // last two characters of the marks
     char dashed;         // 'L', 'R', 'T', 'B' or '-' for none
 };
+// "Marks10DashRight", "Marksx0DashNone".
+std::string name_of(const DashCase& c) {
+    const char* side = c.dashed == 'L'   ? "Left"
+                       : c.dashed == 'R' ? "Right"
+                       : c.dashed == 'T' ? "Top"
+                       : c.dashed == 'B' ? "Bottom"
+                                         : "None";
+    return std::string("Marks") + c.digits + "Dash" + side;
+}
+void PrintTo(const DashCase& c, std::ostream* os) { *os << name_of(c); }
 
 class GridDashTest : public GridTest, public ::testing::WithParamInterface<DashCase> {};
 
@@ -298,7 +309,8 @@ TEST_P(GridDashTest, GridMarkDigitsDashOneBorderOfTheField) {
 INSTANTIATE_TEST_SUITE_P(GridMarks, GridDashTest,
                          ::testing::Values(DashCase{"00", '-'}, DashCase{"10", 'R'}, DashCase{"20", 'L'},
                                            DashCase{"90", 'L'}, DashCase{"01", 'B'}, DashCase{"02", 'T'},
-                                           DashCase{"07", 'T'}, DashCase{"x0", '-'}, DashCase{"0x", '-'}));
+                                           DashCase{"07", 'T'}, DashCase{"x0", '-'}, DashCase{"0x", '-'}),
+                         [](const ::testing::TestParamInfo<DashCase>& i) { return name_of(i.param); });
 
 TEST_F(GridTest, GridDashesAtThePictureEdgeDoNotDisturbTheField) {
     // The left and top lines of the first field lie outside the picture.
@@ -346,6 +358,7 @@ struct LetterCase {
     FontSpec font;     // what the letter must be drawn in
     const char* shown;  // bytes in that font
 };
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
 
 class GridLetterTest : public GridTest, public ::testing::WithParamInterface<LetterCase> {};
 

@@ -2,7 +2,6 @@
 // a user opens it: files that appear while the program runs, names that are
 // not UTF-8, named pipes, long header lines, removable media.
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "core/clues/media_archive.h"
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
@@ -33,12 +33,9 @@ namespace {
 // A 3 x 3 block with words in it.
 const std::vector<std::string> small_rows = {"ABC", "D#E", "FGH"};
 
-// Paths are bytes here: std::ofstream takes them as they are.
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
+// Paths are bytes here, also when the folder is removed: names that are not
+// UTF-8 would stay behind a QTemporaryDir.
+using testing::write_file;
 
 std::string nine_lines(const std::vector<std::string>& lines) {
     std::string s;
@@ -49,8 +46,7 @@ std::string nine_lines(const std::vector<std::string>& lines) {
 class ListsFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
+        folder_ = dir_.folder();
     }
     void TearDown() override {
         if (frm_ucit_snimi().isVisible()) dialog_button(1);
@@ -76,7 +72,7 @@ protected:
     }
     std::string label_text() const { return frm_ucit_snimi().lbl_ucit->text().toStdString(); }
 
-    QTemporaryDir dir_;
+    testing::TempFolder dir_{"kaltis_lists"};
     std::string folder_;
 };
 
@@ -84,15 +80,15 @@ TEST_F(ListsFaults, APuzzleCopiedInWhileTheDialogWasClosedIsListedAndLoadsWithIt
     const auto blocks = testing::side_by_side_blocks(std::vector<std::string>(15, std::string(30, 'A')), 2);
     testing::FixtureOptions options;
     options.side_by_side = true;
-    write_bytes(folder_ + "dugac001.pzm", testing::puzzle_file(blocks[0], options));
+    write_file(folder_ + "dugac001.pzm", testing::puzzle_file(blocks[0], options));
     open_on_folder();
     ASSERT_EQ(frm_ucit_snimi().File1->names(), (std::vector<std::string>{"dugac001.pzm"}));
     dialog_button(1);
 
     // Copied in while the program runs, with the dialog closed.
     options.continuation = 2;
-    write_bytes(folder_ + "dugac002.pzm", testing::puzzle_file(blocks[1], options));
-    write_bytes(folder_ + "nova.pzm", testing::puzzle_file(small_rows));
+    write_file(folder_ + "dugac002.pzm", testing::puzzle_file(blocks[1], options));
+    write_file(folder_ + "nova.pzm", testing::puzzle_file(small_rows));
     run_command(command_load);
     OpenDialog& d = frm_ucit_snimi();
     EXPECT_EQ(d.Dir1->path(), folder_);
@@ -120,7 +116,7 @@ TEST_F(ListsFaults, AFolderRemovedWhileTheDialogWasClosedGivesWayToOneThatExists
     sync_lists(1);
     dialog_button(1);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    write_bytes(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
+    write_file(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
     run_command(command_load);
     EXPECT_EQ(d.Dir1->path(), folder_);
     EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
@@ -132,13 +128,13 @@ TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedBy
     const std::string prefix = "ukr\xb9t";  // five bytes
     testing::FixtureOptions options;
     options.title = "Stara";
-    write_bytes(folder_ + single, testing::puzzle_file(small_rows, options));
+    write_file(folder_ + single, testing::puzzle_file(small_rows, options));
     const auto blocks = testing::side_by_side_blocks(std::vector<std::string>(15, std::string(30, 'A')), 2);
     options.side_by_side = true;
-    write_bytes(folder_ + prefix + "001.pzm", testing::puzzle_file(blocks[0], options));
+    write_file(folder_ + prefix + "001.pzm", testing::puzzle_file(blocks[0], options));
     options.continuation = 2;
-    write_bytes(folder_ + prefix + "002.pzm", testing::puzzle_file(blocks[1], options));
-    write_bytes(folder_ + prefix + "002.pzd", "arhiva");
+    write_file(folder_ + prefix + "002.pzm", testing::puzzle_file(blocks[1], options));
+    write_file(folder_ + prefix + "002.pzd", "arhiva");
 
     open_on_folder();
     OpenDialog& d = frm_ucit_snimi();
@@ -165,7 +161,7 @@ TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedBy
 TEST_F(ListsFaults, AFolderWhoseNameIsNotUtf8CanBeEnteredAndItsFilesOpened) {
     const std::string sub = folder_ + "zbirka\xe8/";
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
-    write_bytes(sub + "prva.pzm", testing::puzzle_file(small_rows));
+    write_file(sub + "prva.pzm", testing::puzzle_file(small_rows));
     open_on_folder();
     OpenDialog& d = frm_ucit_snimi();
     int row = -1;
@@ -217,8 +213,8 @@ private:
 };
 
 TEST_F(ListsFaults, ANamedPipeInPlaceOfAListedPuzzleNeitherHangsThePreviewNorTheLoad) {
-    write_bytes(folder_ + "cev.pzm", testing::puzzle_file(small_rows));
-    write_bytes(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
+    write_file(folder_ + "cev.pzm", testing::puzzle_file(small_rows));
+    write_file(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
     open_on_folder();
     OpenDialog& d = frm_ucit_snimi();
     ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"cev.pzm", "prva.pzm"}));
@@ -251,7 +247,7 @@ TEST_F(ListsFaults, APreviewKeepsEveryHeaderLineWhereverTheReadBoundaryFalls) {
     for (const std::size_t index_length : {4015u, 4050u, 4090u, 4094u, 4095u, 4096u, 8190u}) {
         SCOPED_TRACE(index_length);
         const std::string name = "duga" + std::to_string(index_length) + ".pzm";
-        write_bytes(folder_ + name,
+        write_file(folder_ + name,
                     nine_lines({std::string(index_length, 'm'), "Naziv:Dugi indeks", "Dimenzije:  003x003",
                                 "Opis:na kraju", "Nastavak:2", "H:1", "V:0", "H:0", "V:0"}) +
                         "A$0$0$000\r\n\r\n");
@@ -266,7 +262,7 @@ TEST_F(ListsFaults, APreviewKeepsEveryHeaderLineWhereverTheReadBoundaryFalls) {
 
 TEST_F(ListsFaults, AGiantTitleIsClippedInThePreviewAndTheRestOfTheHeaderShown) {
     const std::string title(20 * 1024 * 1024, 'x');
-    write_bytes(folder_ + "golema.pzm",
+    write_file(folder_ + "golema.pzm",
                 nine_lines({"", "Naziv:" + title, "Dimenzije:  003x003", "Opis:posle naslova", "Nastavak:1", "H:0",
                             "V:0", "H:0", "V:0"}));
     open_on_folder();
@@ -277,7 +273,7 @@ TEST_F(ListsFaults, AGiantTitleIsClippedInThePreviewAndTheRestOfTheHeaderShown) 
 }
 
 TEST_F(ListsFaults, AFurtherDotInTheNameIsReportedAsTheMissingFileItReallyIs) {
-    write_bytes(folder_ + "moja.v2.pzm", testing::puzzle_file(small_rows));
+    write_file(folder_ + "moja.v2.pzm", testing::puzzle_file(small_rows));
     open_on_folder();
     ASSERT_TRUE(click("moja.v2.pzm"));
     testing::MessageCatcher catcher;

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "../support/event_loop.h"
 #include <set>
 
 #include "core/model/puzzle_model.h"
@@ -117,8 +118,7 @@ TEST(MainWindowStartUp, CommandsNeedingAPuzzleDoNothingBeforeTheFirstLoad) {
 // Both ways out end the event loop: the Kraj button and the close box.
 TEST(MainWindowExit, KrajEndsTheProgram) {
     QTimer::singleShot(0, [] { QTest::mouseClick(frm_glavni().cmd_glavni[command_exit], Qt::LeftButton); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testing::run_event_loop(), 0);
 }
 
 TEST(MainWindowExit, AltKEndsTheProgram) {
@@ -127,14 +127,12 @@ TEST(MainWindowExit, AltKEndsTheProgram) {
         QApplication::setActiveWindow(&frm_glavni());
         QTest::keyClick(&frm_glavni(), Qt::Key_K, Qt::AltModifier);
     });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testing::run_event_loop(), 0);
 }
 
 TEST(MainWindowExit, CloseBoxEndsTheProgramAndKeepsTheWindow) {
     QTimer::singleShot(0, [] { frm_glavni().close(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testing::run_event_loop(), 0);
 }
 
 }  // namespace

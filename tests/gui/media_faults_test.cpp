@@ -32,6 +32,7 @@
 #include "core/session.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/files_qt.h"
 
 namespace kaltis {
 namespace {
@@ -51,9 +52,7 @@ std::string bitmap(int width, int height) {
     return bytes.toStdString();
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::write_file;
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

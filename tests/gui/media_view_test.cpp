@@ -40,6 +40,8 @@
 #include "app/solving/options_window.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/event_loop.h"
+#include "../support/files_qt.h"
 
 namespace kaltis {
 namespace {
@@ -66,11 +68,7 @@ std::string bitmap(int width, int height, QRgb colour = qRgb(200, 30, 30)) {
     return bytes.toStdString();
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using testing::write_file;
 
 bool exists(const std::string& path) {
     std::error_code error;
@@ -296,8 +294,7 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         {"exit", [] {
              // Inside the event loop, as the program runs it; exit ends it.
              QTimer::singleShot(0, [] { exit_program(); });
-             QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-             EXPECT_EQ(QApplication::exec(), 0);
+             EXPECT_EQ(testing::run_event_loop(), 0);
          }},
     };
     for (const Case& c : cases) {

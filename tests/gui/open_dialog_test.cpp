@@ -12,6 +12,7 @@
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
 #include "app/shell/main_window.h"
@@ -20,27 +21,8 @@
 namespace kaltis {
 namespace {
 
-// A 3 x 2 puzzle: one across word in each row, a down word in column 1.
-std::string small_puzzle(const std::string& title, const std::string& dims = "  003x002", bool words = true) {
-    const std::vector<std::string> lines = {
-        "", "Naziv:" + title, "Dimenzije:" + dims, "Opis:proba", "Nastavak:1", "H:0", "V:0", "H:0", "V:0",
-        "M$0$0$000", words ? "$11$1$0$more$mesto$" : "",
-        "A$0$0$000", "",
-        "RR$0$0$000", "",
-        "E$0$0$000", words ? "$10$2$0$ela$$" : "",
-        "L$0$0$000", "",
-        "A$0$0$000", "",
-    };
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
-
-void write_file(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using testing::small_puzzle;
+using testing::write_file;
 
 class OpenDialogTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "../support/event_loop.h"
 
 #include <filesystem>
 #include <string>
@@ -51,8 +52,7 @@ TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
     session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
 
     QTimer::singleShot(0, [] { run_command(command_exit); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testing::run_event_loop(), 0);
 
     EXPECT_EQ(read_file(victim), victim_bytes);
     EXPECT_TRUE(fs::is_symlink((program + "m_kaltis_ini.txt").toStdString()));

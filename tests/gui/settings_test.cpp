@@ -11,6 +11,8 @@
 #include <string>
 
 #include "../support/message_catcher.h"
+#include "../support/event_loop.h"
+#include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
 #include "app/shell/main_window.h"
@@ -22,11 +24,7 @@
 namespace kaltis {
 namespace {
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing::write_file;
 
 QByteArray read_file(const QString& path) {
     QFile f(path);
@@ -96,8 +94,7 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     // Kraj, inside an event loop as in the program: ending it must not leave
     // the loops of later tests ended too.
     QTimer::singleShot(0, [] { run_command(command_exit); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
-    ASSERT_EQ(QApplication::exec(), 0);
+    ASSERT_EQ(testing::run_event_loop(), 0);
     const QList<QByteArray> lines = read_file(settings_file()).split('\n');
     ASSERT_EQ(lines.size(), 5);  // four lines, each ended by CR LF
     EXPECT_EQ(lines[1], ("Staza:" + program_ + "arhiva/\r").toUtf8());

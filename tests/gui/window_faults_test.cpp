@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../support/puzzle_fixture.h"
+#include "../support/files_qt.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
 #include "core/files/puzzle_format.h"
@@ -33,11 +34,7 @@
 namespace kaltis {
 namespace {
 
-void write_file(const QString& path, const std::string& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+using testing::write_file;
 
 // Učitaj, the folder, the file, Dalje: what a player does.
 void load_through_dialog(const std::string& folder, const std::string& name) {

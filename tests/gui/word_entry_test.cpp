@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../support/model_fixture.h"
+#include "../support/puzzle_fixture.h"
 #include "app/files/load_puzzle.h"
 #include "core/model/puzzle_model.h"
 #include "platform/controls.h"
@@ -474,30 +475,13 @@ TEST_F(EraseTest, AWordWithoutLettersStaysAsItIs) {
 
 using EntryThroughTheGridTest = EntryTest;
 
-// A puzzle file of 3 x 2 fields: across MAR (R already entered) and ELA,
-// down ME from the first field.
-std::string small_puzzle_file() {
-    const std::vector<std::string> lines = {
-        "", "Naziv:Proba", "Dimenzije:  003x002", "Opis:proba", "Nastavak:1", "H:0", "V:0", "H:0", "V:0",
-        "M$0$0$000", "$11$1$0$more$mesto$",
-        "A$0$0$000", "",
-        "RR$0$0$000", "",
-        "E$0$0$000", "$10$2$0$ela$$",
-        "L$0$0$000", "",
-        "A$0$0$000", "",
-    };
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
-
 TEST_F(EntryThroughTheGridTest, ClickTypeCommitSolveAndEraseOnALoadedPuzzle) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     {
         QFile f(dir.filePath("proba.pzm"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = small_puzzle_file();
+        const std::string bytes = testing::small_puzzle();
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     ASSERT_TRUE(load_puzzle({dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));

@@ -57,6 +57,21 @@ std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptio
     return s;
 }
 
+std::string small_puzzle(const std::string& title, const std::string& dimensions, bool words) {
+    const std::vector<std::string> lines = {
+        "", "Naziv:" + title, "Dimenzije:" + dimensions, "Opis:proba", "Nastavak:1", "H:0", "V:0", "H:0", "V:0",
+        "M$0$0$000", words ? "$11$1$0$more$mesto$" : "",
+        "A$0$0$000", "",
+        "RR$0$0$000", "",
+        "E$0$0$000", words ? "$10$2$0$ela$$" : "",
+        "L$0$0$000", "",
+        "A$0$0$000", "",
+    };
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
 std::vector<std::vector<std::string>> side_by_side_blocks(const std::vector<std::string>& rows, int count) {
     std::vector<std::vector<std::string>> blocks(static_cast<std::size_t>(count));
     const std::size_t width = rows.front().size() / static_cast<std::size_t>(count);

@@ -18,6 +18,12 @@ struct FixtureOptions {
 // The bytes of one .pzm file (CR LF) whose block is `rows`.
 std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptions& options = {});
 
+// A 3 x 2 puzzle: across MAR (its R already entered) and ELA, down ME from
+// the first field, with the clues "more", "mesto" and "ela". `dimensions` is
+// header line 3 after "Dimenzije:"; without `words` no field is numbered.
+std::string small_puzzle(const std::string& title = "Proba", const std::string& dimensions = "  003x002",
+                         bool words = true);
+
 // Splits an assembled grid into `count` side-by-side blocks of equal width.
 std::vector<std::vector<std::string>> side_by_side_blocks(const std::vector<std::string>& rows, int count);
 

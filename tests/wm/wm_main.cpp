@@ -7,6 +7,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "../support/startup_state.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     kaltis::Form_Load();
     kaltis::frm_glavni().show();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kaltis::testing::StartupStateBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -53,6 +53,32 @@ void focus_cursor_entry_box() {
     focus_first_entry_box();
 }
 
+// What start-up sets and a return to it sets again: no puzzle, the lists at
+// the program's folder, the title image in place of the grid and the puzzle
+// controls disabled.
+void enter_startup_state(MainWindow& w) {
+    // A fresh session; the size saved at the end of start-up stays, so the
+    // window still springs back to it.
+    const SavedSize kept = session().saved_size;
+    reset_session();
+    session().saved_size = kept;
+
+    const std::string app_folder = app_state().app_folder;
+    puzzle() = PuzzleModel{};
+    app_state() = AppState{};
+    app_state().app_folder = app_folder;
+    init_open_dialog(app_folder);
+
+    PuzzleModel& model = puzzle();
+    model.selection_direction = 2;
+    model.selection_col1 = model.selection_col2 = model.selection_row1 = model.selection_row2 = 0;
+    app_state().no_puzzle_yet = 1;
+
+    disable_puzzle_controls(w);
+    draw_title_image(*w.pic_ukr);
+    set_display_font(font_kaltis);
+}
+
 }  // namespace
 
 void Form_Load() {
@@ -74,23 +100,39 @@ void Form_Load() {
     layout_options_frames();
     centre_on_screen(frm_opcije());
 
-    init_open_dialog(app.app_folder);
     connect_clue_panes();
     connect_entry_boxes();
     connect_grid_events();
 
-    PuzzleModel& model = puzzle();
-    model.selection_direction = 2;
-    model.selection_col1 = model.selection_col2 = model.selection_row1 = model.selection_row2 = 0;
-    app.no_puzzle_yet = 1;
-
-    disable_puzzle_controls(w);
-    draw_title_image(*w.pic_ukr);
-
+    enter_startup_state(w);
     read_settings();
-    set_display_font(font_kaltis);
 
     save_window_size(w);
+}
+
+void reset_to_startup() {
+    MainWindow& w = frm_glavni();
+    close_media_view();
+    frm_ucit_snimi().hide();
+    frm_opcije().hide();
+    w.setEnabled(true);
+
+    // The main window as it was made: no file name in the caption, empty
+    // panes, rulers and entry boxes, scroll bars without a range.
+    const std::string title = w.windowTitle().toStdString();
+    if (!title.empty() && title.back() == ')')
+        w.setWindowTitle(QString::fromStdString(title.substr(0, title.find(" ("))));
+    for (int d = 0; d < 2; ++d) {
+        w.pic_tekst[d]->clear();
+        w.pic_brojevi[d]->clear();
+        w.scr_tekst[d]->reset_range(0, 0);
+    }
+    w.scr_hor->reset_range(0, 0);
+    w.scr_ver->reset_range(0, 0);
+    for (auto* box : w.txt_rec) box->set_bytes("");
+    for (auto* label : w.lbl_rec) label->hide();
+
+    enter_startup_state(w);
 }
 
 void Form_Unload() { run_command(command_exit); }

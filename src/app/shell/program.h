@@ -21,6 +21,12 @@ enum Command : int {
 // The start-up sequence of the main window. Creates the main window first if
 // there is none yet.
 void Form_Load();
+// Back to the state start-up leaves the program in, whatever came since: no
+// puzzle, the media view closed, the open dialog and the options window
+// hidden, the open dialog back at the program's folder, the main window
+// taking input with the puzzle controls disabled under the title image. The
+// settings file is neither read nor written.
+void reset_to_startup();
 // The user closed the main window.
 void Form_Unload();
 void cmd_glavni_Click(int index);

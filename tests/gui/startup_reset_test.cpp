@@ -1,0 +1,73 @@
+// A return to the start-up state after playing: what the main window, the
+// other windows and the model show is what a fresh start shows.
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
+#include "app/files/load_puzzle.h"
+#include "app/files/open_dialog.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "app/solving/options_window.h"
+#include "core/model/puzzle_model.h"
+
+namespace kaltis {
+namespace {
+
+// The pixels of a picture box, to compare one state with another.
+QImage picture_of(const platform::PictureBox& box) { return box.image(); }
+
+TEST(StartupReset, APlayedWindowLooksAndBehavesAsAtStartUp) {
+    MainWindow& w = frm_glavni();
+    const QString title_at_start = w.windowTitle();
+    const QImage grid_at_start = picture_of(*w.pic_ukr);
+    const QImage pane_at_start = picture_of(*w.pic_tekst[0]);
+
+    testing::TempFolder temp{"kaltis_reset"};
+    temp.put("proba.pzm", testing::small_puzzle());
+    ASSERT_TRUE(load_puzzle(LoadRequest{temp.folder(), "proba.pzm", {"proba.pzm"}}));
+    QTest::mouseClick(w.cmd_glavni[command_options], Qt::LeftButton);
+    ASSERT_TRUE(frm_opcije().isVisible());
+    ASSERT_FALSE(w.isEnabled());
+    ASSERT_NE(w.windowTitle(), title_at_start);
+
+    reset_to_startup();
+
+    EXPECT_FALSE(frm_opcije().isVisible());
+    EXPECT_FALSE(frm_ucit_snimi().isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.windowTitle(), title_at_start);
+    EXPECT_EQ(app_state().no_puzzle_yet, 1);
+    EXPECT_EQ(puzzle().selection_direction, 2);
+    EXPECT_EQ(puzzle().grid_cols(), 0);
+    EXPECT_FALSE(w.pic_ukr->isEnabled());
+    EXPECT_FALSE(w.scr_hor->isEnabled());
+    EXPECT_FALSE(w.scr_ver->isEnabled());
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_FALSE(w.pic_tekst[d]->isEnabled());
+        EXPECT_FALSE(w.scr_tekst[d]->isEnabled());
+        EXPECT_EQ(w.scr_tekst[d]->maximum(), 0);
+    }
+    for (auto* box : w.txt_rec) {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->bytes(), "");
+    }
+    for (const int c : {command_save, command_solve, command_erase, command_options})
+        EXPECT_FALSE(w.cmd_glavni[c]->isEnabled()) << c;
+    EXPECT_EQ(picture_of(*w.pic_ukr), grid_at_start);
+    EXPECT_EQ(picture_of(*w.pic_tekst[0]), pane_at_start);
+    EXPECT_EQ(frm_ucit_snimi().Dir1->path(), app_state().app_folder);
+
+    // And the program plays on from there: Učitaj opens the dialog again.
+    QTest::mouseClick(w.cmd_glavni[command_load], Qt::LeftButton);
+    EXPECT_TRUE(frm_ucit_snimi().isVisible());
+    dialog_button(1);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+}  // namespace
+}  // namespace kaltis

@@ -1,0 +1,22 @@
+#pragma once
+// The window tests share one program, as a user's run does; each test starts
+// from the state the program's start-up leaves, whatever the test before it
+// did, so that the tests pass in any order.
+
+#include <gtest/gtest.h>
+
+namespace kaltis::testing {
+
+// A fresh puzzle model and session (the letter choices no settings file has
+// steered) and the windows as start-up leaves them. The settings files are
+// not touched.
+void return_to_startup_state();
+
+// Installed once by the test program's main: the reset runs before each
+// test's fixture is made.
+class StartupStateBeforeEachTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { return_to_startup_state(); }
+};
+
+}  // namespace kaltis::testing
