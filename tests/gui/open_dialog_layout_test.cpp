@@ -58,7 +58,6 @@ TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFi
     file.close();
     const std::string folder = dir.path().toStdString() + "/";
 
-    reset_session();
     OpenDialog& d = frm_ucit_snimi();
     d.Dir1->set_path(folder);
     sync_lists(1);

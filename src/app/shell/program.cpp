@@ -114,6 +114,7 @@ void reset_to_startup() {
     MainWindow& w = frm_glavni();
     close_media_view();
     frm_ucit_snimi().hide();
+    frm_ucit_snimi().lbl_ucit->set_caption("");
     frm_opcije().hide();
     w.setEnabled(true);
 
