@@ -21,27 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every entry below root: a file's bytes, a link's target, or "<folder>".
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> found;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path& p = it->path();
-        const std::string key = p.lexically_relative(root).string();
-        if (fs::is_symlink(fs::symlink_status(p))) found[key] = "<link to " + fs::read_symlink(p).string() + ">";
-        else if (fs::is_directory(p)) found[key] = "<folder>";
-        else found[key] = contents(p);
-    }
-    return found;
 }
 
 fs::perms mode_of(const fs::path& path) {
@@ -102,13 +83,13 @@ TEST_F(MediaFolderSafety, ACopyFolderThatIsNotARealFolderOfTheUsersOwnIsRefused)
         SetUp();
         if (std::string(c.what) == "another user's folder" && ::geteuid() != 0) continue;  // needs chown
         c.arrange();
-        const auto before = tree(root_);
+        const auto before = testing::folder_tree(root_);
         MediaResult result = extract();
         EXPECT_EQ(result.error, MediaError::unsafe_folder);
         EXPECT_TRUE(result.copy.empty());
-        EXPECT_EQ(tree(root_), before);
+        EXPECT_EQ(testing::folder_tree(root_), before);
         delete_media_copy(result.copy);
-        EXPECT_EQ(tree(root_), before);
+        EXPECT_EQ(testing::folder_tree(root_), before);
     }
 }
 
@@ -126,7 +107,7 @@ TEST_F(MediaFolderSafety, TheCopyFolderIsTheUsersAlone) {
     MediaResult found = extract();
     ASSERT_EQ(found.error, MediaError::none);
     EXPECT_EQ(mode_of(media()), fs::perms::owner_all);
-    EXPECT_EQ(contents(found.copy.path), "XYZ");
+    EXPECT_EQ(testing::read_file(found.copy.path), "XYZ");
     delete_media_copy(found.copy);
 }
 
@@ -164,18 +145,18 @@ TEST_F(MediaFolderSafety, ACopyIsDeletedFromWhereItWasWrittenWhateverTookItsPlac
         SetUp();
         MediaResult result = extract();
         ASSERT_EQ(result.error, MediaError::none);
-        ASSERT_EQ(contents(media() / "a.bmp"), "XYZ");
+        ASSERT_EQ(testing::read_file(media() / "a.bmp"), "XYZ");
         c.swap();
         // What the view opens is still the file that was written.
         if (c.copy_moved) {
-            EXPECT_EQ(contents(result.copy.open_path()), "XYZ");
+            EXPECT_EQ(testing::read_file(result.copy.open_path()), "XYZ");
         } else {
             EXPECT_EQ(result.copy.open_path(), "");
         }
 
         delete_media_copy(result.copy);
-        EXPECT_EQ(contents(outside_() / "a.bmp"), "theirs");
-        EXPECT_EQ(contents(media() / "a.bmp"), "theirs");
+        EXPECT_EQ(testing::read_file(outside_() / "a.bmp"), "theirs");
+        EXPECT_EQ(testing::read_file(media() / "a.bmp"), "theirs");
         if (c.copy_moved) {
             EXPECT_FALSE(fs::exists(moved() / "a.bmp"));
         }
@@ -194,7 +175,7 @@ TEST_F(MediaFolderSafety, TheFreshSubfolderIsLeftAloneWhenSomeoneElsesTookItsNam
     delete_media_copy(result.copy);
     EXPECT_TRUE(fs::is_directory(fresh));
     EXPECT_FALSE(fs::exists(root_ / "cache" / "moved" / "a.bmp"));
-    EXPECT_EQ(contents(media() / "a.bmp"), "theirs");
+    EXPECT_EQ(testing::read_file(media() / "a.bmp"), "theirs");
 }
 
 }  // namespace

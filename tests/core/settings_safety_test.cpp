@@ -23,27 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every entry below root: a file's bytes, a link's target, or "<folder>".
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> found;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path& p = it->path();
-        const std::string key = p.lexically_relative(root).string();
-        if (fs::is_symlink(fs::symlink_status(p))) found[key] = "<link to " + fs::read_symlink(p).string() + ">";
-        else if (fs::is_directory(p)) found[key] = "<folder>";
-        else found[key] = contents(p);
-    }
-    return found;
 }
 
 Settings cyrillic_unikod() {
@@ -135,16 +116,16 @@ TEST_F(SettingsSafety, ALinkAnywhereOnTheWayIsNeverFollowed) {
         TearDown();
         SetUp();
         c.arrange();
-        const auto outside_before = tree(outside_);
-        const auto program_before = tree(program_);
+        const auto outside_before = testing::folder_tree(outside_);
+        const auto program_before = testing::folder_tree(program_);
 
         EXPECT_EQ(write_settings_file(app_folder(), user_path(), cyrillic_unikod()).ok(), c.user_folder_takes_it);
 
-        EXPECT_EQ(tree(outside_), outside_before);
+        EXPECT_EQ(testing::folder_tree(outside_), outside_before);
         // The link itself stays as it was: it is not the program's to replace.
-        EXPECT_EQ(tree(program_), program_before);
+        EXPECT_EQ(testing::folder_tree(program_), program_before);
         if (c.user_folder_takes_it) {
-            EXPECT_EQ(contents(user_path()), format_settings(cyrillic_unikod()));
+            EXPECT_EQ(testing::read_file(user_path()), format_settings(cyrillic_unikod()));
             // Read back from where it was written, not through the link.
             const Settings back = read_settings_file(app_folder(), user_path());
             EXPECT_EQ(back.folder, "/srv/ukr/");
@@ -163,7 +144,7 @@ TEST_F(SettingsSafety, ALinkedFileIsNotReadEither) {
 
 TEST_F(SettingsSafety, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryFile) {
     put(program_ / m_kaltis(), old_settings);
-    const auto before = tree(program_);
+    const auto before = testing::folder_tree(program_);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -179,7 +160,7 @@ TEST_F(SettingsSafety, AWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporary
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done";
-    EXPECT_EQ(tree(program_), before);
+    EXPECT_EQ(testing::folder_tree(program_), before);
 }
 
 TEST_F(SettingsSafety, TheOldFileIsReplacedWholeNotRewrittenInPlaceAndKeepsItsMode) {
@@ -189,8 +170,8 @@ TEST_F(SettingsSafety, TheOldFileIsReplacedWholeNotRewrittenInPlaceAndKeepsItsMo
     fs::create_hard_link(program_ / m_kaltis(), outside_ / "second_name.txt");
 
     ASSERT_TRUE(write_settings_file(app_folder(), "", cyrillic_unikod()).ok());
-    EXPECT_EQ(contents(program_ / m_kaltis()), format_settings(cyrillic_unikod()));
-    EXPECT_EQ(contents(outside_ / "second_name.txt"), old_settings);
+    EXPECT_EQ(testing::read_file(program_ / m_kaltis()), format_settings(cyrillic_unikod()));
+    EXPECT_EQ(testing::read_file(outside_ / "second_name.txt"), old_settings);
     EXPECT_EQ(fs::status(program_ / m_kaltis()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // Only the settings file is left in the folder.

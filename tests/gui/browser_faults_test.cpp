@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/types.h>
 
+#include "../support/env_override.h"
 #include "../support/message_catcher.h"
 #include "core/model/puzzle_model.h"
 #include "app/shell/main_window.h"
@@ -21,26 +22,6 @@
 
 namespace kaltis {
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<QByteArray> value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
-        if (value) qputenv(name, *value);
-        else qunsetenv(name);
-    }
-    ~EnvOverride() {
-        if (old_) qputenv(name_, *old_);
-        else qunsetenv(name_);
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 struct OpenerCase {
     const char* name;
@@ -89,7 +70,7 @@ protected:
     QString program_;
     QString calls_;
     std::string saved_folder_;
-    std::optional<EnvOverride> path_;
+    std::optional<testing::EnvOverride> path_;
 };
 
 class BrowserOpeners : public BrowserFaults, public ::testing::WithParamInterface<OpenerCase> {};

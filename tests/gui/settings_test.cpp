@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "../support/env_override.h"
 #include "../support/message_catcher.h"
 #include "../support/event_loop.h"
 #include "../support/files_qt.h"
@@ -30,26 +31,6 @@ QByteArray read_file(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<QByteArray> value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
-        if (value) qputenv(name, *value);
-        else qunsetenv(name);
-    }
-    ~EnvOverride() {
-        if (old_) qputenv(name_, *old_);
-        else qunsetenv(name_);
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 // The program runs from a folder of the test's own, and the user's
 // configuration folder is another one, so the real files stay untouched.
@@ -76,7 +57,7 @@ protected:
 
     QTemporaryDir dir_;
     QString program_;
-    std::optional<EnvOverride> config_;
+    std::optional<testing::EnvOverride> config_;
     std::string saved_folder_;
     LetterChoices saved_choices_;
 };
@@ -174,7 +155,7 @@ protected:
     }
 
     QString opened_;
-    std::optional<EnvOverride> path_, browser_, default_browser_;
+    std::optional<testing::EnvOverride> path_, browser_, default_browser_;
 };
 
 TEST_F(ManualInBrowser, PomocOpensTheFirstPageFromTheFolderAsItIsOnDisk) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,22 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every entry below root: a file's bytes, a link's target, or "<folder>";
+// what a test compares to show that nothing in a folder changed.
+inline std::map<std::string, std::string> folder_tree(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& p = it->path();
+        const std::string key = p.lexically_relative(root).string();
+        if (fs::is_symlink(fs::symlink_status(p))) found[key] = "<link to " + fs::read_symlink(p).string() + ">";
+        else if (fs::is_directory(p)) found[key] = "<folder>";
+        else found[key] = read_file(p);
+    }
+    return found;
 }
 
 // Made fresh (mkdtemp) when constructed, removed with everything in it when
