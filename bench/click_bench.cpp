@@ -23,6 +23,7 @@
 
 #include "app/files/load_puzzle.h"
 #include "core/model/puzzle_model.h"
+#include "bench_mouse.h"
 #include "bench_support.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
@@ -58,15 +59,8 @@ std::string puzzle_text() {
     return s;
 }
 
-void mouse_down(QWidget* w, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(w, &press);
-}
-
-void mouse_up(QWidget* w, QPoint at) {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(w, &release);
-}
+using kaltis::bench::mouse_down;
+using kaltis::bench::mouse_up;
 
 }  // namespace
 
