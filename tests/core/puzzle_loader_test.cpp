@@ -164,8 +164,8 @@ TEST(ReadPuzzle, AssemblesSideBySideContinuationsAroundTheOpenedOne) {
     expect_start(m.numbering.word_start(3), 1, 3, 2);
     expect_start(m.numbering.word_start(14), 3, 14, 1);
     EXPECT_EQ(m.word_number(16, 2), 16);
-    EXPECT_EQ(loaded.across_word_count, 6);
-    EXPECT_EQ(loaded.down_word_count, 36);
+    EXPECT_EQ(m.across_count, 6);
+    EXPECT_EQ(m.down_count, 36);
 
     EXPECT_EQ(loaded.start_number, 14);
     EXPECT_EQ(loaded.start_col, 14);
@@ -424,9 +424,6 @@ TEST(ReadPuzzle, CountsTheWordsOfTheClueRecordsNotTheFieldCodeMarks) {
         EXPECT_EQ(m.across_count, c.across + 1);
         EXPECT_EQ(m.down_count, c.down);
         EXPECT_EQ(m.black_field_count, c.black + 2);
-        // The same counts as the numbering gives the clue panes.
-        EXPECT_EQ(m.across_count, result->across_word_count);
-        EXPECT_EQ(m.down_count, result->down_word_count);
     }
 }
 

@@ -102,7 +102,7 @@ bool load_puzzle(const LoadRequest& request) {
 
     session().panes.to_build = PanesToBuild::Both;
     build_clue_panes(loaded.start_col, loaded.start_row);
-    setup_clue_scroll_bars(loaded.start_number, loaded.across_word_count, loaded.down_word_count);
+    setup_clue_scroll_bars(loaded.start_number, model.across_count, model.down_count);
 
     enable_after_first_load(w);
     apply_script();

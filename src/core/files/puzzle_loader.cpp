@@ -240,13 +240,11 @@ private:
         if (!counts) return fail(LoadError::TooManyWords);
         // The numbering visits every field once.
         for (Long i = 0, n = static_cast<Long>(cols_) * rows_; i < n; ++i) tick();
-        loaded_.across_word_count = counts->across;
-        loaded_.down_word_count = counts->down;
-        // The statistics count words, as the clue panes do: one per start
-        // flag in the clue records of the files that were found. A word that
-        // runs over a continuation edge is one word, counted where it starts;
-        // the end of a word whose start lies in a missing continuation is no
-        // word. The marks of the field codes are left to the drawing: the
+        // The statistics count words, as the clue panes and their scroll
+        // bars do: one per start flag in the clue records of the files that
+        // were found. A word that runs over a continuation edge is one word,
+        // counted where it starts; the end of a word whose start lies in a
+        // missing continuation is no word. The marks of the field codes are left to the drawing: the
         // third one is the arc around a circled letter, which says nothing
         // about words.
         m.across_count = counts->across;

@@ -37,10 +37,6 @@ using ProgressTick = std::function<void(const LoadProgress&)>;
 
 struct LoadedPuzzle {
     PuzzleModel model;
-    // Numbers whose direction_code is 1 or 3, and 2 or 3: the clue pane
-    // scroll bar maxima.
-    Long across_word_count = 0;
-    Long down_word_count = 0;
     // The smallest word number in the window and its field.
     Long start_number = 250000;
     Integer start_col = 1;
