@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/solving/solving_rules.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 
@@ -16,7 +17,7 @@ public:
     static constexpr int client_width = 640;   // 9600 twips
     static constexpr int client_height = 483;  // 7245 twips
     static constexpr int command_count = 7;
-    static constexpr int entry_box_count = 15;
+    static constexpr int entry_box_count = kaltis::entry_box_count;
 
     MainWindow();
 

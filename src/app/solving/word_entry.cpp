@@ -12,7 +12,6 @@
 
 namespace kaltis {
 
-static_assert(MainWindow::entry_box_count == entry_box_count, "the window holds the boxes the entry rules count");
 
 namespace {
 
