@@ -12,7 +12,6 @@
 
 namespace kaltis {
 
-
 namespace {
 
 void focus_cursor_box() {
