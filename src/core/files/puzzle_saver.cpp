@@ -58,20 +58,15 @@ SaveError reason_of(int error, SaveError otherwise) {
     }
 }
 
-struct Block {
-    Integer col1, col2, row1, row2;
-};
-
 // Continuation p's fields in the grid; nothing when the model's sizes do not
 // describe a block inside the grid.
-std::optional<Block> block_of(const PuzzleModel& model, Integer p) {
+std::optional<ContinuationBlock> block_of(const PuzzleModel& model, Integer p) {
     const ContinuationBlock b =
         continuation_block(model.continuation_layout, model.continuation_cols, model.continuation_rows, p);
     if (model.continuation_cols < 1 || model.continuation_rows < 1 || b.col2 > model.grid_cols() ||
         b.row2 > model.grid_rows())
         return std::nullopt;
-    return Block{static_cast<Integer>(b.col1), static_cast<Integer>(b.col2), static_cast<Integer>(b.row1),
-                 static_cast<Integer>(b.row2)};
+    return b;
 }
 
 // Where continuation p was read from. A model that does not record it falls
@@ -134,13 +129,13 @@ std::optional<HeaderLines> read_header(int fd) {
     return header;
 }
 
-std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, const Block& block) {
+std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, const ContinuationBlock& block) {
     std::string bytes = write_block(header, {});
     const std::size_t header_size = bytes.size();
     std::size_t size = header_size;
-    for (Integer r = block.row1; r <= block.row2; ++r) {
-        for (Integer c = block.col1; c <= block.col2; ++c) {
-            const Field& field = model.grid.at(c, r);
+    for (Long r = block.row1; r <= block.row2; ++r) {
+        for (Long c = block.col1; c <= block.col2; ++c) {
+            const Field& field = model.grid.at(static_cast<Integer>(c), static_cast<Integer>(r));
             size += field.field_code.size() + field.clue_record.size() + 4;
         }
     }
@@ -153,9 +148,9 @@ std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, cons
         *out++ = '\r';
         *out++ = '\n';
     };
-    for (Integer r = block.row1; r <= block.row2; ++r) {
-        for (Integer c = block.col1; c <= block.col2; ++c) {
-            const Field& field = model.grid.at(c, r);
+    for (Long r = block.row1; r <= block.row2; ++r) {
+        for (Long c = block.col1; c <= block.col2; ++c) {
+            const Field& field = model.grid.at(static_cast<Integer>(c), static_cast<Integer>(r));
             put_line(field.field_code);
             put_line(field.clue_record);
         }
@@ -273,7 +268,7 @@ std::optional<SaveError> open_puzzle_file(const std::string& path, std::optional
     return std::nullopt;
 }
 
-std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& model, const Block& block,
+std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& model, const ContinuationBlock& block,
                                    std::chrono::steady_clock::time_point deadline) {
     if (path.empty()) return SaveError::Other;
     const std::string temporary = temporary_file_name(path);
@@ -360,7 +355,7 @@ SaveResult save_progress(const PuzzleModel& model, std::chrono::milliseconds loc
         const auto index = static_cast<std::size_t>(p - 1);
         if (index >= model.continuation_state.size() || model.continuation_state[index] < 0) continue;
         const std::string path = puzzle_file_of(model, p);
-        const std::optional<Block> block = block_of(model, p);
+        const std::optional<ContinuationBlock> block = block_of(model, p);
         const std::optional<SaveError> error = block ? save_file(path, model, *block, deadline) : SaveError::Other;
         if (error)
             result.failed.push_back({*error, path});
