@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "core/files/file_descriptor.h"
 #include "core/files/line_reader.h"
@@ -228,7 +229,7 @@ LockWait wait_for_lock(int fd, std::chrono::steady_clock::time_point deadline) {
 // `deadline` for another save to finish. Succeeds only when, with the lock
 // held, the folder's name still leads to the locked folder.
 std::optional<SaveError> lock_folder(const std::string& folder, std::chrono::steady_clock::time_point deadline,
-                                     std::optional<FileDescriptor>& locked) {
+                                     FileDescriptor& locked) {
     for (;;) {
         FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!handle.valid()) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
@@ -244,7 +245,7 @@ std::optional<SaveError> lock_folder(const std::string& folder, std::chrono::ste
         if (::fstat(handle.get(), &held) != 0) return SaveError::Other;
         if (::stat(folder.c_str(), &now) != 0) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
         if (same_file(now, held)) {
-            locked.emplace(handle.release());
+            locked = std::move(handle);
             return std::nullopt;
         }
         if (std::chrono::steady_clock::now() >= deadline) return SaveError::Busy;
@@ -252,18 +253,18 @@ std::optional<SaveError> lock_folder(const std::string& folder, std::chrono::ste
 }
 
 // Opens the puzzle file to read its header; `status` is that file's.
-std::optional<SaveError> open_puzzle_file(const std::string& path, std::optional<FileDescriptor>& opened,
+std::optional<SaveError> open_puzzle_file(const std::string& path, FileDescriptor& opened,
                                           struct stat& status) {
     // O_NONBLOCK: should a pipe have taken the file's place, opening it must
     // not wait for a writer.
-    opened.emplace(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!opened->valid()) {
+    opened = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.valid()) {
         if (errno == ENOENT) return SaveError::Vanished;
         if (errno == ELOOP) return SaveError::NotRegularFile;
         if (errno == EACCES) return SaveError::NoFilePermission;
         return SaveError::Other;
     }
-    if (::fstat(opened->get(), &status) != 0) return SaveError::Other;
+    if (::fstat(opened.get(), &status) != 0) return SaveError::Other;
     if (!S_ISREG(status.st_mode)) return SaveError::NotRegularFile;
     return std::nullopt;
 }
@@ -286,14 +287,14 @@ std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& m
     if (!writable(folder, folder_status)) return SaveError::NoFolderPermission;
 
     // Held until the new file is in place: the descriptor closes last.
-    std::optional<FileDescriptor> lock;
+    FileDescriptor lock;
     if (const auto error = lock_folder(folder, deadline, lock)) return error;
 
     std::optional<HeaderLines> header;
     {
-        std::optional<FileDescriptor> file;
+        FileDescriptor file;
         if (const auto error = open_puzzle_file(path, file, status)) return error;
-        header = read_header(file->get());
+        header = read_header(file.get());
     }
     if (!header) return SaveError::IncompleteHeader;
     const std::string bytes = file_bytes(*header, model, block);
