@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <string_view>
+
 namespace kaltis {
 
 class FileDescriptor {
@@ -40,5 +43,18 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Writes all of `bytes`, going on after a short write or an interrupted call;
+// false with errno set when the write failed (a full disk, a size limit).
+inline bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 }  // namespace kaltis

@@ -159,17 +159,6 @@ std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, cons
     return bytes;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // A leftover of an interrupted save is removed; anything but a regular file
 // under that name is not ours to touch. Runs under the folder's lock, so no
 // other save's live temporary file can be under the name.
