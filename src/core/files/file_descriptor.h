@@ -1,6 +1,6 @@
 #pragma once
 // A file descriptor that is closed when its holder goes, whichever way the
-// operation ends.
+// operation ends, and a write that goes on until all of a buffer is written.
 
 #include <unistd.h>
 
