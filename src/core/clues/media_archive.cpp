@@ -120,17 +120,9 @@ protected:
 private:
     void reset_buffer() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
     int flush_buffer() {
-        const char* data = pbase();
-        auto left = static_cast<std::size_t>(pptr() - pbase());
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed_ = true;
-                return -1;
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
+        if (!write_all(fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())))) {
+            failed_ = true;
+            return -1;
         }
         reset_buffer();
         return 0;
