@@ -2,6 +2,7 @@
 // A file descriptor that is closed when its holder goes, whichever way the
 // operation ends, and a write that goes on until all of a buffer is written.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,11 @@ public:
 private:
     int fd_ = -1;
 };
+
+// The same file: what a name leads to now against what was opened or made.
+inline bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Writes all of `bytes`, going on after a short write or an interrupted call;
 // false with errno set when the write failed (a full disk, a size limit).

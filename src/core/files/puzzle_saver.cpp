@@ -35,7 +35,7 @@ public:
 
     bool is_ours() const {
         struct stat now {};
-        return ::lstat(path_.c_str(), &now) == 0 && now.st_dev == created_.st_dev && now.st_ino == created_.st_ino;
+        return ::lstat(path_.c_str(), &now) == 0 && same_file(now, created_);
     }
     void renamed() { path_.clear(); }
 
@@ -43,8 +43,6 @@ private:
     std::string path_;
     struct stat created_;
 };
-
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The reason a failed call gives, where it names one of ours.
 SaveError reason_of(int error, SaveError otherwise) {

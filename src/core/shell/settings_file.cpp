@@ -155,8 +155,7 @@ std::string write_bytes(const Place& place, const std::string& bytes) {
     // Still the file this write created: nobody put another one in its place.
     struct stat now {};
     if (failure.empty() &&
-        !(::fstatat(folder.fd(), temporary.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == mine.st_dev &&
-          now.st_ino == mine.st_ino))
+        !(::fstatat(folder.fd(), temporary.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && same_file(now, mine)))
         failure = "the temporary file was replaced";
     if (failure.empty()) step(::renameat(folder.fd(), temporary.c_str(), folder.fd(), place.name.c_str()) == 0, "rename");
     if (failure.empty()) return {};
