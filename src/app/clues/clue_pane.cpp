@@ -8,15 +8,15 @@
 
 #include "app/clues/clue_selection.h"
 #include "app/clues/media_icons.h"
-#include "core/clues/clue_pane_rules.h"
-#include "core/session.h"
-#include "platform/fonts.h"
-#include "platform/picture_box.h"
 #include "app/shell/main_window.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/clue_mark.h"
+#include "core/clues/clue_pane_rules.h"
+#include "core/session.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
+#include "platform/fonts.h"
+#include "platform/picture_box.h"
 
 namespace kaltis {
 

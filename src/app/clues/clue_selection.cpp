@@ -5,18 +5,18 @@
 #include <utility>
 
 #include "app/clues/clue_pane.h"
-#include "core/clues/media_archive.h"
 #include "app/clues/media_view.h"
-#include "core/model/field_rules.h"
-#include "core/session.h"
-#include "platform/desktop.h"
-#include "platform/log.h"
-#include "platform/media_player.h"
 #include "app/shell/main_window.h"
 #include "app/view/clue_mark.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
+#include "core/clues/media_archive.h"
+#include "core/model/field_rules.h"
+#include "core/session.h"
+#include "platform/desktop.h"
+#include "platform/log.h"
+#include "platform/media_player.h"
 
 namespace kaltis {
 

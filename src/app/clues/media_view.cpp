@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "app/clues/clue_selection.h"
+#include "app/shell/main_window.h"
+#include "core/files/line_reader.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "core/solving/letters.h"
-#include "core/files/line_reader.h"
-#include "core/session.h"
 
 namespace kaltis {
 

@@ -3,15 +3,15 @@
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/files/open_dialog.h"
+#include "app/shell/main_window.h"
+#include "app/shell/messages.h"
+#include "app/solving/script.h"
+#include "app/view/clue_mark.h"
+#include "app/view/grid_view.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/puzzle_model.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
-#include "app/shell/messages.h"
-#include "app/shell/main_window.h"
-#include "app/solving/script.h"
-#include "app/view/clue_mark.h"
-#include "app/view/grid_view.h"
 
 namespace kaltis {
 

@@ -4,12 +4,12 @@
 
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "platform/log.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 
 namespace kaltis {
 

@@ -1,11 +1,11 @@
 #include "app/files/save_command.h"
 
+#include "app/shell/main_window.h"
+#include "app/shell/messages.h"
 #include "core/files/puzzle_saver.h"
 #include "core/model/puzzle_model.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
-#include "app/shell/messages.h"
-#include "app/shell/main_window.h"
 
 namespace kaltis {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "app/shell/main_window.h"
 #include "platform/browser_launch.h"
 #include "platform/desktop.h"
-#include "app/shell/main_window.h"
 
 namespace kaltis {
 

@@ -47,7 +47,7 @@ MainWindow* the_main_window = nullptr;
 
 MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     setObjectName("frm_glavni");
-    set_caption("Brelvin KALTIS Multimedia");
+    set_caption(main_window_caption);
     create_commands();
     create_clue_panes();
     create_entry_row();

@@ -4,12 +4,16 @@
 // forwards their events to the program's procedures; it keeps no game state.
 
 #include <array>
+#include <string_view>
 
 #include "core/solving/solving_rules.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 
 namespace kaltis {
+
+// The main window's caption before a puzzle's file name is added to it.
+inline constexpr std::string_view main_window_caption = "Brelvin KALTIS Multimedia";
 
 class MainWindow : public platform::Window {
     Q_OBJECT

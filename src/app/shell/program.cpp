@@ -5,9 +5,6 @@
 #include "app/clues/media_view.h"
 #include "app/files/open_dialog.h"
 #include "app/files/save_command.h"
-#include "core/model/puzzle_model.h"
-#include "core/session.h"
-#include "platform/desktop.h"
 #include "app/shell/browser.h"
 #include "app/shell/main_window.h"
 #include "app/shell/settings.h"
@@ -18,6 +15,9 @@
 #include "app/solving/word_entry.h"
 #include "app/view/selection.h"
 #include "app/view/window_geometry.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "platform/desktop.h"
 
 namespace kaltis {
 
@@ -120,9 +120,7 @@ void reset_to_startup() {
 
     // The main window as it was made: no file name in the caption, empty
     // panes, rulers and entry boxes, scroll bars without a range.
-    const std::string title = w.windowTitle().toStdString();
-    if (!title.empty() && title.back() == ')')
-        w.setWindowTitle(QString::fromStdString(title.substr(0, title.find(" ("))));
+    w.set_caption(main_window_caption);
     for (int d = 0; d < 2; ++d) {
         w.pic_tekst[d]->clear();
         w.pic_brojevi[d]->clear();

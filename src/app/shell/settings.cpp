@@ -2,9 +2,9 @@
 
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
-#include "core/session.h"
 #include "platform/log.h"
 
 namespace kaltis {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "core/model/puzzle_model.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
+#include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 
 namespace kaltis {

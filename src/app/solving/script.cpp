@@ -1,10 +1,10 @@
 #include "app/solving/script.h"
 
 #include "app/clues/clue_pane.h"
-#include "core/model/puzzle_model.h"
 #include "app/shell/main_window.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
+#include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/model/field_rules.h"
-#include "core/session.h"
 #include "app/shell/main_window.h"
 #include "app/solving/script.h"
+#include "core/model/field_rules.h"
+#include "core/session.h"
 
 namespace kaltis {
 

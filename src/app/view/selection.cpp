@@ -7,14 +7,14 @@
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/clues/media_view.h"
-#include "core/files/puzzle_format.h"
-#include "core/session.h"
-#include "core/view/selection_rules.h"
 #include "app/shell/main_window.h"
 #include "app/solving/word_entry.h"
 #include "app/view/clue_mark.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
+#include "core/files/puzzle_format.h"
+#include "core/session.h"
+#include "core/view/selection_rules.h"
 
 namespace kaltis {
 
