@@ -30,6 +30,7 @@
 #include "app/shell/main_window.h"
 #include "core/solving/letters.h"
 #include "core/session.h"
+#include "../support/env_override.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/files_qt.h"
@@ -78,13 +79,10 @@ void click_clue(int pane, int k, Qt::MouseButton button) {
 class MediaFaults : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        cache_ = std::make_unique<QTemporaryDir>();
-        saved_cache_home_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", cache_->path().toUtf8());
+        // Copies go to a per-user cache folder: keep them out of the real one.
+        cache_ = std::make_unique<testing::PrivateCache>();
     }
     static void TearDownTestSuite() {
-        if (saved_cache_home_.isEmpty()) qunsetenv("XDG_CACHE_HOME");
-        else qputenv("XDG_CACHE_HOME", saved_cache_home_);
         cache_.reset();
     }
     void SetUp() override {
@@ -126,16 +124,14 @@ protected:
         ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
     }
 
-    static std::unique_ptr<QTemporaryDir> cache_;
-    static QByteArray saved_cache_home_;
+    static std::unique_ptr<testing::PrivateCache> cache_;
     QTemporaryDir dir_;
     fs::path outside_;
     LetterChoices saved_choices_;
     testing::MessageCatcher messages_;
 };
 
-std::unique_ptr<QTemporaryDir> MediaFaults::cache_;
-QByteArray MediaFaults::saved_cache_home_;
+std::unique_ptr<testing::PrivateCache> MediaFaults::cache_;
 
 TEST_F(MediaFaults, ACopyFolderThatIsALinkIsNotWrittenInto) {
     load("vodoravno 1", "slika.bmp", bitmap(40, 30));

@@ -38,6 +38,7 @@
 #include "core/solving/letters.h"
 #include "core/session.h"
 #include "app/solving/options_window.h"
+#include "../support/env_override.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/event_loop.h"
@@ -89,13 +90,9 @@ class MediaViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Copies go to a per-user cache folder: keep them out of the real one.
-        cache_ = std::make_unique<QTemporaryDir>();
-        saved_cache_home_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", cache_->path().toUtf8());
+        cache_ = std::make_unique<testing::PrivateCache>();
     }
     static void TearDownTestSuite() {
-        if (saved_cache_home_.isEmpty()) qunsetenv("XDG_CACHE_HOME");
-        else qputenv("XDG_CACHE_HOME", saved_cache_home_);
         cache_.reset();
     }
 
@@ -134,15 +131,13 @@ protected:
         ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
     }
 
-    static std::unique_ptr<QTemporaryDir> cache_;
-    static QByteArray saved_cache_home_;
+    static std::unique_ptr<testing::PrivateCache> cache_;
     QTemporaryDir dir_;
     LetterChoices saved_choices_;
     testing::MessageCatcher messages_;
 };
 
-std::unique_ptr<QTemporaryDir> MediaViewTest::cache_;
-QByteArray MediaViewTest::saved_cache_home_;
+std::unique_ptr<testing::PrivateCache> MediaViewTest::cache_;
 
 TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStaysUsable) {
     const std::string picture = bitmap(40, 30);

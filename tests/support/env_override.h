@@ -1,7 +1,9 @@
 #pragma once
-// An environment variable set for one test, the old value put back after it.
+// An environment variable set for one test, the old value put back after it,
+// and the cache folder the media copies go to, moved the same way.
 
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <optional>
@@ -26,6 +28,18 @@ public:
 private:
     const char* name_;
     std::optional<QByteArray> old_;
+};
+
+// The per-user cache folder moved into a folder of the test's own, so that
+// media copies never land in the real one; put back when it goes.
+class PrivateCache {
+public:
+    PrivateCache() : home_("XDG_CACHE_HOME", dir_.path().toUtf8()) {}
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    EnvOverride home_;
 };
 
 }  // namespace kaltis::testing
