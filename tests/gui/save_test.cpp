@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/message_catcher.h"
+#include "../support/puzzle_fixture.h"
 #include "app/files/load_puzzle.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
@@ -23,16 +24,7 @@ namespace kaltis {
 namespace {
 
 // Two stacked continuations of 3 x 2; each row starts an across word.
-std::string continuation(char first_letter) {
-    std::string bytes = "\r\nNaziv:Snimanje\r\nDimenzije:  003x002\r\nOpis:\r\nNastavak:1\r\nH:0\r\nV:1\r\nH:0\r\nV:1\r\n";
-    for (int r = 1; r <= 2; ++r) {
-        for (int c = 1; c <= 3; ++c) {
-            bytes += std::string(1, static_cast<char>(first_letter + c + r)) + "$0$" + (c == 1 ? "1" : "0") + "$000\r\n";
-            bytes += c == 1 ? "$10$1$0$rec; opis$$\r\n" : "\r\n";
-        }
-    }
-    return bytes;
-}
+std::string continuation(char first_letter) { return testing::stacked_continuation(first_letter, "rec; opis"); }
 
 class SaveCommand : public ::testing::Test {
 protected:

@@ -72,6 +72,17 @@ std::string small_puzzle(const std::string& title, const std::string& dimensions
     return s;
 }
 
+std::string stacked_continuation(char first_letter, const std::string& clue) {
+    std::string bytes = "\r\nNaziv:Snimanje\r\nDimenzije:  003x002\r\nOpis:\r\nNastavak:1\r\nH:0\r\nV:1\r\nH:0\r\nV:1\r\n";
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            bytes += std::string(1, static_cast<char>(first_letter + c + r)) + "$0$" + (c == 1 ? "1" : "0") + "$000\r\n";
+            bytes += c == 1 ? "$10$1$0$" + clue + "$$\r\n" : "\r\n";
+        }
+    }
+    return bytes;
+}
+
 std::vector<std::vector<std::string>> side_by_side_blocks(const std::vector<std::string>& rows, int count) {
     std::vector<std::vector<std::string>> blocks(static_cast<std::size_t>(count));
     const std::size_t width = rows.front().size() / static_cast<std::size_t>(count);

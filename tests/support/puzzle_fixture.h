@@ -24,6 +24,10 @@ std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptio
 std::string small_puzzle(const std::string& title = "Proba", const std::string& dimensions = "  003x002",
                          bool words = true);
 
+// One of two stacked continuations of 3 x 2 whose letters count up from
+// `first_letter`; each row starts an across word with the clue `clue`.
+std::string stacked_continuation(char first_letter, const std::string& clue);
+
 // Splits an assembled grid into `count` side-by-side blocks of equal width.
 std::vector<std::vector<std::string>> side_by_side_blocks(const std::vector<std::string>& rows, int count);
 
