@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scroll_bar_parts.h"
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/files/load_puzzle.h"
@@ -458,22 +459,6 @@ TEST_F(ScrollGrid, GridOfFifteenColumnsOrFewerNeverMoves) {
     EXPECT_EQ(highlight_map().front(), "HHH....");
 }
 
-// The rectangle of a part of a scroll bar, as its style lays it out.
-QRect part_of(platform::ScrollBar& bar, QStyle::SubControl part) {
-    QStyleOptionSlider opt;
-    opt.initFrom(&bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar.orientation();
-    if (bar.orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar.minimum();
-    opt.maximum = bar.maximum();
-    opt.sliderPosition = bar.sliderPosition();
-    opt.sliderValue = bar.value();
-    opt.singleStep = bar.singleStep();
-    opt.pageStep = bar.pageStep();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, &bar);
-}
-
 TEST_F(ScrollGrid, ArrowMovesOneFieldAndTroughFourteen) {
     load(wide);
     ASSERT_EQ(hor().maximum(), 25);
@@ -486,7 +471,7 @@ TEST_F(ScrollGrid, ArrowMovesOneFieldAndTroughFourteen) {
         {QStyle::SC_ScrollBarAddPage, 16}, {QStyle::SC_ScrollBarAddPage, 26}, {QStyle::SC_ScrollBarSubPage, 12},
     };
     for (const Case& c : cases) {
-        const QRect r = part_of(hor(), c.part);
+        const QRect r = testing::part_of(hor(), c.part);
         ASSERT_FALSE(r.isEmpty());
         QTest::mouseClick(&hor(), Qt::LeftButton, {}, r.center());
         EXPECT_EQ(puzzle().view_col, c.view_col);
@@ -497,7 +482,7 @@ TEST_F(ScrollGrid, ArrowMovesOneFieldAndTroughFourteen) {
 TEST_F(ScrollGrid, ThumbDragMovesTheWindowOnlyWhenReleased) {
     load(wide);
     const QImage before = frm_glavni().pic_ukr->image().copy();
-    const QPoint from = part_of(hor(), QStyle::SC_ScrollBarSlider).center();
+    const QPoint from = testing::part_of(hor(), QStyle::SC_ScrollBarSlider).center();
     const QPoint to = from + QPoint(120, 0);
     QTest::mousePress(&hor(), Qt::LeftButton, {}, from);
     QTest::mouseMove(&hor(), to);

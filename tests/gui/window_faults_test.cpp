@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../support/puzzle_fixture.h"
+#include "../support/scroll_bar_parts.h"
 #include "../support/files_qt.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
@@ -54,18 +55,7 @@ void load_through_dialog(const std::string& folder, const std::string& name) {
 
 // Clicks the arrow of a scroll bar that moves it forward.
 void click_forward_arrow(platform::ScrollBar& bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(&bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar.orientation();
-    if (bar.orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar.minimum();
-    opt.maximum = bar.maximum();
-    opt.sliderPosition = bar.sliderPosition();
-    opt.sliderValue = bar.value();
-    opt.singleStep = bar.singleStep();
-    opt.pageStep = bar.pageStep();
-    const QRect arrow = bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, &bar);
+    const QRect arrow = testing::part_of(bar, QStyle::SC_ScrollBarAddLine);
     ASSERT_FALSE(arrow.isEmpty());
     QTest::mouseClick(&bar, Qt::LeftButton, {}, arrow.center());
 }
