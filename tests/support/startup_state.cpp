@@ -1,6 +1,9 @@
 #include "startup_state.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/shell/main_window.h"
@@ -18,6 +21,21 @@ void return_to_startup_state() {
     reset_to_startup();
     apply_charset();
     frm_glavni().show();
+}
+
+int run_window_tests(int argc, char** argv, const char* platform) {
+    qputenv("QT_QPA_PLATFORM", platform);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    // The exit tests leave a settings file beside the tests, and none may
+    // reach the user's own.
+    QFile::remove(QCoreApplication::applicationDirPath() + "/m_kaltis_ini.txt");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    Form_Load();
+    frm_glavni().show();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StartupStateBeforeEachTest);
+    return RUN_ALL_TESTS();
 }
 
 }  // namespace kaltis::testing

@@ -19,4 +19,10 @@ public:
     void OnTestStart(const ::testing::TestInfo&) override { return_to_startup_state(); }
 };
 
+// The main of a window-test program: one QApplication on `platform` and the
+// program started as a user starts it, with neither the settings beside the
+// tests nor the user's own steering the run; then every test, each from the
+// start-up state.
+int run_window_tests(int argc, char** argv, const char* platform);
+
 }  // namespace kaltis::testing
