@@ -50,7 +50,6 @@ int width9(const std::string& bytes) { return platform::text_width(bytes, FontSp
 class ClueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_choices_ = session().display.choices;
         saved_font_ = session().display.display_font;
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         set_display_font(font_kaltis);
@@ -60,7 +59,6 @@ protected:
     }
     void TearDown() override {
         reset_panes();
-        session().display.choices = saved_choices_;
         set_display_font(saved_font_);
     }
 
@@ -145,7 +143,6 @@ protected:
         return numbers;
     }
 
-    LetterChoices saved_choices_;
     std::string saved_font_;
 };
 

@@ -54,7 +54,6 @@ class DialogFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = session().display.choices;
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
         for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
@@ -65,7 +64,6 @@ protected:
     void TearDown() override {
         if (frm_ucit_snimi().isVisible()) dialog_button(1);
         if (frm_opcije().isVisible()) close_options();
-        session().display.choices = saved_choices_;
         apply_script();
         settle();
     }
@@ -90,7 +88,6 @@ public:
 
 protected:
     QTemporaryDir dir_;
-    LetterChoices saved_choices_;
 };
 
 // Every way back to the main window leaves the keyboard in entry box 0: the

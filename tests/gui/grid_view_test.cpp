@@ -110,7 +110,6 @@ protected:
     void SetUp() override {
         MainWindow& w = frm_glavni();
         saved_puzzle_ = puzzle();
-        saved_choices_ = session().display.choices;
         saved_grid_font_ = w.pic_ukr->font;
         for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.pic_tekst[d]->font;
         for (int i = 0; i < MainWindow::entry_box_count; ++i) saved_box_fonts_[i] = w.txt_rec[i]->font_spec();
@@ -118,7 +117,6 @@ protected:
     }
     void TearDown() override {
         MainWindow& w = frm_glavni();
-        session().display.choices = saved_choices_;
         apply_script();
         w.pic_ukr->font = saved_grid_font_;
         for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
@@ -140,7 +138,6 @@ protected:
 
 private:
     PuzzleModel saved_puzzle_;
-    LetterChoices saved_choices_;
     FontSpec saved_grid_font_;
     std::array<FontSpec, 2> saved_pane_fonts_;
     std::array<FontSpec, MainWindow::entry_box_count> saved_box_fonts_;

@@ -87,7 +87,6 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = session().display.choices;
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         std::error_code ec;
         fs::remove_all(media_folder(), ec);
@@ -97,7 +96,6 @@ protected:
     }
     void TearDown() override {
         close_media_view();
-        session().display.choices = saved_choices_;
         std::error_code ec;
         fs::remove(media_folder(), ec);  // a link a test left there
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
@@ -127,7 +125,6 @@ protected:
     static std::unique_ptr<testing::PrivateCache> cache_;
     QTemporaryDir dir_;
     fs::path outside_;
-    LetterChoices saved_choices_;
     testing::MessageCatcher messages_;
 };
 

@@ -98,12 +98,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = session().display.choices;
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
     }
     void TearDown() override {
         close_media_view();
-        session().display.choices = saved_choices_;
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
     }
 
@@ -133,7 +131,6 @@ protected:
 
     static std::unique_ptr<testing::PrivateCache> cache_;
     QTemporaryDir dir_;
-    LetterChoices saved_choices_;
     testing::MessageCatcher messages_;
 };
 

@@ -91,13 +91,11 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        saved_choices_ = session().display.choices;
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
     }
     void TearDown() override {
         if (frm_opcije().isVisible()) close_options();
-        session().display.choices = saved_choices_;
         apply_script();
     }
 
@@ -126,7 +124,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    LetterChoices saved_choices_;
 };
 
 TEST(OptionsLayout, FramesAreStackedUnderEachOtherAndDaljeUnderThem) {

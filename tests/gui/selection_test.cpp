@@ -198,13 +198,11 @@ QPoint field_centre(int vc, int vr) { return {field_pitch * vc - 14, field_pitch
 class SelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_choices_ = session().display.choices;
         saved_font_ = session().display.display_font;
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         set_display_font(font_kaltis);
     }
     void TearDown() override {
-        session().display.choices = saved_choices_;
         set_display_font(saved_font_);
     }
 
@@ -227,7 +225,6 @@ protected:
     static platform::ScrollBar& hor() { return *frm_glavni().scr_hor; }
 
 private:
-    LetterChoices saved_choices_;
     std::string saved_font_;
 };
 

@@ -43,13 +43,11 @@ protected:
         program_ = dir_.filePath("Moje Ukrstenice") + "/";
         config_.emplace("XDG_CONFIG_HOME", (program_ + "config").toUtf8());
         saved_folder_ = app_state().app_folder;
-        saved_choices_ = session().display.choices;
         app_state().app_folder = program_.toStdString();
         init_open_dialog(app_state().app_folder);
     }
     void TearDown() override {
         app_state().app_folder = saved_folder_;
-        session().display.choices = saved_choices_;
         init_open_dialog(saved_folder_);
         config_.reset();
     }
@@ -59,7 +57,6 @@ protected:
     QString program_;
     std::optional<testing::EnvOverride> config_;
     std::string saved_folder_;
-    LetterChoices saved_choices_;
 };
 
 using SettingsAcrossRuns = ProgramFolderTest;

@@ -66,7 +66,6 @@ protected:
     void SetUp() override {
         MainWindow& w = frm_glavni();
         saved_puzzle_ = puzzle();
-        saved_choices_ = session().display.choices;
         saved_font_ = session().display.display_font;
         saved_no_puzzle_yet_ = app_state().no_puzzle_yet;
         saved_grid_font_ = w.pic_ukr->font;
@@ -80,7 +79,6 @@ protected:
     }
     void TearDown() override {
         MainWindow& w = frm_glavni();
-        session().display.choices = saved_choices_;
         set_display_font(saved_font_);
         w.pic_ukr->font = saved_grid_font_;
         for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
@@ -140,7 +138,6 @@ protected:
 
 private:
     PuzzleModel saved_puzzle_;
-    LetterChoices saved_choices_;
     std::string saved_font_;
     Integer saved_no_puzzle_yet_ = 1;
     platform::FontSpec saved_grid_font_;
