@@ -197,11 +197,10 @@ void EntryBox::keyPressEvent(QKeyEvent* event) {
     if (on_key_down) on_key_down(key_code(event->key()), shift_state(event->modifiers()));
     // Ctrl+letter is a command such as paste or undo, never a typed letter.
     if (ctrl && !alt) return;
-    const QString text = event->text();
-    if (on_key_press && text.size() == 1) {
-        const unsigned char code = typed_code(text.at(0), font_.charset);
-        if (code != 0) on_key_press(code);
-    }
+    // One character, also one outside the 16-bit range; a text of several
+    // (a compose sequence gone wrong) is no letter.
+    const QList<uint> typed = event->text().toUcs4();
+    if (on_key_press && typed.size() == 1 && typed.front() != 0) on_key_press(static_cast<char32_t>(typed.front()));
 }
 
 void EntryBox::mousePressEvent(QMouseEvent* event) {

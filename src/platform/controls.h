@@ -121,8 +121,9 @@ public:
 
     // key_code() of the key and shift_state() of its modifiers.
     std::function<void(int key_code, int shift)> on_key_down;
-    // The typed character as a byte of the box's code page.
-    std::function<void(unsigned char code)> on_key_press;
+    // The typed character as Unicode, as the desktop's keyboard layout gave
+    // it; the program reads it by its own code layout.
+    std::function<void(char32_t typed)> on_key_press;
     std::function<void()> on_mouse_down;
 
 protected:

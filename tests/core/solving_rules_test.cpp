@@ -85,7 +85,7 @@ TEST(EntryKeyTable, ATypedLetterGoesIntoItsBoxAndMovesTheCursorFromThere) {
         std::string buffer;
         Integer cursor;
         int box;
-        unsigned char code;
+        char32_t typed;
         bool taken;
         std::string buffer_after;
         Integer cursor_after;
@@ -103,8 +103,10 @@ TEST(EntryKeyTable, ATypedLetterGoesIntoItsBoxAndMovesTheCursorFromThere) {
         {"y is rejected", latin, "____", 1, 0, 'y', false, "____", 1},
         {"a box beyond the word", latin, "___", 0, 5, 'a', false, "___", 0},
         {"q in Latin Unikod is Lj", latin_unikod, "___", 0, 0, 'q', true, "Q__", 1},
-        {"159 in Cyrillic Unikod is Dz", cyrillic_unikod, "___", 0, 1, 159, true, "_X_", 2},
-        {"255 in Cyrillic Unikod is rejected", cyrillic_unikod, "___", 0, 1, 255, false, "___", 0},
+        {"џ in Cyrillic Unikod is Dz", cyrillic_unikod, "___", 0, 1, U'џ', true, "_X_", 2},
+        {"я in Cyrillic Unikod is rejected", cyrillic_unikod, "___", 0, 1, U'я', false, "___", 0},
+        {"š in YU ASCII", latin, "___", 0, 0, U'š', true, "[__", 1},
+        {"Ж in YU ASCII", latin, "___", 0, 2, U'Ж', true, "__@", 2},
         {"the last box of a long word", latin, long_word, 14, 14, 'b', true,
          std::string(14, '_') + "B_____", 14},
         {"no box for the tail of a long word", latin, long_word, 14, 15, 'b', false, long_word, 14},
@@ -112,7 +114,7 @@ TEST(EntryKeyTable, ATypedLetterGoesIntoItsBoxAndMovesTheCursorFromThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const EntryState before{c.buffer, c.cursor};
-        const std::optional<EntryState> after = entry_key_press(before, c.box, c.code, c.choices);
+        const std::optional<EntryState> after = entry_key_press(before, c.box, c.typed, c.choices);
         ASSERT_EQ(after.has_value(), c.taken);
         const EntryState& e = after ? *after : before;
         EXPECT_EQ(e.buffer, c.buffer_after);

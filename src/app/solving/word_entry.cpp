@@ -47,7 +47,7 @@ void connect_entry_boxes() {
     for (int i = 0; i < MainWindow::entry_box_count; ++i) {
         platform::EntryBox& box = *w.txt_rec[static_cast<std::size_t>(i)];
         box.on_key_down = [i](int key_code, int shift) { txt_rec_KeyDown(i, key_code, shift); };
-        box.on_key_press = [i](unsigned char code) { txt_rec_KeyPress(i, code); };
+        box.on_key_press = [i](char32_t typed) { txt_rec_KeyPress(i, typed); };
     }
     selection_steps().load_entry_boxes = load_entry_boxes;
 }
@@ -71,8 +71,8 @@ void load_entry_boxes() {
     focus_cursor_box();
 }
 
-void txt_rec_KeyPress(int k, unsigned char code) {
-    const std::optional<EntryState> next = entry_key_press(session().entry, k, code, session().display.choices);
+void txt_rec_KeyPress(int k, char32_t typed) {
+    const std::optional<EntryState> next = entry_key_press(session().entry, k, typed, session().display.choices);
     if (!next) return;
     session().entry = *next;
     // The typed letter shows as its display form, whatever was there before.

@@ -57,10 +57,10 @@ struct EntryKeyResult {
 // An editing or navigation key, acting at the cursor whichever box received
 // it; any other key changes nothing.
 EntryKeyResult entry_key_down(const EntryState& entry, int key_code);
-// A character typed into box `box`; nothing when the key is rejected or the
-// box has no position of the word. The letter goes into that box and the
-// cursor moves on from there.
-std::optional<EntryState> entry_key_press(const EntryState& entry, int box, unsigned char code,
+// A character typed into box `box`, as Unicode (read by typed_to_letter);
+// nothing when the key is rejected or the box has no position of the word.
+// The letter goes into that box and the cursor moves on from there.
+std::optional<EntryState> entry_key_press(const EntryState& entry, int box, char32_t typed,
                                           const LetterChoices& choices);
 
 // Writes the buffer into the selected word's fields: "_" removes the entered
