@@ -43,6 +43,7 @@ TEST(EntryKeyTable, EditingKeysActAtTheCursorWithinTheWord) {
         std::string buffer_after;
         Integer cursor_after;
         bool commit;
+        int word_step = 0;
     };
     const std::string long_word = std::string(15, 'A') + "BBBBB";  // 20 fields, 15 boxes
     const std::vector<Case> cases = {
@@ -68,6 +69,8 @@ TEST(EntryKeyTable, EditingKeysActAtTheCursorWithinTheWord) {
         {"end with nothing selected", "", 0, key_end, "", 0, false},
         {"delete with nothing selected", "", 0, key_delete, "", 0, false},
         {"enter with nothing selected", "", 0, key_enter, "", 0, true},
+        {"page down asks for the next word, the buffer as it is", "KO_A", 2, key_page_down, "KO_A", 2, false, 1},
+        {"page up asks for the previous word", "KO_A", 2, key_page_up, "KO_A", 2, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +78,7 @@ TEST(EntryKeyTable, EditingKeysActAtTheCursorWithinTheWord) {
         EXPECT_EQ(r.entry.buffer, c.buffer_after);
         EXPECT_EQ(r.entry.cursor, c.cursor_after);
         EXPECT_EQ(r.commit, c.commit);
+        EXPECT_EQ(r.word_step, c.word_step);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/clues/clue_selection.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
 #include "app/view/selection.h"
@@ -84,6 +85,11 @@ void txt_rec_KeyDown(int /*k*/, int key_code, int /*shift*/) {
     const EntryKeyResult result = entry_key_down(session().entry, key_code);
     if (result.commit) {
         commit_word();
+        return;
+    }
+    if (result.word_step != 0) {
+        select_neighbour_word(result.word_step);
+        focus_cursor_box();
         return;
     }
     take_entry(result.entry);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/view/window_geometry.h"
 #include "core/session.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_clue_panes();
     create_entry_row();
     create_grid();
+    set_tab_order();
     on_resize = [] { frm_glavni_Form_Resize(); };
     the_main_window = this;
 }
@@ -136,6 +138,19 @@ void MainWindow::create_grid() {
     // The caption reaches over the ruler's last few pixels, beyond the digit
     // of the window's last column: it is drawn over them.
     Label2->raise();
+}
+
+// Tab follows the screen: the commands left to right (Kraj, command 2,
+// stands last), the entry boxes, then the scroll bars of the clue panes and
+// of the grid. The order of creation would put Kraj third.
+void MainWindow::set_tab_order() {
+    std::vector<QWidget*> order;
+    for (const int i : commands_on_screen) order.push_back(cmd_glavni[static_cast<std::size_t>(i)]);
+    for (auto* box : txt_rec) order.push_back(box);
+    for (auto* bar : scr_tekst) order.push_back(bar);
+    order.push_back(scr_ver);
+    order.push_back(scr_hor);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 MainWindow& frm_glavni() { return *the_main_window; }

@@ -149,4 +149,14 @@ std::optional<int> entry_last_line(const PaneState& pane, Long number) {
     return std::nullopt;
 }
 
+std::optional<int> entry_first_line(const PaneState& pane, Long number) {
+    int line = 1;
+    for (int k = 1; k <= pane.entry_count; ++k) {
+        const ClueEntry& e = pane.entries[static_cast<std::size_t>(k - 1)];
+        if (e.number == number) return line;
+        line += e.lines;
+    }
+    return std::nullopt;
+}
+
 }  // namespace kaltis

@@ -74,5 +74,7 @@ PaneHit pane_hit(const PaneState& pane, int y);
 // The last line (1-based) of the shown entry of word `number`; nothing when
 // no shown entry has that number.
 std::optional<int> entry_last_line(const PaneState& pane, Long number);
+// The first line (1-based) of that entry.
+std::optional<int> entry_first_line(const PaneState& pane, Long number);
 
 }  // namespace kaltis

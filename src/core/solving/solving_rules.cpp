@@ -100,6 +100,12 @@ EntryKeyResult entry_key_down(const EntryState& entry, int key_code) {
         case key_end:
             e.cursor = static_cast<Integer>(std::max(0, last_box(e)));
             break;
+        case key_page_down:
+            result.word_step = 1;
+            break;
+        case key_page_up:
+            result.word_step = -1;
+            break;
         case key_enter:
             result.commit = true;
             break;

@@ -27,6 +27,8 @@ enum EntryKey : int {
     key_backspace = 8,
     key_enter = 13,
     key_space = 32,
+    key_page_up = 33,
+    key_page_down = 34,
     key_end = 35,
     key_home = 36,
     key_left = 37,
@@ -53,6 +55,9 @@ EntryState load_entry(const PuzzleModel& model);
 struct EntryKeyResult {
     EntryState entry;     // the buffer and cursor after the key
     bool commit = false;  // Enter: the buffer is to be written into the word
+    // Page Down +1, Page Up -1: the next or previous word of the selected
+    // direction is to be selected, as a click on its clue selects it.
+    int word_step = 0;
 };
 // An editing or navigation key, acting at the cursor whichever box received
 // it; any other key changes nothing.
