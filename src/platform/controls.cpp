@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <algorithm>
 
 namespace kaltis::platform {
 
@@ -123,6 +124,12 @@ void ScrollBar::reset_range(int minimum, int maximum) {
     const QSignalBlocker quiet(this);
     setRange(minimum, maximum);
     setValue(minimum);
+}
+
+void ScrollBar::scroll_by_wheel(int notches) {
+    const int per_notch = std::min(singleStep() * QApplication::wheelScrollLines(), pageStep());
+    const long long moved = static_cast<long long>(value()) - static_cast<long long>(notches) * per_notch;
+    setValue(static_cast<int>(std::clamp<long long>(moved, minimum(), maximum())));
 }
 
 int key_code(int qt_key) {

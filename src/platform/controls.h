@@ -95,6 +95,11 @@ public:
     // the caller sets the value it wants next, which runs the event when it
     // differs.
     void reset_range(int minimum, int maximum);
+    // The mouse wheel over the control the bar scrolls: each notch moves the
+    // value as a notch over the bar itself does (the desktop's wheel lines of
+    // single steps, at most a page), up or left for positive notches, and
+    // the change event runs.
+    void scroll_by_wheel(int notches);
     std::function<void()> on_change;
 };
 

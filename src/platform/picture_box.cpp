@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -229,6 +230,22 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     report_mouse_down(*event, on_mouse_down);
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    if (!on_wheel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    QPoint delta = event->angleDelta();
+    if (event->inverted()) delta = -delta;
+    wheel_rest_ += delta;
+    const int vertical = wheel_rest_.y() / notch;
+    const int horizontal = wheel_rest_.x() / notch;
+    wheel_rest_ -= QPoint(horizontal * notch, vertical * notch);
+    if (vertical != 0 || horizontal != 0) on_wheel(vertical, horizontal, shift_state(event->modifiers()));
 }
 
 }  // namespace kaltis::platform

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/controls.h"
 #include "platform/fonts.h"
 
 namespace kaltis::platform {
@@ -68,10 +69,15 @@ public:
 
     // Runs on a mouse-down inside the picture: button and pixel position.
     std::function<void(MouseButton, int x, int y)> on_mouse_down;
+    // Runs on the mouse wheel over the picture, once whole notches have come
+    // together: notches turned away from the user (up; left for a sideways
+    // wheel) count positive, and `shift` is shift_state() of the modifiers.
+    std::function<void(int vertical, int horizontal, int shift)> on_wheel;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class PaintBatch;
@@ -82,6 +88,8 @@ private:
     QImage image_;
     Rgb background_;
     std::unique_ptr<Batch> batch_;
+    // Wheel turns below a notch (fine wheels, touchpads) wait for the rest.
+    QPoint wheel_rest_;
 };
 
 // While one is open on a picture, that picture's drawing functions share one

@@ -621,6 +621,81 @@ TEST_F(ScrollGrid, ArrowMovesOneFieldAndTroughFourteen) {
     }
 }
 
+// A wheel turn over a widget: angle in eighths of a degree, 120 a notch,
+// positive away from the user (up) or to the left.
+void wheel(QWidget* w, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+// 40 x 40, an across word in every row and a down word in every column.
+std::vector<std::string> big_square() {
+    std::vector<std::string> rows(40, "D" + std::string(39, '.'));
+    rows[0] = std::string(40, 'B');
+    for (std::size_t r = 1; r < rows.size(); ++r) rows[r][0] = 'B';
+    return rows;
+}
+
+TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
+    struct Case {
+        const char* name;
+        std::vector<QPoint> turns;
+        Qt::KeyboardModifiers modifiers;
+        int hor_value, ver_value;
+    };
+    const std::vector<Case> cases = {
+        {"a notch down: rows", {{0, -120}}, Qt::NoModifier, 0, 3},
+        {"two notches down", {{0, -240}}, Qt::NoModifier, 0, 6},
+        {"up at the top stays", {{0, 120}}, Qt::NoModifier, 0, 0},
+        {"half notches come together", {{0, -60}, {0, -60}}, Qt::NoModifier, 0, 3},
+        {"half a notch does nothing yet", {{0, -60}}, Qt::NoModifier, 0, 0},
+        {"Shift: columns", {{0, -120}}, Qt::ShiftModifier, 3, 0},
+        {"a sideways wheel: columns", {{-120, 0}}, Qt::NoModifier, 3, 0},
+        {"far down stops at the last window", {{0, -120 * 20}}, Qt::NoModifier, 0, 25},
+    };
+    MainWindow& w = frm_glavni();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(big_square());
+        for (const QPoint turn : c.turns) wheel(w.pic_ukr, turn, c.modifiers);
+        EXPECT_EQ(hor().value(), c.hor_value);
+        EXPECT_EQ(w.scr_ver->value(), c.ver_value);
+        // The change events ran: the window shows what the bars say.
+        EXPECT_EQ(puzzle().view_col, c.hor_value + 1);
+        EXPECT_EQ(puzzle().view_row, c.ver_value + 1);
+        EXPECT_EQ(highlight_map().size(), 15u);  // the highlight laid over the new window, no stray marks
+    }
+    // The same turn over the bar itself moves it as far.
+    for (platform::ScrollBar* bar : {w.scr_ver, w.scr_hor}) {
+        load(big_square());
+        wheel(bar, {0, -120});
+        EXPECT_EQ(bar->value(), 3) << bar->objectName().toStdString();
+    }
+}
+
+TEST_F(ScrollGrid, TheWheelOverACluePaneScrollsItByClues) {
+    MainWindow& w = frm_glavni();
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        load(big_square());
+        ASSERT_EQ(first_entry(index + 1), 1);
+        const int start = w.scr_tekst[index]->value();
+        wheel(w.pic_tekst[index], {0, -120});
+        EXPECT_EQ(w.scr_tekst[index]->value(), start + 3);
+        EXPECT_EQ(first_entry(index + 1), 4);  // every word has a clue of both directions
+        wheel(w.pic_tekst[index], {0, 120});
+        EXPECT_EQ(w.scr_tekst[index]->value(), start);
+        EXPECT_EQ(first_entry(index + 1), 1);
+        // The bar itself, turned the same, shows the same pane.
+        wheel(w.pic_tekst[index], {0, -120});
+        const QImage by_pane = w.pic_tekst[index]->image().copy();
+        load(big_square());
+        wheel(w.scr_tekst[index], {0, -120});
+        EXPECT_TRUE(w.pic_tekst[index]->image() == by_pane);
+    }
+}
+
 TEST_F(ScrollGrid, ThumbDragMovesTheWindowOnlyWhenReleased) {
     load(wide);
     const QImage before = frm_glavni().pic_ukr->image().copy();

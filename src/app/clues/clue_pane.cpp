@@ -203,9 +203,14 @@ void connect_clue_panes() {
         w.pic_tekst[index]->on_mouse_down = [index](platform::MouseButton b, int x, int y) {
             pic_tekst_MouseDown(index, b, 0, x, y);
         };
+        w.pic_tekst[index]->on_wheel = [index](int vertical, int, int) { pic_tekst_Wheel(index, vertical); };
     }
     selection_steps().bring_clue_to_top = bring_clue_to_top;
     selection_steps().close_media_view = close_media_view;
+}
+
+void pic_tekst_Wheel(int index, int notches) {
+    if (index == 0 || index == 1) frm_glavni().scr_tekst[index]->scroll_by_wheel(notches);
 }
 
 void scr_tekst_Change(int index) {

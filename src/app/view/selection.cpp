@@ -100,6 +100,7 @@ void toggle_highlight() {
 void connect_grid_events() {
     MainWindow& w = frm_glavni();
     w.pic_ukr->on_mouse_down = [](platform::MouseButton b, int x, int y) { pic_ukr_MouseDown(b, 0, x, y); };
+    w.pic_ukr->on_wheel = [](int vertical, int horizontal, int shift) { pic_ukr_Wheel(vertical, horizontal, shift); };
     for (platform::ScrollBar* bar : {w.scr_hor, w.scr_ver}) {
         bar->setSingleStep(1);
         bar->setPageStep(grid_page_step);
