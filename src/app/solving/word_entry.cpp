@@ -4,12 +4,14 @@
 #include <string>
 
 #include "app/clues/clue_selection.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
 #include "app/view/selection.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
+#include "platform/accessibility.h"
 
 namespace kaltis {
 
@@ -62,7 +64,10 @@ void load_entry_boxes() {
     }
 
     session().entry = load_entry(puzzle());
-    const int shown = std::min(static_cast<int>(session().entry.buffer.size()), MainWindow::entry_box_count);
+    const int length = static_cast<int>(session().entry.buffer.size());
+    for (int i = 0; i < MainWindow::entry_box_count; ++i)
+        platform::set_access_name(*w.txt_rec[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, length));
+    const int shown = std::min(length, MainWindow::entry_box_count);
     for (int i = 0; i < shown; ++i) {
         show_position(i);
         w.lbl_rec[static_cast<std::size_t>(i)]->show();

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/view/accessible_texts.h"
 #include "app/view/window_geometry.h"
 #include "core/session.h"
+#include "platform/accessibility.h"
 
 namespace kaltis {
 
@@ -87,6 +89,10 @@ void MainWindow::create_clue_panes() {
         scr_tekst[d]->setObjectName(QString("scr_tekst_%1").arg(d));
         place(*scr_tekst[d], 2475, pane_tops[d], 255, 3150);
         scr_tekst[d]->setRange(0, 0);
+
+        platform::set_access_role(*pic_tekst[d], platform::AccessRole::ClueList);
+        platform::set_access_name(*pic_tekst[d], d == 0 ? access::across_clues : access::down_clues);
+        platform::set_access_name(*scr_tekst[d], d == 0 ? access::across_clues_bar : access::down_clues_bar);
     }
 }
 
@@ -109,6 +115,7 @@ void MainWindow::create_entry_row() {
         txt_rec[i] = new platform::EntryBox(this, box_font);
         txt_rec[i]->setObjectName(QString("txt_rec_%1").arg(i));
         place(*txt_rec[i], left, 150, 300, 285);
+        platform::set_access_name(*txt_rec[i], access::entry_box_name(i + 1, 0));
     }
 }
 
@@ -134,6 +141,15 @@ void MainWindow::create_grid() {
     scr_hor->setObjectName("scr_hor");
     place(*scr_hor, 2985, 6930, 6315, 255);
     scr_hor->setRange(0, 0);
+
+    platform::set_access_role(*pic_ukr, platform::AccessRole::Grid);
+    platform::set_access_name(*pic_ukr, access::grid);
+    for (int i = 0; i < 2; ++i) {
+        platform::set_access_role(*pic_brojevi[i], platform::AccessRole::Ruler);
+        platform::set_access_name(*pic_brojevi[i], i == 0 ? access::row_ruler : access::column_ruler);
+    }
+    platform::set_access_name(*scr_ver, access::grid_rows_bar);
+    platform::set_access_name(*scr_hor, access::grid_columns_bar);
 
     // The caption reaches over the ruler's last few pixels, beyond the digit
     // of the window's last column: it is drawn over them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/model/field_rules.h"
 
@@ -25,9 +26,8 @@ std::string_view trim_spaces(std::string_view s) {
 bool starts_in(std::string_view record, int d) { return d == 1 ? across_start(record) : down_start(record); }
 
 // The entry of the word of direction d at (c, r) and its lines.
-LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, int d,
-                           const LetterChoices& choices, const TextWidth& width, int line_width,
-                           Integer lines_left) {
+// The clue of direction d in the record and its media name, "" for none.
+std::pair<std::string, std::string> clue_and_media(std::string_view record, int d) {
     std::string clue = clue_text(record, d);
     std::string media;
     // A "/" without a closing "/" names nothing: the clue is shown whole.
@@ -35,6 +35,13 @@ LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::
         media = std::move(ref->name);
         clue = std::move(ref->text);
     }
+    return {std::move(clue), std::move(media)};
+}
+
+LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, int d,
+                           const LetterChoices& choices, const TextWidth& width, int line_width,
+                           Integer lines_left) {
+    auto [clue, media] = clue_and_media(record, d);
     LaidOutEntry out;
     ClueEntry& e = out.entry;
     e.number = model.word_number(c, r);
@@ -147,6 +154,11 @@ std::optional<int> entry_last_line(const PaneState& pane, Long number) {
         if (e.number == number) return line;
     }
     return std::nullopt;
+}
+
+std::string shown_clue(const PuzzleModel& model, Integer c, Integer r, int d, const LetterChoices& choices) {
+    if (!model.grid.contains(c, r)) return {};
+    return display_text(clue_and_media(model.grid.clue_record(c, r), d).first, choices);
 }
 
 std::optional<int> entry_first_line(const PaneState& pane, Long number) {
