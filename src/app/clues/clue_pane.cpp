@@ -77,7 +77,7 @@ void build_clue_panes(Integer start_col, Integer start_row) {
     // Only the panes being built start afresh; the one left alone keeps its
     // last line, which still describes what it shows.
     for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, pane)) continue;
+        if (!builds_pane(which, direction_of(pane))) continue;
         PaneState& s = state_of(pane);
         picture_of(pane).clear();
         s.entries.fill(ClueEntry{});
@@ -86,16 +86,16 @@ void build_clue_panes(Integer start_col, Integer start_row) {
         forget_clue_mark(pane);
     }
     for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, pane)) continue;
+        if (!builds_pane(which, direction_of(pane))) continue;
         const int limit = picture_of(pane).surface_width() - pane_margin;
-        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, pane, session().display.choices, width, limit);
+        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, direction_of(pane), session().display.choices, width, limit);
         show_layout(pane, layout);
     }
 }
 
 void scroll_clue_pane(int d) {
     if (!valid_pane(d)) return;
-    session().panes.to_build = pane_only(d);
+    session().panes.to_build = pane_only(direction_of(d));
     PaneState& s = state_of(d);
     const PuzzleModel& m = puzzle();
     const Long count = m.numbered_count();
@@ -177,7 +177,7 @@ void bring_clue_to_top() {
     const int d = m.selection_direction;
     if (d != 1 && d != 2) return;
     const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    session().panes.to_build = pane_only(d);
+    session().panes.to_build = pane_only(direction_of(d));
     const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
     // Nested inside the setter, the change event rebuilds the pane.
     platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
