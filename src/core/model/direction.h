@@ -1,13 +1,12 @@
 #pragma once
-// The two directions of a word.
+// The two directions of a word. The model keeps its selection direction as
+// the number the puzzle files and the rest of the program use (1 across,
+// 2 down); the program's own state and rules hold the type.
 
 #include "core/model/puzzle_model.h"
 
 namespace kaltis {
 
-// The two directions of a word. The model keeps its selection direction as
-// the number the puzzle files and the rest of the program use (1 across,
-// 2 down); the view's own state holds the type.
 enum class Direction { Across = 1, Down = 2 };
 
 constexpr Direction other(Direction d) { return d == Direction::Across ? Direction::Down : Direction::Across; }
