@@ -42,13 +42,13 @@ protected:
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html></html>");
         calls_ = dir_.filePath("calls.txt");
-        saved_folder_ = app_state().app_folder;
-        app_state().app_folder = program_.toStdString();
+        saved_places_ = app_state();
+        app_state().run_from(program_.toStdString());
         path_.emplace("PATH", dir_.filePath("bin").toUtf8());
     }
     void TearDown() override {
         path_.reset();
-        app_state().app_folder = saved_folder_;
+        app_state() = saved_places_;
     }
 
     // An xdg-open that notes each address it is given, then ends as told.
@@ -69,7 +69,7 @@ protected:
     QTemporaryDir dir_;
     QString program_;
     QString calls_;
-    std::string saved_folder_;
+    AppState saved_places_;
     std::optional<testing::EnvOverride> path_;
 };
 

@@ -55,7 +55,7 @@ void reread_lists(OpenDialog& d) {
     // A folder that has gone gives way to its nearest ancestor that is left.
     while (!d.Dir1->set_path(folder)) {
         if (folder.size() <= 1) {
-            d.Dir1->set_path(app_state().app_folder);
+            d.Dir1->set_path(app_state().start_folder);
             break;
         }
         folder.pop_back();
@@ -142,10 +142,10 @@ OpenDialog& frm_ucit_snimi() {
     return *the_dialog;
 }
 
-void init_open_dialog(const std::string& app_folder) {
+void init_open_dialog(const std::string& folder) {
     OpenDialog& d = frm_ucit_snimi();
-    d.Drive1->set_drive_of(app_folder);
-    d.Dir1->set_path(app_folder);
+    d.Drive1->set_drive_of(folder);
+    d.Dir1->set_path(folder);
     d.File1->set_pattern("*.pzm");
     d.File1->set_path(d.Dir1->path());
     d.set_chosen_name("");
@@ -172,7 +172,7 @@ void open_dialog(int mode) {
 
 void sync_lists(int what) {
     OpenDialog& d = frm_ucit_snimi();
-    const std::string home_drive = app_state().app_folder;
+    const std::string home_drive = app_state().start_folder;
     switch (what) {
         case 0:
             if (!d.Dir1->set_path(d.Drive1->drive())) {

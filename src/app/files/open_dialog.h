@@ -44,8 +44,9 @@ private:
 
 OpenDialog& frm_ucit_snimi();
 
-// Points the lists at the program's folder, with the "*.pzm" pattern.
-void init_open_dialog(const std::string& app_folder);
+// Points the lists at the folder the dialog starts in (app_state().start_folder),
+// with the "*.pzm" pattern.
+void init_open_dialog(const std::string& folder);
 void open_dialog(int mode);
 void sync_lists(int what);  // 0 drive changed, 1 folder changed, 2 file clicked
 void show_preview();
