@@ -85,9 +85,9 @@ std::string copy_in(int folder, const std::string& name, const std::string& byte
 
 }  // namespace
 
-std::string user_data_folder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
+std::string user_data_folder() { return user_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string user_data_folder(const char* data, const char* home) {
     // A relative XDG_DATA_HOME is to be ignored.
     if (data != nullptr && data[0] == '/') return with_slash(data) + "kaltis/";
     if (home != nullptr && home[0] == '/') return with_slash(home) + ".local/share/kaltis/";

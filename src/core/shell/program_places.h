@@ -34,8 +34,10 @@ struct ProgramPlaces {
 };
 
 // $XDG_DATA_HOME/kaltis/, or ~/.local/share/kaltis/; "" when the environment
-// names no home. Ends in "/".
+// names no home. Ends in "/". The second form takes the two variables' values
+// (nullptr: not set).
 std::string user_data_folder();
+std::string user_data_folder(const char* xdg_data_home, const char* home);
 
 // program_folder ends in "/"; data_from_program is relative to it.
 ProgramPlaces find_program_places(const std::string& program_folder, const std::string& data_from_program,
