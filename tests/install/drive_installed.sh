@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
-# Inside Xvfb (installed_under_xvfb.sh): openbox, then the installed player,
+# Inside Xvfb under openbox (installed_under_xvfb.sh): the installed player,
 # driven with the pointer and the keyboard as a user would.
 set -euo pipefail
-openbox --sm-disable > /dev/null 2>&1 &
-wm=$!
-trap 'kill $wm 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
 
 # The first window whose whole title matches the regular expression $1.
 wait_window() {

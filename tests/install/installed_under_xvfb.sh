@@ -30,10 +30,10 @@ elif unshare -m true 2>/dev/null; then
   wrap=(unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' sh "$prefix")
 fi
 
-unset QT_QPA_PLATFORM XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_DIRS
-export QT_QPA_PLATFORM=xcb HOME="$home" PATH="$prefix/bin:$PATH" WORK="$work" PREFIX="$prefix"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_DIRS
+export HOME="$home" PATH="$prefix/bin:$PATH" WORK="$work" PREFIX="$prefix"
 status=0
-"${wrap[@]}" xvfb-run -a -n 90 -s "-screen 0 1024x768x24" bash "$(dirname "$0")/drive_installed.sh" || status=$?
+"${wrap[@]}" "$src/tests/wm/under_openbox.sh" bash "$(dirname "$0")/drive_installed.sh" || status=$?
 [ $status = 0 ] || { echo "driving the installed program failed"; cat "$work"/*.out 2>/dev/null; exit 1; }
 
 fail=0
