@@ -24,6 +24,7 @@ while IFS='|' read -r name args code out err; do
 done <<CASES
 help|--help|0|Upotreba: kaltis [UKRSTENICA.pzm]|
 help after a file|x.pzm --help|0|Upotreba: kaltis [UKRSTENICA.pzm]|
+short help|-h|0|Upotreba: kaltis [UKRSTENICA.pzm]|
 version|--version|0|kaltis $version|
 unknown option|--bez-prozora|2||kaltis: nepoznata opcija „--bez-prozora“
 unknown short option|-x|2||kaltis: nepoznata opcija „-x“

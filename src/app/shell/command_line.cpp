@@ -10,7 +10,7 @@ const char* const help =
     "\n"
     "  UKRSTENICA.pzm  u\u010ditava ukr\u0161tenicu pri pokretanju, kao izbor u prozoru\n"
     "                  \u201eU\u010ditavanje ukr\u0161tenice\u201c i \u201eDalje\u201c\n"
-    "  --help          ispisuje ovu pomo\u0107 i zavr\u0161ava\n"
+    "  -h, --help      ispisuje ovu pomo\u0107 i zavr\u0161ava\n"
     "  --version       ispisuje verziju i zavr\u0161ava\n";
 
 CommandLine wrong(const std::string& why) {
