@@ -6,25 +6,35 @@
 # copy of the sample, never in the installed one, and the prefix must be
 # left as installed. Then the desktop entry's command opens that copy again.
 #
-#   installed_under_xvfb.sh BUILD_DIR SOURCE_DIR
+#   installed_under_xvfb.sh BUILD_DIR SOURCE_DIR [PREFIX]
+#
+# With PREFIX the program is already installed there (scripts/try-package.sh
+# installs the Debian package into /usr): nothing is installed, and what must
+# stay as installed is the program's own share/kaltis/.
 set -euo pipefail
 build=$1 src=$2
 work=$(mktemp -d)
 cleanup() { chmod -R u+w "$work" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
-prefix=$work/prefix
 home=$work/home
 mkdir -p "$home"
 
-cmake --install "$build" --prefix "$prefix" > "$work/install.log"
-snapshot() { (cd "$prefix" && find . -printf '%p %m %s\n' | LC_ALL=C sort && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
+if [ $# -ge 3 ]; then
+  prefix=$3 watched=$3/share/kaltis
+else
+  prefix=$work/prefix watched=$work/prefix
+  cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+fi
+snapshot() { (cd "$watched" && find . -printf '%p %m %s\n' | LC_ALL=C sort && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
 snapshot > "$work/before"
 
 # Read-only: by its mode for a user; root writes through any mode, so for
 # root the prefix is mounted read-only in a mount namespace of the run's own
 # where the system allows one (and the snapshot below checks it in any case).
 wrap=()
-if [ "$(id -u)" != 0 ]; then
+if [ "$watched" != "$prefix" ]; then
+  :
+elif [ "$(id -u)" != 0 ]; then
   chmod -R a-w "$prefix"
 elif unshare -m true 2>/dev/null; then
   wrap=(unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && exec "$@"' sh "$prefix")
