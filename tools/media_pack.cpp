@@ -94,10 +94,6 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
-namespace {
-
-// The puzzle with its continuations, read as the program reads it from its
-// folder; nothing (and the reason in the report) when it cannot be read.
 std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
     const auto slash = puzzle_file.rfind('/');
     const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
@@ -122,6 +118,8 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
     }
     return loaded;
 }
+
+namespace {
 
 // The given item files by their file names (media name -> path).
 std::map<std::string, std::string> given_items(const std::vector<std::string>& item_files, CheckReport& report) {

@@ -1,0 +1,108 @@
+#include "pack_pdf.h"
+
+#include <cstdio>
+
+#ifdef KALTIS_PACK_PDF
+#include <QGuiApplication>
+#include <QString>
+
+#include "core/files/ascii_text.h"
+#include "media_pack.h"
+#include "platform/font_map.h"
+#include "platform/print.h"
+#endif
+
+namespace kaltis::pack {
+
+#ifndef KALTIS_PACK_PDF
+
+int pdf_command(const std::vector<std::string>&) {
+    std::fprintf(stderr, "Gre\u0161ka: ova verzija programa ne pravi PDF (napravljena je bez Qt-a).\n");
+    return 1;
+}
+
+#else
+
+namespace {
+
+struct PdfArgs {
+    std::string puzzle;
+    std::string output;
+    platform::PrintChoices choices;
+};
+
+bool ends_with_ci(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && lower_ascii(s.substr(s.size() - tail.size())) == tail;
+}
+
+// The output next to the puzzle: its name with ".pdf" for ".pzm".
+std::string default_output(const std::string& puzzle) {
+    const std::string base = ends_with_ci(puzzle, ".pzm") ? puzzle.substr(0, puzzle.size() - 4) : puzzle;
+    return base + ".pdf";
+}
+
+// A YU-ASCII message of the program as UTF-8, in the letters the screen shows.
+std::string utf8_of(std::string_view yu_ascii) {
+    const std::u32string shown = platform::shown_text(yu_ascii, "Kaltis", 0);
+    return QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())).toUtf8().toStdString();
+}
+
+bool usage_error(const char* what, const std::string& arg) {
+    std::fprintf(stderr, "Gre\u0161ka: %s %s\nUpotreba:\n%s", what, arg.c_str(), pdf_usage);
+    return false;
+}
+
+bool parse(const std::vector<std::string>& args, PdfArgs& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-o" && i + 1 < args.size()) out.output = args[++i];
+        else if (arg == "--resenje") out.choices.letters = ShownLetter::Solution;
+        else if (arg == "--cirilica") out.choices.script = Script::Cyrillic;
+        else if (arg.size() >= 2 && arg[0] == '-') return usage_error("nepoznata opcija", arg);
+        else if (out.puzzle.empty()) out.puzzle = arg;
+        else return usage_error("vi\u0161ak argumenata:", arg);
+    }
+    if (out.puzzle.empty()) return usage_error("nije zadata ukr\u0161tenica", "");
+    if (out.output.empty()) out.output = default_output(out.puzzle);
+    return true;
+}
+
+}  // namespace
+
+int pdf_command(const std::vector<std::string>& args) {
+    PdfArgs a;
+    if (!parse(args, a)) return 2;
+    // The PDF must never take the place of a puzzle or its media.
+    if (ends_with_ci(a.output, ".pzm") || ends_with_ci(a.output, ".pzd")) {
+        std::fprintf(stderr, "Gre\u0161ka: %s: PDF se ne upisuje preko ukr\u0161tenice ni arhive.\n",
+                     a.output.c_str());
+        return 1;
+    }
+    CheckReport report;
+    const std::optional<LoadResult> loaded = load_checked_puzzle(a.puzzle, report);
+    if (!loaded) {
+        for (const std::string& e : report.errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", utf8_of(e).c_str());
+        return 1;
+    }
+    // Fonts need a GUI application, but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kaltis-pack";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    const PuzzleModel& model = loaded->value().model;
+    a.choices.title = platform::puzzle_title(model);
+    const int pages = platform::write_puzzle_pdf(a.output, model, a.choices);
+    if (pages == 0) {
+        std::fprintf(stderr, "Gre\u0161ka: %s: PDF ne mo\u017ee da se zapi\u0161e.\n", a.output.c_str());
+        return 1;
+    }
+    const bool few = pages % 10 >= 2 && pages % 10 <= 4 && (pages % 100 < 12 || pages % 100 > 14);
+    std::printf("%s: %d %s\n", a.output.c_str(), pages, few ? "strane" : "strana");
+    return 0;
+}
+
+#endif
+
+}  // namespace kaltis::pack
