@@ -143,8 +143,8 @@ PrintInput print_input(const PuzzleModel& model, const PrintChoices& choices) {
     in.title = choices.title;
     in.across.heading = "Vodoravno";
     in.down.heading = "Uspravno";
-    for (ClueEntry& e : all_clue_entries(model, 1, letters)) in.across.texts.push_back(std::move(e.text));
-    for (ClueEntry& e : all_clue_entries(model, 2, letters)) in.down.texts.push_back(std::move(e.text));
+    for (ClueEntry& e : all_clue_entries(model, Direction::Across, letters)) in.across.texts.push_back(std::move(e.text));
+    for (ClueEntry& e : all_clue_entries(model, Direction::Down, letters)) in.down.texts.push_back(std::move(e.text));
     return in;
 }
 

@@ -16,9 +16,9 @@
 
 #include "../support/env_override.h"
 #include "../support/message_catcher.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 
 namespace kaltis {
 namespace {

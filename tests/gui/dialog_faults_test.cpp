@@ -17,15 +17,15 @@
 
 #include "../support/message_catcher.h"
 #include "app/files/open_dialog.h"
-#include "core/model/field_rules.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/main_window.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {

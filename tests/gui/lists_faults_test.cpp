@@ -20,12 +20,12 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
-#include "core/clues/media_archive.h"
 #include "app/files/open_dialog.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
 #include "platform/file_lists.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {

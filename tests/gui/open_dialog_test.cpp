@@ -14,9 +14,9 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 
 namespace kaltis {
 namespace {

@@ -13,16 +13,16 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "app/files/load_puzzle.h"
-#include "core/model/field_rules.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/main_window.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {

@@ -15,12 +15,12 @@
 #include "../support/event_loop.h"
 #include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/shell/settings.h"
-#include "core/solving/letters.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 #include "core/solving/letters.h"
 #include "../support/puzzle_fixture.h"
 

@@ -13,12 +13,12 @@
 
 #include "../support/message_catcher.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/solving/options_window.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
-#include "app/solving/options_window.h"
 
 namespace kaltis {
 namespace {

@@ -24,13 +24,13 @@
 #include "../support/files_qt.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "app/view/window_geometry.h"
 #include "core/files/puzzle_format.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
-#include "app/view/window_geometry.h"
 
 namespace kaltis {
 namespace {

@@ -16,15 +16,15 @@
 #include "../support/model_fixture.h"
 #include "../support/puzzle_fixture.h"
 #include "app/files/load_puzzle.h"
-#include "core/model/puzzle_model.h"
-#include "platform/controls.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
-#include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 #include "app/view/selection.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
+#include "platform/controls.h"
 
 namespace kaltis {
 namespace {

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "app/solving/script.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 
 namespace kaltis::testing {
 

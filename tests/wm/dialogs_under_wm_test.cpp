@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "app/files/open_dialog.h"
-#include "core/model/field_rules.h"
-#include "core/model/puzzle_model.h"
-#include "core/session.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/solving/options_window.h"
 #include "app/solving/word_entry.h"
+#include "app/view/main_window.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
 
 namespace kaltis {
 namespace {

@@ -22,12 +22,14 @@ std::string_view trim_spaces(std::string_view s) {
     return s;
 }
 
-bool starts_in(std::string_view record, int d) { return d == 1 ? across_start(record) : down_start(record); }
+bool starts_in(std::string_view record, Direction d) {
+    return d == Direction::Across ? across_start(record) : down_start(record);
+}
 
 // The entry of the word of direction d at (c, r), its lines not yet counted.
-ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, int d,
+ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
                      const LetterChoices& choices) {
-    std::string clue = clue_text(record, d);
+    std::string clue = clue_text(record, direction_number(d));
     std::string media;
     // A "/" without a closing "/" names nothing: the clue is shown whole.
     if (std::optional<MediaReference> ref = media_reference(clue)) {
@@ -44,7 +46,7 @@ ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string
 }
 
 // The entry of the word of direction d at (c, r) and its lines.
-LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, int d,
+LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
                            const LetterChoices& choices, const TextWidth& width, int line_width,
                            Integer lines_left) {
     LaidOutEntry out;
@@ -70,12 +72,12 @@ void step_scan(const PuzzleModel& model, int& c, int& r) {
 
 }  // namespace
 
-bool builds_pane(PanesToBuild which, int d) {
-    return which == PanesToBuild::Both || (d == 1 && which == PanesToBuild::Across) ||
-           (d == 2 && which == PanesToBuild::Down);
+bool builds_pane(PanesToBuild which, Direction d) {
+    return which == PanesToBuild::Both || (d == Direction::Across && which == PanesToBuild::Across) ||
+           (d == Direction::Down && which == PanesToBuild::Down);
 }
 
-PanesToBuild pane_only(int d) { return d == 2 ? PanesToBuild::Down : PanesToBuild::Across; }
+PanesToBuild pane_only(Direction d) { return d == Direction::Down ? PanesToBuild::Down : PanesToBuild::Across; }
 
 std::size_t break_clue_line(std::string_view text, const TextWidth& width, int line_width) {
     const auto too_wide = [&](std::size_t e) { return width(text.substr(0, e)) > line_width; };
@@ -109,10 +111,10 @@ std::vector<std::string> clue_lines(std::string_view text, const TextWidth& widt
     return lines;
 }
 
-PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, int d,
+PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, Direction d,
                              const LetterChoices& choices, const TextWidth& width, int line_width) {
     PaneLayout layout;
-    if (start_col < 1 || start_row < 1 || (d != 1 && d != 2)) return layout;
+    if (start_col < 1 || start_row < 1) return layout;
     const int cols = model.grid_cols();
     const int rows = model.grid_rows();
     int used_lines = 0;
@@ -136,9 +138,8 @@ PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Intege
     return layout;
 }
 
-std::vector<ClueEntry> all_clue_entries(const PuzzleModel& model, int d, const LetterChoices& choices) {
+std::vector<ClueEntry> all_clue_entries(const PuzzleModel& model, Direction d, const LetterChoices& choices) {
     std::vector<ClueEntry> entries;
-    if (d != 1 && d != 2) return entries;
     for (int c = 1, r = 1; c <= model.grid_cols() && r <= model.grid_rows(); step_scan(model, c, r)) {
         const std::string& record = model.grid.clue_record(static_cast<Integer>(c), static_cast<Integer>(r));
         if (starts_in(record, d))
