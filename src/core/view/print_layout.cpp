@@ -88,7 +88,8 @@ private:
 
 void flow_list(Flow& flow, const ClueList& list, const TextWidth& width, const PrintGeometry& g, bool first) {
     if (list.texts.empty()) return;
-    const int most_lines = std::max(lines_per_column(g), 1);
+    // A clue is cut where it would no longer fit a column below a heading.
+    const int most_lines = std::max((g.page_height - 2 * g.margin - g.heading_height) / std::max(g.line_height, 1), 1);
     std::vector<std::vector<std::string>> entries;
     entries.reserve(list.texts.size());
     for (const std::string& text : list.texts)

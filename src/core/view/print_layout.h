@@ -88,8 +88,9 @@ struct PrintInput {
 // a new page when the next does not fit), then the across and then the down
 // list in `columns` columns below the grid and on the pages after it. A
 // clue's lines are broken as a pane breaks them (clue_lines) to the column
-// width, stay together in one column, and are cut after a column's worth of
-// lines; a heading stays with the clue after it, and an empty list has none.
+// width, stay together in one column, and are cut after the lines a column
+// holds below a heading; a heading stays with the clue after it, and an
+// empty list has none.
 // There is always at least one page.
 std::vector<PrintPage> lay_out_print(const PrintInput& input, const TextWidth& clue_width,
                                      const PrintGeometry& g = {});
