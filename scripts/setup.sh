@@ -15,6 +15,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth x11-utils xdg-utils openbox xdotool libxcb1-dev
   clang libclang-rt-14-dev
+  poppler-utils
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "core/files/ascii_text.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/field_rules.h"
+#include "platform/font_map.h"
 
 namespace kaltis::pack {
 
@@ -113,7 +114,7 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
     std::sort(listing.begin(), listing.end());
     LoadResult loaded = read_puzzle(folder, name, listing);
     if (!loaded.ok()) {
-        report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
+        report.errors.push_back(puzzle_file + ": " + platform::shown_utf8(load_message(loaded.error()), "Kaltis", 0));
         return std::nullopt;
     }
     return loaded;

@@ -4,11 +4,9 @@
 
 #ifdef KALTIS_PACK_PDF
 #include <QGuiApplication>
-#include <QString>
 
 #include "core/files/ascii_text.h"
 #include "media_pack.h"
-#include "platform/font_map.h"
 #include "platform/print.h"
 #endif
 
@@ -41,14 +39,8 @@ std::string default_output(const std::string& puzzle) {
     return base + ".pdf";
 }
 
-// A YU-ASCII message of the program as UTF-8, in the letters the screen shows.
-std::string utf8_of(std::string_view yu_ascii) {
-    const std::u32string shown = platform::shown_text(yu_ascii, "Kaltis", 0);
-    return QString::fromUcs4(shown.data(), static_cast<qsizetype>(shown.size())).toUtf8().toStdString();
-}
-
-bool usage_error(const char* what, const std::string& arg) {
-    std::fprintf(stderr, "Gre\u0161ka: %s %s\nUpotreba:\n%s", what, arg.c_str(), pdf_usage);
+bool usage_error(const std::string& what) {
+    std::fprintf(stderr, "Gre\u0161ka: %s\nUpotreba:\n%s", what.c_str(), pdf_usage);
     return false;
 }
 
@@ -58,11 +50,11 @@ bool parse(const std::vector<std::string>& args, PdfArgs& out) {
         if (arg == "-o" && i + 1 < args.size()) out.output = args[++i];
         else if (arg == "--resenje") out.choices.letters = ShownLetter::Solution;
         else if (arg == "--cirilica") out.choices.script = Script::Cyrillic;
-        else if (arg.size() >= 2 && arg[0] == '-') return usage_error("nepoznata opcija", arg);
+        else if (arg.size() >= 2 && arg[0] == '-') return usage_error("nepoznata opcija " + arg);
         else if (out.puzzle.empty()) out.puzzle = arg;
-        else return usage_error("vi\u0161ak argumenata:", arg);
+        else return usage_error("vi\u0161ak argumenata: " + arg);
     }
-    if (out.puzzle.empty()) return usage_error("nije zadata ukr\u0161tenica", "");
+    if (out.puzzle.empty()) return usage_error("nije zadata ukr\u0161tenica");
     if (out.output.empty()) out.output = default_output(out.puzzle);
     return true;
 }
@@ -81,11 +73,13 @@ int pdf_command(const std::vector<std::string>& args) {
     CheckReport report;
     const std::optional<LoadResult> loaded = load_checked_puzzle(a.puzzle, report);
     if (!loaded) {
-        for (const std::string& e : report.errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", utf8_of(e).c_str());
+        for (const std::string& e : report.errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", e.c_str());
         return 1;
     }
-    // Fonts need a GUI application, but no screen.
+    // Fonts need a GUI application, but no screen; and the tool's output is
+    // its own messages, not the toolkit's remarks on the environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     int argc = 1;
     char name[] = "kaltis-pack";
     char* argv[] = {name, nullptr};
