@@ -1,17 +1,28 @@
 // The printed puzzle as a reader of the PDF sees it: pages counted by
 // pdfinfo, text read back by pdftotext, page 1 rendered by pdftoppm and its
-// pixels looked at. The PDFs come from the authoring tool's pdf command.
+// pixels looked at. The PDFs come from the authoring tool's pdf command and
+// from the player's Ctrl+P, with a PDF file in place of the printer.
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QString>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "app/files/load_puzzle.h"
+#include "app/view/main_window.h"
+#include "core/session.h"
+#include "platform/print_dialog.h"
 
 namespace kaltis {
 namespace {
@@ -262,6 +273,86 @@ TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
     // Without -o the PDF goes beside the puzzle, under its name.
     ASSERT_EQ(pack({"pdf", puzzle}).exit_code, 0);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"slova.pdf", "slova.pzm"}));
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// Ctrl+P as the user types it, into the window that has the keyboard.
+void press_ctrl_p() {
+    QWindow* target = QGuiApplication::focusWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key_P, QString(QChar(16)), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key_P, QString(QChar(16)), Qt::ControlModifier);
+    settle();
+}
+
+// The print dialog's place taken by a PDF file, or by a cancel.
+class PrintCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::set_print_dialog_stand_in([this](QPrinter& printer) {
+            ++asked_;
+            if (cancel_) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf_));
+            return true;
+        });
+        frm_glavni().activateWindow();
+        settle();
+    }
+    void TearDown() override { platform::set_print_dialog_stand_in({}); }
+
+    void load_velik() {
+        for (const char* name : {"velik001.pzm", "velik002.pzm", "velik003.pzm"}) copy_sample(dir_, name);
+        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.folder(), "velik001.pzm", {"velik001.pzm", "velik002.pzm", "velik003.pzm"}}));
+        focus_entry_box_at_cursor();
+        settle();
+    }
+
+    testing::TempFolder dir_{"kaltis_print"};
+    std::string pdf_ = dir_.path("ctrl_p.pdf");
+    int asked_ = 0;
+    bool cancel_ = false;
+};
+
+TEST_F(PrintCommand, BeforeAPuzzleIsLoadedCtrlPDoesNothing) {
+    const testing::MessageCatcher catcher;
+    press_ctrl_p();
+    EXPECT_EQ(asked_, 0);
+    EXPECT_TRUE(dir_.names().empty());
+    EXPECT_EQ(catcher.count(), 0);
+}
+
+TEST_F(PrintCommand, CtrlPPrintsTheLoadedPuzzleAsThePdfCommandDrawsIt) {
+    load_velik();
+    const testing::MessageCatcher catcher;
+    press_ctrl_p();
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(catcher.count(), 0) << catcher.text().toStdString();
+    ASSERT_EQ(pdf_pages(pdf_), 3);
+    const std::string tool_pdf = dir_.path("tool.pdf");
+    ASSERT_EQ(pack({"pdf", dir_.path("velik001.pzm"), "-o", tool_pdf}).exit_code, 0);
+    EXPECT_EQ(pdf_text(pdf_), pdf_text(tool_pdf));
+}
+
+TEST_F(PrintCommand, CtrlPPrintsInTheScriptThePlayerShows) {
+    session().display.choices.script = Script::Cyrillic;
+    load_velik();
+    press_ctrl_p();
+    const std::string text = pdf_text(pdf_);
+    // The sample spells this Lj as L and J, and so does the pane.
+    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЛЈЕ "), std::string::npos) << text.substr(0, 400);
+}
+
+TEST_F(PrintCommand, ACancelledDialogPrintsNothing) {
+    load_velik();
+    cancel_ = true;
+    const auto before = testing::folder_tree(dir_.root());
+    press_ctrl_p();
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(testing::folder_tree(dir_.root()), before);
 }
 
 }  // namespace
