@@ -1,6 +1,8 @@
 #include "pack_pdf.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #ifdef KALTIS_PACK_PDF
 #include <QGuiApplication>
@@ -39,6 +41,20 @@ std::string default_output(const std::string& puzzle) {
     return base + ".pdf";
 }
 
+// The PDF must never take the place of a puzzle or its media: no name of
+// theirs, and none of this puzzle's own files under another name (a link).
+bool takes_a_puzzles_place(const std::string& output, const PuzzleModel& model) {
+    if (ends_with_ci(output, ".pzm") || ends_with_ci(output, ".pzd")) return true;
+    std::error_code error;
+    for (const std::string& file : model.continuation_file) {
+        if (file.empty()) continue;
+        const std::string archive = file.substr(0, file.size() - std::min<std::size_t>(file.size(), 4)) + ".pzd";
+        for (const std::string& own : {file, archive})
+            if (std::filesystem::equivalent(output, own, error)) return true;
+    }
+    return false;
+}
+
 bool usage_error(const std::string& what) {
     std::fprintf(stderr, "Gre\u0161ka: %s\nUpotreba:\n%s", what.c_str(), pdf_usage);
     return false;
@@ -64,16 +80,16 @@ bool parse(const std::vector<std::string>& args, PdfArgs& out) {
 int pdf_command(const std::vector<std::string>& args) {
     PdfArgs a;
     if (!parse(args, a)) return 2;
-    // The PDF must never take the place of a puzzle or its media.
-    if (ends_with_ci(a.output, ".pzm") || ends_with_ci(a.output, ".pzd")) {
-        std::fprintf(stderr, "Gre\u0161ka: %s: PDF se ne upisuje preko ukr\u0161tenice ni arhive.\n",
-                     a.output.c_str());
-        return 1;
-    }
     CheckReport report;
     const std::optional<LoadResult> loaded = load_checked_puzzle(a.puzzle, report);
     if (!loaded) {
         for (const std::string& e : report.errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", e.c_str());
+        return 1;
+    }
+    const PuzzleModel& model = loaded->value().model;
+    if (takes_a_puzzles_place(a.output, model)) {
+        std::fprintf(stderr, "Gre\u0161ka: %s: PDF se ne upisuje preko ukr\u0161tenice ni arhive.\n",
+                     a.output.c_str());
         return 1;
     }
     // Fonts need a GUI application, but no screen; and the tool's output is
@@ -85,7 +101,6 @@ int pdf_command(const std::vector<std::string>& args) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    const PuzzleModel& model = loaded->value().model;
     a.choices.title = platform::puzzle_title(model);
     const int pages = platform::write_puzzle_pdf(a.output, model, a.choices);
     if (pages == 0) {

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,7 @@ TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
         int exit_code;
         std::string message;
     };
+    std::filesystem::create_symlink(puzzle, dir.path("veza.pdf"));
     const std::vector<Case> cases = {
         {"no puzzle", {"pdf"}, 2, "Greška: nije zadata ukrštenica"},
         {"an unknown option", {"pdf", puzzle, "--boja"}, 2, "Greška: nepoznata opcija --boja"},
@@ -259,6 +261,8 @@ TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
          "Greška: " + dir.path("nema.pzm") + ": Datoteka ukrštenice ne može da se pročita."},
         {"over a puzzle", {"pdf", puzzle, "-o", dir.path("druga.PZM")}, 1,
          "Greška: " + dir.path("druga.PZM") + ": PDF se ne upisuje preko ukrštenice ni arhive."},
+        {"over the puzzle through a link", {"pdf", puzzle, "-o", dir.path("veza.pdf")}, 1,
+         "Greška: " + dir.path("veza.pdf") + ": PDF se ne upisuje preko ukrštenice ni arhive."},
         {"into a missing folder", {"pdf", puzzle, "-o", dir.path("nema/x.pdf")}, 1,
          "Greška: " + dir.path("nema/x.pdf") + ": PDF ne može da se zapiše."},
     };
@@ -272,7 +276,7 @@ TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
     }
     // Without -o the PDF goes beside the puzzle, under its name.
     ASSERT_EQ(pack({"pdf", puzzle}).exit_code, 0);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"slova.pdf", "slova.pzm"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"slova.pdf", "slova.pzm", "veza.pdf"}));
 }
 
 void settle() {
