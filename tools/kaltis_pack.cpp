@@ -4,6 +4,7 @@
 //
 //   kaltis-pack -o ARHIVA.pzd [--first TEKST] DATOTEKA...
 //   kaltis-pack --check UKRSTENICA.pzm [DATOTEKA...]
+//   kaltis-pack pdf UKRSTENICA.pzm [-o UKRSTENICA.pdf] [--resenje] [--cirilica]
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "core/files/puzzle_loader.h"
 #include "media_pack.h"
+#include "pack_pdf.h"
 
 namespace {
 
@@ -75,8 +77,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "-h" || args[0] == "--help") {
         std::fputs(usage, args.empty() ? stderr : stdout);
+        std::fputs(kaltis::pack::pdf_usage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "pdf") return kaltis::pack::pdf_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "--check") {
         if (args.size() < 2) {
             std::fputs(usage, stderr);

@@ -12,6 +12,7 @@
 #include "core/files/ascii_text.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/field_rules.h"
+#include "platform/font_map.h"
 
 namespace kaltis::pack {
 
@@ -94,10 +95,6 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
-namespace {
-
-// The puzzle with its continuations, read as the program reads it from its
-// folder; nothing (and the reason in the report) when it cannot be read.
 std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
     const auto slash = puzzle_file.rfind('/');
     const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
@@ -117,11 +114,13 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
     std::sort(listing.begin(), listing.end());
     LoadResult loaded = read_puzzle(folder, name, listing);
     if (!loaded.ok()) {
-        report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
+        report.errors.push_back(puzzle_file + ": " + platform::shown_utf8(load_message(loaded.error()), "Kaltis", 0));
         return std::nullopt;
     }
     return loaded;
 }
+
+namespace {
 
 // The given item files by their file names (media name -> path).
 std::map<std::string, std::string> given_items(const std::vector<std::string>& item_files, CheckReport& report) {

@@ -77,8 +77,4 @@ void set_access_value(QWidget& w, std::string_view utf8) {
     }
 }
 
-std::string shown_utf8(std::string_view bytes, const FontSpec& font) {
-    return to_qstring(bytes, font).toStdString();
-}
-
 }  // namespace kaltis::platform

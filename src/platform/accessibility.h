@@ -1,13 +1,12 @@
 #pragma once
 // What a screen reader learns of the controls: a name, a role, and for the
 // program's own drawn controls a value. Texts are UTF-8; a text of bytes in a
-// display font becomes UTF-8 through shown_utf8.
+// display font becomes UTF-8 through font_map's shown_utf8.
 
 #include <QWidget>
 #include <string>
 #include <string_view>
 
-#include "platform/fonts.h"
 
 namespace kaltis::platform {
 
@@ -27,8 +26,5 @@ void set_access_name(QWidget& w, std::string_view utf8);
 void set_access_description(QWidget& w, std::string_view utf8);
 // The value of a control given a role above (a line edit's value is its text).
 void set_access_value(QWidget& w, std::string_view utf8);
-
-// A text of bytes as the font shows it, in UTF-8.
-std::string shown_utf8(std::string_view bytes, const FontSpec& font);
 
 }  // namespace kaltis::platform

@@ -21,6 +21,9 @@ char32_t shown_char(unsigned char code, std::string_view font_name, int charset)
 // A whole text, byte by byte.
 std::u32string shown_text(std::string_view bytes, std::string_view font_name, int charset);
 
+// The same as UTF-8, for a terminal: the authoring tool's messages.
+std::string shown_utf8(std::string_view bytes, std::string_view font_name, int charset);
+
 // The Windows code pages are the core's (typed keys are read through them).
 using kaltis::windows_1250_char;
 using kaltis::windows_1250_code;

@@ -34,9 +34,11 @@ namespace {
 const std::vector<std::string> small_rows = {"ABC", "D#E", "FGH"};
 
 // Paths are bytes here, also when the folder is removed: names that are not
-// UTF-8 would stay behind a QTemporaryDir.
+// UTF-8 are written and removed as they are.
 using testing::write_file;
 
+// Header lines as given, not the shared builder's: the files made from them
+// are malformed on purpose (a giant index line or title, fields cut short).
 std::string nine_lines(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\r\n";

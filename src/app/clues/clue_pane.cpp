@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "core/solving/letters.h"
 #include "platform/accessibility.h"
+#include "platform/font_map.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 
@@ -67,7 +68,7 @@ void describe_pane(int pane) {
     for (int k = 0; k < s.entry_count && first_line <= pane_visible_lines; ++k) {
         const ClueEntry& e = s.entries[static_cast<std::size_t>(k)];
         if (!text.empty()) text += '\n';
-        text += platform::shown_utf8(e.text, p.font);
+        text += platform::shown_utf8(e.text, p.font.name, p.font.charset);
         first_line += e.lines;
     }
     platform::set_access_value(p, text);
@@ -93,7 +94,7 @@ void build_clue_panes(Integer start_col, Integer start_row) {
     // Only the panes being built start afresh; the one left alone keeps its
     // last line, which still describes what it shows.
     for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, pane)) continue;
+        if (!builds_pane(which, direction_of(pane))) continue;
         PaneState& s = state_of(pane);
         picture_of(pane).clear();
         s.entries.fill(ClueEntry{});
@@ -102,9 +103,9 @@ void build_clue_panes(Integer start_col, Integer start_row) {
         forget_clue_mark(pane);
     }
     for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, pane)) continue;
+        if (!builds_pane(which, direction_of(pane))) continue;
         const int limit = picture_of(pane).surface_width() - pane_margin;
-        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, pane, session().display.choices, width, limit);
+        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, direction_of(pane), session().display.choices, width, limit);
         show_layout(pane, layout);
         describe_pane(pane);
     }
@@ -112,7 +113,7 @@ void build_clue_panes(Integer start_col, Integer start_row) {
 
 void scroll_clue_pane(int d) {
     if (!valid_pane(d)) return;
-    session().panes.to_build = pane_only(d);
+    session().panes.to_build = pane_only(direction_of(d));
     PaneState& s = state_of(d);
     const PuzzleModel& m = puzzle();
     const Long count = m.numbered_count();
@@ -194,7 +195,7 @@ void bring_clue_to_top() {
     const int d = m.selection_direction;
     if (d != 1 && d != 2) return;
     const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    session().panes.to_build = pane_only(d);
+    session().panes.to_build = pane_only(direction_of(d));
     const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
     // Nested inside the setter, the change event rebuilds the pane.
     platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];

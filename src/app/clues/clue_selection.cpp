@@ -125,7 +125,7 @@ void select_neighbour_word(int step) {
         return line && *line <= pane_visible_lines;
     };
     if (!in_sight()) {
-        session().panes.to_build = pane_only(d);
+        session().panes.to_build = pane_only(direction_of(d));
         // Nested inside the setter, the change event scrolls the pane.
         platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
         bar.setValue(static_cast<int>(std::min<Long>(view::clue_position(m.numbering, *next, direction_of(d)),
@@ -136,7 +136,7 @@ void select_neighbour_word(int step) {
     // the word itself, as a selection does.
     if (!in_sight()) {
         const WordStart& ws = m.numbering.word_start(*next);
-        session().panes.to_build = pane_only(d);
+        session().panes.to_build = pane_only(direction_of(d));
         build_clue_panes(static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
     }
     const std::optional<int> line = entry_first_line(pane, *next);
