@@ -244,12 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
                      down(2, 1, 3)}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
-TEST(CluePosition, CountsTheWordsOfTheDirectionUpToTheNumber) {
+// Words 1 (both directions), 2 (across), 3 (down), 4 (both).
+PuzzleModel four_numbered_words() {
     PuzzleModel m = grid_of({"a+ a> av a+", "a  a  a  a"});
     m.numbering.add(1, 1, 3);
     m.numbering.add(2, 1, 1);
     m.numbering.add(3, 1, 2);
     m.numbering.add(4, 1, 3);
+    return m;
+}
+
+TEST(CluePosition, CountsTheWordsOfTheDirectionUpToTheNumber) {
+    const PuzzleModel m = four_numbered_words();
     struct Case {
         Long n;
         Direction d;
@@ -264,12 +270,7 @@ TEST(CluePosition, CountsTheWordsOfTheDirectionUpToTheNumber) {
 }
 
 TEST(NeighbourWord, StepsThroughTheCluesOfOneDirection) {
-    // Words 1 (both), 2 (across), 3 (down), 4 (both).
-    PuzzleModel m = grid_of({"a+ a> av a+", "a  a  a  a"});
-    m.numbering.add(1, 1, 3);
-    m.numbering.add(2, 1, 1);
-    m.numbering.add(3, 1, 2);
-    m.numbering.add(4, 1, 3);
+    const PuzzleModel m = four_numbered_words();
     struct Case {
         const char* name;
         Long n;
