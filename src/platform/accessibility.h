@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace kaltis::platform {
 
 // Roles of the controls that draw themselves and that Qt knows only as plain

@@ -3,8 +3,6 @@
 // the texts that follow the play.
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -13,8 +11,10 @@
 #include <vector>
 
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
 #include "app/solving/script.h"
 #include "app/view/main_window.h"
 #include "core/session.h"
@@ -31,17 +31,9 @@ std::string name_of(QObject* o) { return text_of(o, QAccessible::Name); }
 
 class AccessibilityTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        QFile f(dir_.filePath("proba.pzm"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = testing::small_puzzle();
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    void load() {
-        ASSERT_TRUE(load_puzzle({dir_.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));
-    }
-    QTemporaryDir dir_;
+    void SetUp() override { dir_.put("proba.pzm", testing::small_puzzle()); }
+    void load() { ASSERT_TRUE(load_puzzle({dir_.folder(), "proba.pzm", {"proba.pzm"}})); }
+    testing::TempFolder dir_;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
@@ -142,6 +134,19 @@ TEST_F(AccessibilityTest, CluePanesGiveTheCluesInSightAsTheirValue) {
     // After a scroll the pane tells what it shows now.
     w.scr_tekst[0]->setValue(2);
     EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "2: ELA");
+}
+
+// Back at the start-up state nothing of the last puzzle is read out.
+TEST_F(AccessibilityTest, TheStartUpStateTellsNothingOfTheLastPuzzle) {
+    MainWindow& w = frm_glavni();
+    const std::string first_box = name_of(w.txt_rec[0]);
+    load();
+    ASSERT_NE(text_of(w.pic_ukr, QAccessible::Description), "");
+    reset_to_startup();
+    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "");
+    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "");
+    EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "");
+    EXPECT_EQ(name_of(w.txt_rec[0]), first_box);
 }
 
 }  // namespace

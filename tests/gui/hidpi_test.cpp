@@ -1,8 +1,6 @@
 // The main window on a screen of device pixel ratio 2: the pictures are
 // drawn at the device's resolution while positions, sizes and clicks stay in
 // logical pixels.
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
@@ -28,21 +27,16 @@ class HiDpi : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(frm_glavni().devicePixelRatioF(), 2.0);
-        ASSERT_TRUE(dir_.isValid());
     }
     // 20 x 20: an across word in every row of columns 1-20, a down word in
     // every column, with a blocked field at (3, 2).
     void load() {
         std::vector<std::string> rows(20, std::string(20, 'A'));
         rows[1][2] = '#';
-        QFile f(dir_.filePath("proba.pzm"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = testing::puzzle_file(rows);
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        f.close();
-        ASSERT_TRUE(load_puzzle({dir_.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));
+        dir_.put("proba.pzm", testing::puzzle_file(rows));
+        ASSERT_TRUE(load_puzzle({dir_.folder(), "proba.pzm", {"proba.pzm"}}));
     }
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 // The top-left device pixel's colour of every 2 x 2 block that is not one

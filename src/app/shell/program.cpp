@@ -12,6 +12,7 @@
 #include "app/solving/options_window.h"
 #include "app/solving/solve_word.h"
 #include "app/solving/word_entry.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
 #include "app/view/selection.h"
@@ -19,6 +20,7 @@
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "core/shell/program_places.h"
+#include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
 
@@ -156,6 +158,11 @@ void reset_to_startup() {
     w.scr_ver->reset_range(0, 0);
     for (auto* box : w.txt_rec) box->set_bytes("");
     for (auto* label : w.lbl_rec) label->hide();
+    // Nor does a screen reader hear of the last puzzle.
+    platform::set_access_description(*w.pic_ukr, "");
+    for (auto* pane : w.pic_tekst) platform::set_access_value(*pane, "");
+    for (int i = 0; i < MainWindow::entry_box_count; ++i)
+        platform::set_access_name(*w.txt_rec[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, 0));
 
     enter_startup_state(w);
 }
