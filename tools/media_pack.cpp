@@ -94,6 +94,19 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
+std::optional<std::vector<std::string>> puzzle_listing(const std::string& folder) {
+    std::vector<std::string> listing;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string entry_name = entry.path().filename().string();
+        if (entry_name.size() >= 4 && lower_ascii(entry_name.substr(entry_name.size() - 4)) == ".pzm")
+            listing.push_back(entry_name);
+    }
+    if (error) return std::nullopt;
+    std::sort(listing.begin(), listing.end());
+    return listing;
+}
+
 namespace {
 
 // The puzzle with its continuations, read as the program reads it from its
@@ -103,19 +116,12 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
     const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
 
-    std::vector<std::string> listing;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string entry_name = entry.path().filename().string();
-        if (entry_name.size() >= 4 && lower_ascii(entry_name.substr(entry_name.size() - 4)) == ".pzm")
-            listing.push_back(entry_name);
-    }
-    if (error) {
+    const std::optional<std::vector<std::string>> listing = puzzle_listing(folder);
+    if (!listing) {
         report.errors.push_back(folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
         return std::nullopt;
     }
-    std::sort(listing.begin(), listing.end());
-    LoadResult loaded = read_puzzle(folder, name, listing);
+    LoadResult loaded = read_puzzle(folder, name, *listing);
     if (!loaded.ok()) {
         report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
         return std::nullopt;

@@ -3,6 +3,7 @@
 // logic of the authoring tool kaltis-pack. Messages are Serbian (UTF-8).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct PackResult {
 // bytes appended, which its copy then carries. Names must be plain file names
 // a clue can hold (no "$" or ";") and appear once.
 PackResult pack_media(const std::string& first_field, const std::vector<PackItem>& items);
+
+// The "*.pzm" names of a folder in sorted order, as the open dialog lists
+// them; nothing when the folder cannot be read.
+std::optional<std::vector<std::string>> puzzle_listing(const std::string& folder);
 
 struct CheckReport {
     std::vector<std::string> errors;
