@@ -254,7 +254,10 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
         if (m.names.empty()) continue;
         const std::optional<std::string> archive_path = media_archive_path(where, static_cast<Integer>(k + 1));
         if (!archive_path) {
-            result.errors.push_back(raw->paths[k] + ": arhiva medija nije prona\u0111ena.");
+            // The index is carried as it is; its clues stay plain texts.
+            result.notes.push_back(raw->paths[k] + ": arhiva medija nije prona\u0111ena; prvi red se prenosi "
+                                   "kakav jeste, a pitanja bez medija.");
+            m.names.clear();
             continue;
         }
         for (const MediaIndexItem& item : media_index_items(index)) {

@@ -381,11 +381,17 @@ bool is_source_media_name(std::string_view name) {
 // ---------------------------------------------------------------------------
 
 std::optional<std::vector<SourceWord>> source_words(const PuzzleDesign& design, ContinuationLayout layout) {
-    std::vector<unsigned char> codes(design.letter.size());
+    // The grid's own table holds Int(fields / 2) numbers, the loader's limit
+    // for the records as they are written; a design whose records are given
+    // raw may start more words than that, so the numbering runs over the
+    // grid with as many empty rows again below it, which changes no number.
+    std::vector<unsigned char> codes(design.letter.size() * 2, 0);
     for (Integer r = 1; r <= design.rows; ++r)
         for (Integer c = 1; c <= design.cols; ++c)
             codes[design.at(c, r)] = static_cast<unsigned char>(start_code(design, c, r));
-    Numbering numbering(design.cols, design.rows);
+    const std::optional<Integer> double_rows = checked_product(design.rows, 2);
+    if (!double_rows) return std::nullopt;
+    Numbering numbering(design.cols, *double_rows);
     if (!number_words(codes, layout, numbering)) return std::nullopt;
     std::vector<SourceWord> words;
     for (Long n = 1; n <= numbering.numbered_count(); ++n) {
@@ -654,10 +660,11 @@ Result<PuzzleDesign, SourceFault> parse_source(std::string_view text, const std:
             if (clue.clue.text.find('$') != std::string::npos) return fault(SourceProblem::dollar_in_clue, line_number);
             if (clue.clue.media) {
                 const auto reference = media_reference(clue.clue.text);
-                const std::string name = reference ? reference->name : clue.clue.text.substr(1);
-                if (!reference || !is_source_media_name(name) ||
-                    std::string(trim_blanks(value).substr(1, name.size())) != name)
-                    return fault(SourceProblem::unsafe_media_name, line_number, name);
+                // Named as the source spells it: the file in the folder has that name.
+                const std::size_t close = spelled.find('/', 1);
+                const std::string spelled_name(spelled.substr(1, close == std::string_view::npos ? close : close - 1));
+                if (!reference || !is_source_media_name(reference->name) || spelled_name != reference->name)
+                    return fault(SourceProblem::unsafe_media_name, line_number, spelled_name);
             }
             pending.push_back(std::move(clue));
             continue;
