@@ -1048,8 +1048,8 @@ std::string write_source(const PuzzleDesign& d) {
     const auto line = [&s](const std::string& text) { s += text + "\n"; };
     line("// Izvor ukr\u0161tenice; kaltis-pack make pravi od njega datoteke ukr\u0161tenice.");
     line("datoteka: " + d.name);
-    line("naziv: " + source_spelling(d.title));
-    line("opis: " + source_spelling(d.description));
+    line("naziv:" + (d.title.empty() ? "" : " " + source_spelling(d.title)));
+    line("opis:" + (d.description.empty() ? "" : " " + source_spelling(d.description)));
     if (d.numbered_files)
         line("nastavci: " + std::to_string(d.count) +
              (d.layout == ContinuationLayout::SideBySide ? " uporedo" : " nani\u017ee"));
