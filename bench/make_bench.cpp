@@ -1,7 +1,9 @@
 // kaltis-pack make on the largest source the format allows: 127 x 129 fields
 // split into three stacked continuations of 43 rows, every word with its
-// clue, made from the source file into a folder, against writing the same
-// three files' bytes (one write() each) in the same run and folder.
+// clue, made from the source file into a folder (each file written and
+// synced under a temporary name, then renamed), against writing the same
+// three files' bytes (one write() and one fsync() each) in the same run and
+// folder.
 //
 //   make_bench [repetitions] [folder]   (default 21 in the system's temporary
 //                                        folder; the median of each is printed)
@@ -60,7 +62,7 @@ std::string large_source() {
 bool write_plain(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
                 first.files.size(), total);
     std::printf("make (read, parse, compose, check, write): %8.3f ms (median of %d; goal < 1000 ms)\n", make,
                 repetitions);
-    std::printf("the same bytes, one write() per file:      %8.3f ms\n", write);
+    std::printf("the same bytes, write() + fsync() per file: %8.3f ms\n", write);
     std::printf("ratio:                                     %8.2f\n", make / write);
     return 0;
 }

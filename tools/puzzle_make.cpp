@@ -1,5 +1,8 @@
 #include "puzzle_make.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "app/shell/messages.h"
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
+#include "core/files/file_descriptor.h"
 #include "core/files/puzzle_loader.h"
 
 namespace kaltis::pack {
@@ -186,11 +190,16 @@ bool write_made_files(const std::string& folder, const std::vector<MadeFile>& fi
     for (const MadeFile& file : files) {
         const fs::path final_path = base / file.name;
         const fs::path temporary = base / ("." + file.name + ".novo");
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-        out.close();
-        written.push_back({temporary, final_path});
-        if (!out) {
+        // A file (or a link) left under the temporary name by an earlier run
+        // goes; the new one is made fresh and never through a link.
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        const bool created = out.valid();
+        const bool ok = created && write_all(out.get(), file.bytes) && ::fsync(out.get()) == 0;
+        const bool closed = out.close();
+        if (created) written.push_back({temporary, final_path});
+        if (!ok || !closed) {
             errors.push_back(final_path.string() + ": datoteka ne mo\u017ee da se zapi\u0161e.");
             discard();
             return false;
