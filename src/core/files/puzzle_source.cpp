@@ -831,15 +831,22 @@ Result<PuzzleDesign, SourceFault> parse_source(std::string_view text, const std:
     // The words and their clues.
     const std::optional<std::vector<SourceWord>> words = source_words(d, layout);
     if (!words) return fault(SourceProblem::too_large, d.grid_line, "");
+    std::map<std::pair<int, Long>, const SourceWord*> by_number;
+    std::multimap<std::pair<int, std::string>, const SourceWord*> by_answer;
+    for (const SourceWord& w : *words) {
+        by_number[{w.direction, w.number}] = &w;
+        by_answer.insert({{w.direction, w.answer}, &w});
+    }
     for (PendingClue& clue : pending) {
         const SourceWord* found = nullptr;
-        int matches = 0;
-        for (const SourceWord& w : *words) {
-            if (w.direction != clue.direction) continue;
-            if (clue.by_number ? w.number == clue.number : w.answer == clue.answer) {
-                found = &w;
-                ++matches;
-            }
+        std::size_t matches = 0;
+        if (clue.by_number) {
+            const auto it = by_number.find({clue.direction, clue.number});
+            if (it != by_number.end()) found = it->second, matches = 1;
+        } else {
+            const auto range = by_answer.equal_range({clue.direction, clue.answer});
+            matches = static_cast<std::size_t>(std::distance(range.first, range.second));
+            if (matches > 0) found = range.first->second;
         }
         if (matches == 0) return fault(SourceProblem::clue_without_word, clue.clue.line, clue.key);
         if (matches > 1) return fault(SourceProblem::ambiguous_answer, clue.clue.line, clue.key);
