@@ -25,13 +25,13 @@
 #include "core/model/puzzle_model.h"
 #include "bench_mouse.h"
 #include "bench_support.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
+#include "app/view/main_window.h"
 #include "app/view/selection.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "app/files/load_puzzle.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "bench_mouse.h"
 #include "bench_support.h"
 #include "core/model/puzzle_model.h"

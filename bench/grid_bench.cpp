@@ -19,12 +19,12 @@
 #include "core/model/puzzle_model.h"
 #include "platform/fonts.h"
 #include "bench_support.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
+#include "app/view/main_window.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace {
 

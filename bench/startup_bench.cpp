@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
 # Fails when an include runs up a layer: core sees only core and the standard
-# library, platform sees core and platform, app sees all three. Run by the
-# build whenever a source changes, so a stray include fails the build.
+# library, platform sees core and platform, app sees all three. Inside app the
+# subsystem folders are stacked too: each sees itself and the folders before
+# it in app_order. Run by the build whenever a source changes, so a stray
+# include fails the build.
 #   cmake -DSRC=<src folder> -DSTAMP=<file to touch> -P check_layers.cmake
 set(allowed_core "core/")
 set(allowed_platform "core/;platform/")
 set(allowed_app "core/;platform/;app/")
+set(app_order view clues solving files shell)
 set(failures "")
 foreach(layer core platform app)
   file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
@@ -20,6 +23,18 @@ foreach(layer core platform app)
             set(ok TRUE)
           endif()
         endforeach()
+        if(ok AND layer STREQUAL "app" AND target MATCHES "^app/([a-z_]+)/"
+           AND f MATCHES "^app/([a-z_]+)/")
+          string(REGEX MATCH "^app/([a-z_]+)/" unused "${target}")
+          set(to "${CMAKE_MATCH_1}")
+          string(REGEX MATCH "^app/([a-z_]+)/" unused "${f}")
+          set(from "${CMAKE_MATCH_1}")
+          list(FIND app_order "${from}" from_at)
+          list(FIND app_order "${to}" to_at)
+          if(from_at LESS 0 OR to_at LESS 0 OR to_at GREATER from_at)
+            set(ok FALSE)
+          endif()
+        endif()
         if(NOT ok)
           list(APPEND failures "${f}: ${line}")
         endif()

@@ -159,10 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kaltis::read_media_item(in, *slot, expected);
         require(read_bytes(path) == expected.str());
     } else {
-        require(result.copy.empty());
+        require(result.copy.none());
     }
     kaltis::delete_media_copy(result.copy);
-    require(result.copy.empty());
+    require(result.copy.none());
     std::set<std::string> now = sandbox.listing();
     require(now == clean);
     require(read_bytes(sandbox.copies / foreign_name) == foreign_bytes);

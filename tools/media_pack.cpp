@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/shell/messages.h"
+#include "app/files/messages.h"
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/puzzle_loader.h"

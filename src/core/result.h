@@ -2,7 +2,7 @@
 // The core's one way of saying that something did not happen: a value, or an
 // error code with its detail (the file or name it is about). The core never
 // shows or logs an error; the app turns codes into the program's messages
-// (app/shell/messages.h) and logs what it keeps quiet.
+// (app/files/messages.h) and logs what it keeps quiet.
 
 #include <optional>
 #include <ostream>

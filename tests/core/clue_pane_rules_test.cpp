@@ -92,7 +92,7 @@ struct LayoutCase {
     ContinuationLayout layout;
     std::map<Long, std::string> across;
     Integer start_col, start_row;
-    int direction;
+    int direction;  // 1 across, 2 down, as the model numbers them
     std::vector<Shown> expected;
     Integer last_line;
 };
@@ -105,7 +105,7 @@ TEST_P(ClueLayout, ShowsTheCluesFromTheStartFieldOn) {
     const LayoutCase& c = GetParam();
     const PuzzleModel m = model_of(c.rows, c.layout, c.across);
     const PaneLayout layout =
-        lay_out_clue_pane(m, c.start_col, c.start_row, c.direction, latin, seven_per_byte, line_width);
+        lay_out_clue_pane(m, c.start_col, c.start_row, direction_of(c.direction), latin, seven_per_byte, line_width);
     EXPECT_EQ(shown(layout), c.expected);
     EXPECT_EQ(layout.last_line, c.last_line);
 }
@@ -252,14 +252,14 @@ TEST(PaneHit, ALineHitsTheEntryWhoseLinesIncludeIt) {
 }
 
 TEST(PanesToBuild, BothOrTheOneNamed) {
-    EXPECT_TRUE(builds_pane(PanesToBuild::Both, 1));
-    EXPECT_TRUE(builds_pane(PanesToBuild::Both, 2));
-    EXPECT_TRUE(builds_pane(PanesToBuild::Across, 1));
-    EXPECT_FALSE(builds_pane(PanesToBuild::Across, 2));
-    EXPECT_FALSE(builds_pane(PanesToBuild::Down, 1));
-    EXPECT_TRUE(builds_pane(PanesToBuild::Down, 2));
-    EXPECT_EQ(pane_only(1), PanesToBuild::Across);
-    EXPECT_EQ(pane_only(2), PanesToBuild::Down);
+    EXPECT_TRUE(builds_pane(PanesToBuild::Both, Direction::Across));
+    EXPECT_TRUE(builds_pane(PanesToBuild::Both, Direction::Down));
+    EXPECT_TRUE(builds_pane(PanesToBuild::Across, Direction::Across));
+    EXPECT_FALSE(builds_pane(PanesToBuild::Across, Direction::Down));
+    EXPECT_FALSE(builds_pane(PanesToBuild::Down, Direction::Across));
+    EXPECT_TRUE(builds_pane(PanesToBuild::Down, Direction::Down));
+    EXPECT_EQ(pane_only(Direction::Across), PanesToBuild::Across);
+    EXPECT_EQ(pane_only(Direction::Down), PanesToBuild::Down);
 }
 
 }  // namespace

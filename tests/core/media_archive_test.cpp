@@ -82,7 +82,7 @@ protected:
         MediaResult result = extract_media(model, name, copies.string());
         if (error) *error = result.error;
         if (result.error != MediaError::none) {
-            EXPECT_TRUE(result.copy.empty());
+            EXPECT_TRUE(result.copy.none());
             return std::nullopt;
         }
         EXPECT_EQ(result.copy.path, (copies / name).string());
@@ -376,7 +376,7 @@ TEST_F(MediaArchiveTest, AFileFoundInTheCopyFolderIsNeverReplacedOrDeleted) {
     delete_media_copy(first.copy);
     delete_media_copy(second.copy);
     delete_media_copy(first.copy);  // already gone: harmless
-    EXPECT_TRUE(first.copy.empty());
+    EXPECT_TRUE(first.copy.none());
     EXPECT_EQ(read_bytes(copies / "a.bmp"), "theirs");
     EXPECT_TRUE(fs::is_symlink(copies / "b.bmp"));
     EXPECT_TRUE(fs::is_directory(copies / "kaltis_kopija_1"));

@@ -86,7 +86,7 @@ TEST_F(MediaFolderSafety, ACopyFolderThatIsNotARealFolderOfTheUsersOwnIsRefused)
         const auto before = testing::folder_tree(root_);
         MediaResult result = extract();
         EXPECT_EQ(result.error, MediaError::unsafe_folder);
-        EXPECT_TRUE(result.copy.empty());
+        EXPECT_TRUE(result.copy.none());
         EXPECT_EQ(testing::folder_tree(root_), before);
         delete_media_copy(result.copy);
         EXPECT_EQ(testing::folder_tree(root_), before);

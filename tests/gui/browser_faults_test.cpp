@@ -1,9 +1,7 @@
 // Pomoć with an opener that cannot show the page: the desktop's opener is
 // found, starts, and gives up (no program for HTML pages, a broken handler).
 // The user must hear about it once, just as when there is no opener at all.
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -15,10 +13,11 @@
 #include <sys/types.h>
 
 #include "../support/env_override.h"
+#include "../support/files_qt.h"
 #include "../support/message_catcher.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 
 namespace kaltis {
 namespace {
@@ -34,17 +33,13 @@ void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.name; }
 class BrowserFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        ASSERT_TRUE(QDir(dir_.path()).mkpath("Program/uputstvo"));
-        ASSERT_TRUE(QDir(dir_.path()).mkpath("bin"));
-        program_ = dir_.filePath("Program") + "/";
-        QFile page(program_ + "uputstvo/pocetak.htm");
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html></html>");
-        calls_ = dir_.filePath("calls.txt");
+        program_ = QString::fromStdString(dir_.subfolder("Program"));
+        dir_.put("Program/uputstvo/pocetak.htm", "<html></html>");
+        dir_.subfolder("bin");
+        calls_ = testing::qt_path(dir_, "calls.txt");
         saved_folder_ = app_state().app_folder;
         app_state().app_folder = program_.toStdString();
-        path_.emplace("PATH", dir_.filePath("bin").toUtf8());
+        path_.emplace("PATH", testing::qt_path(dir_, "bin").toUtf8());
     }
     void TearDown() override {
         path_.reset();
@@ -53,11 +48,9 @@ protected:
 
     // An xdg-open that notes each address it is given, then ends as told.
     void put_opener(const char* ends_with) {
-        const QString opener = dir_.filePath("bin/xdg-open");
-        QFile f(opener);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + calls_ + "'\n" + ends_with + "\n").toUtf8());
-        f.close();
+        const QString opener = testing::qt_path(dir_, "bin/xdg-open");
+        testing::write_file(opener,
+                            ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + calls_ + "'\n" + ends_with + "\n").toUtf8());
         QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QStringList calls() const {
@@ -66,7 +59,7 @@ protected:
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
     QString program_;
     QString calls_;
     std::string saved_folder_;
@@ -106,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 // it. Pomoć stops waiting for a verdict, says nothing, and leaves the browser
 // running.
 TEST_F(BrowserFaults, PomocLeavesABrowserRunningInTheForegroundAlone) {
-    const QString pid_file = dir_.filePath("pid.txt");
+    const QString pid_file = testing::qt_path(dir_, "pid.txt");
     put_opener(("echo $$ > '" + pid_file + "'\nexec /bin/sleep 60").toUtf8().constData());
     testing::MessageCatcher catcher;
     QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);

@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/clues/clue_mark.h"
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/clues/media_icons.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/solving/letters.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
-#include "app/solving/script.h"
-#include "app/view/clue_mark.h"
 
 namespace kaltis {
 namespace {

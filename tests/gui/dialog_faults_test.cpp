@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -15,17 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "../support/files_qt.h"
 #include "../support/message_catcher.h"
 #include "app/files/open_dialog.h"
-#include "core/model/field_rules.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/main_window.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {
@@ -53,11 +53,10 @@ void type_key(Qt::Key key, const QString& text = {}) {
 class DialogFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
         for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
-            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, dir_.filePath(name)));
+            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, testing::qt_path(dir_, name)));
         frm_glavni().activateWindow();
         settle();
     }
@@ -74,7 +73,7 @@ public:
         click(frm_glavni().cmd_glavni[command_load]);
         OpenDialog& d = frm_ucit_snimi();
         ASSERT_TRUE(d.isVisible());
-        d.Dir1->set_path(dir_.path().toStdString() + "/");
+        d.Dir1->set_path(dir_.folder());
         sync_lists(1);
         d.File1->setCurrentRow(0);
         ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
@@ -87,7 +86,7 @@ public:
     }
 
 protected:
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 // Every way back to the main window leaves the keyboard in entry box 0: the

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "../support/model_fixture.h"
-#include "core/model/puzzle_model.h"
-#include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
+#include "platform/picture_box.h"
 
 namespace kaltis {
 namespace {

@@ -20,12 +20,12 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
-#include "core/clues/media_archive.h"
 #include "app/files/open_dialog.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
 #include "platform/file_lists.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {
@@ -34,9 +34,11 @@ namespace {
 const std::vector<std::string> small_rows = {"ABC", "D#E", "FGH"};
 
 // Paths are bytes here, also when the folder is removed: names that are not
-// UTF-8 would stay behind a QTemporaryDir.
+// UTF-8 are written and removed as they are.
 using testing::write_file;
 
+// Header lines as given, not the shared builder's: the files made from them
+// are malformed on purpose (a giant index line or title, fields cut short).
 std::string nine_lines(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\r\n";

@@ -4,13 +4,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
 #include "app/shell/settings.h"
 #include "core/model/puzzle_model.h"
@@ -59,19 +57,17 @@ TEST_F(LogCapture, ASettingsFileThatCannotBeWrittenSaysWhyInItsCategory) {
 }
 
 TEST_F(LogCapture, AContinuationNotInTheFolderIsNamedInTheLoadCategory) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    testing::TempFolder dir;
     const std::vector<std::vector<std::string>> blocks =
         testing::side_by_side_blocks({"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM"}, 3);
     for (const int p : {1, 3}) {
-        QFile file(dir.filePath(QString("logcc00%1.pzm").arg(p)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         testing::FixtureOptions options;
         options.side_by_side = true;
         options.continuation = p;
-        file.write(QByteArray::fromStdString(testing::puzzle_file(blocks[static_cast<std::size_t>(p - 1)], options)));
+        dir.put("logcc00" + std::to_string(p) + ".pzm",
+                testing::puzzle_file(blocks[static_cast<std::size_t>(p - 1)], options));
     }
-    const std::string folder = QDir(dir.path()).absolutePath().toStdString() + "/";
+    const std::string folder = std::filesystem::absolute(dir.root()).string() + "/";
     ASSERT_TRUE(load_puzzle(LoadRequest{folder, "logcc001.pzm", {"logcc001.pzm", "logcc003.pzm"}}));
     EXPECT_TRUE(lines_.contains("kaltis.load: continuation 2 not in the folder (logcc002.pzm): its fields are missing"))
         << lines_.join("\n").toStdString();

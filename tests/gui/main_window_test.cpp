@@ -7,10 +7,10 @@
 #include "../support/event_loop.h"
 #include <set>
 
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/solving/options_window.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 
 namespace kaltis {
 namespace {

@@ -3,19 +3,15 @@
 // written, and the clue text at the top shows whole.
 #include <QApplication>
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,16 +20,16 @@
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
 #include "media_pack.h"
+#include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
-#include "app/shell/main_window.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "../support/env_override.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
-#include "../support/files_qt.h"
+#include "../support/temp_folder.h"
 
 namespace kaltis {
 namespace {
@@ -55,17 +51,8 @@ std::string bitmap(int width, int height) {
 
 using testing::write_file;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        found[entry.path().lexically_relative(root).string()] = entry.is_regular_file() ? contents(entry.path()) : "";
-    return found;
-}
+using testing::folder_tree;
+std::string contents(const fs::path& path) { return testing::read_file(path); }
 
 MediaViewControls& view() { return media_view_controls(); }
 bool view_shown() { return view().media_area->isVisible(); }
@@ -86,11 +73,10 @@ protected:
         cache_.reset();
     }
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         std::error_code ec;
         fs::remove_all(media_folder(), ec);
-        outside_ = fs::path(dir_.path().toStdString()) / "outside";
+        outside_ = dir_.root() / "outside";
         fs::create_directories(outside_);
         write_file((outside_ / "slika.bmp").string(), "theirs");
     }
@@ -106,24 +92,24 @@ protected:
         while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
         return folder;
     }
-    std::string folder() const { return dir_.path().toStdString() + "/"; }
+    std::string folder() const { return dir_.folder(); }
 
     // The rows' puzzle whose clue `clue` names `name`, held in its archive.
     void load(const std::string& clue, const std::string& name, const std::string& bytes) {
-        std::string text = testing::puzzle_file(rows);
-        const std::string plain = "$" + clue + "$";
-        const auto at = text.find(plain);
-        ASSERT_NE(at, std::string::npos) << clue;
-        text.replace(at, plain.size(), "$/" + name + "/" + clue + "$");
         const pack::PackResult archive = pack::pack_media("proba", {{name, bytes}});
         ASSERT_TRUE(archive.ok());
-        write_file(folder() + "proba.pzd", archive.archive);
-        write_file(folder() + "proba.pzm", archive.index_line + text);
+        testing::FixtureOptions options;
+        options.index_line = archive.index_line;
+        options.media[clue] = name;
+        const std::string text = testing::puzzle_file(rows, options);
+        ASSERT_NE(text.find("$/" + name + "/" + clue + "$"), std::string::npos) << clue;
+        dir_.put("proba.pzd", archive.archive);
+        dir_.put("proba.pzm", text);
         ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
     }
 
     static std::unique_ptr<testing::PrivateCache> cache_;
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
     fs::path outside_;
     testing::MessageCatcher messages_;
 };
@@ -134,17 +120,17 @@ TEST_F(MediaFaults, ACopyFolderThatIsALinkIsNotWrittenInto) {
     load("vodoravno 1", "slika.bmp", bitmap(40, 30));
     fs::create_directories(media_folder().parent_path());
     fs::create_symlink(outside_, media_folder());
-    const auto before = tree(outside_);
+    const auto before = folder_tree(outside_);
 
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
     EXPECT_FALSE(view().picture->isVisible());  // nothing to show but the clue text
     EXPECT_EQ(view().txt_media[0]->bytes(), "1: VODORAVNO 1");
-    EXPECT_EQ(tree(outside_), before);
+    EXPECT_EQ(folder_tree(outside_), before);
 
     QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(100, 190));
     EXPECT_FALSE(view_shown());
-    EXPECT_EQ(tree(outside_), before);
+    EXPECT_EQ(folder_tree(outside_), before);
 }
 
 TEST_F(MediaFaults, ClosingTheViewAfterItsFolderWasSwappedDeletesOnlyTheCopyItWrote) {

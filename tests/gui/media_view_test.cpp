@@ -6,11 +6,9 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,20 +28,20 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
 #include "media_pack.h"
+#include "app/shell/program.h"
+#include "app/solving/options_window.h"
+#include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
-#include "app/solving/options_window.h"
 #include "../support/env_override.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/event_loop.h"
-#include "../support/files_qt.h"
 #include "../support/media_clue_click.h"
+#include "../support/temp_folder.h"
 
 namespace kaltis {
 namespace {
@@ -69,8 +67,6 @@ std::string bitmap(int width, int height, QRgb colour = qRgb(200, 30, 30)) {
     image.save(&buffer, "BMP");
     return bytes.toStdString();
 }
-
-using testing::write_file;
 
 bool exists(const std::string& path) {
     std::error_code error;
@@ -98,7 +94,6 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
     }
     void TearDown() override {
@@ -106,32 +101,32 @@ protected:
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
     }
 
-    std::string folder() const { return dir_.path().toStdString() + "/"; }
+    std::string folder() const { return dir_.folder(); }
 
     // The rows' puzzle with the items as media references of their clues and
     // an archive of those that are in it.
     void load(const std::vector<Item>& items) {
-        std::string text = testing::puzzle_file(rows);
+        testing::FixtureOptions options;
         std::vector<pack::PackItem> packed;
         for (const Item& item : items) {
-            const std::string plain = "$" + item.clue + "$";
-            const auto at = text.find(plain);
-            ASSERT_NE(at, std::string::npos) << item.clue;
-            text.replace(at, plain.size(), "$/" + item.name + "/" + item.clue + "$");
+            options.media[item.clue] = item.name;
             if (item.in_archive) packed.push_back({item.name, item.bytes});
         }
         if (!packed.empty()) {
             const pack::PackResult archive = pack::pack_media("proba", packed);
             ASSERT_TRUE(archive.ok());
-            text = archive.index_line + text;  // header line 1 was empty
-            write_file(folder() + "proba.pzd", archive.archive);
+            options.index_line = archive.index_line;
+            dir_.put("proba.pzd", archive.archive);
         }
-        write_file(folder() + "proba.pzm", text);
+        const std::string text = testing::puzzle_file(rows, options);
+        for (const Item& item : items)
+            ASSERT_NE(text.find("$/" + item.name + "/" + item.clue + "$"), std::string::npos) << item.clue;
+        dir_.put("proba.pzm", text);
         ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
     }
 
     static std::unique_ptr<testing::PrivateCache> cache_;
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
     testing::MessageCatcher messages_;
 };
 

@@ -4,10 +4,8 @@
 
 #include <vector>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
 #include "core/session.h"
 
@@ -50,13 +48,9 @@ TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
 // has been opened once, then the highlighted file's, whose path is what
 // Dalje loads.
 TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath("sesija.pzm"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(testing::puzzle_file({"AB", "CD"}, {.title = "Sesija"})));
-    file.close();
-    const std::string folder = dir.path().toStdString() + "/";
+    testing::TempFolder dir;
+    dir.put("sesija.pzm", testing::puzzle_file({"AB", "CD"}, {.title = "Sesija"}));
+    const std::string folder = dir.folder();
 
     OpenDialog& d = frm_ucit_snimi();
     d.Dir1->set_path(folder);

@@ -1,34 +1,30 @@
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
-#include "../support/files_qt.h"
+#include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 
 namespace kaltis {
 namespace {
 
 using testing::small_puzzle;
-using testing::write_file;
 
 class OpenDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
+        folder_ = dir_.folder();
     }
     void TearDown() override {
         if (frm_ucit_snimi().isVisible()) dialog_button(1);
@@ -45,14 +41,14 @@ protected:
                 if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
         }
     }
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
     std::string folder_;
 };
 
 TEST_F(OpenDialogTest, OpeningShowsTheFirstFileAndItsPreviewAndDisablesTheMainWindow) {
-    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
-    write_file(dir_.filePath("druga.pzm"), small_puzzle("Druga"));
-    write_file(dir_.filePath("beleska.txt"), "nije ukrstenica");
+    dir_.put("prva.pzm", small_puzzle("Prva"));
+    dir_.put("druga.pzm", small_puzzle("Druga"));
+    dir_.put("beleska.txt", "nije ukrstenica");
     open_on();
     OpenDialog& d = frm_ucit_snimi();
     EXPECT_TRUE(d.isVisible());
@@ -78,8 +74,8 @@ TEST_F(OpenDialogTest, AFolderWithoutPuzzlesLeavesNameAndPreviewEmpty) {
 }
 
 TEST_F(OpenDialogTest, ChangingFolderEmptiesTheChosenName) {
-    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
-    QDir(dir_.path()).mkdir("pod");
+    dir_.put("prva.pzm", small_puzzle("Prva"));
+    dir_.subfolder("pod");
     open_on("prva.pzm");
     OpenDialog& d = frm_ucit_snimi();
     ASSERT_EQ(d.txt_ucit->text(), QString("prva.pzm"));
@@ -90,7 +86,7 @@ TEST_F(OpenDialogTest, ChangingFolderEmptiesTheChosenName) {
 }
 
 TEST_F(OpenDialogTest, PrekidAndTheCloseBoxReturnToTheMainWindow) {
-    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
+    dir_.put("prva.pzm", small_puzzle("Prva"));
     open_on("prva.pzm");
     QTest::mouseClick(frm_ucit_snimi().cmd_ucit[1], Qt::LeftButton);
     EXPECT_FALSE(frm_ucit_snimi().isVisible());
@@ -102,8 +98,8 @@ TEST_F(OpenDialogTest, PrekidAndTheCloseBoxReturnToTheMainWindow) {
 }
 
 TEST_F(OpenDialogTest, DaljeLoadsThePuzzleAndNamesItInTheTitle) {
-    write_file(dir_.filePath("prva.pzm"), small_puzzle("Prva"));
-    write_file(dir_.filePath("druga.pzm"), small_puzzle("Druga"));
+    dir_.put("prva.pzm", small_puzzle("Prva"));
+    dir_.put("druga.pzm", small_puzzle("Druga"));
     open_on("prva.pzm");
     QTest::mouseClick(frm_ucit_snimi().cmd_ucit[0], Qt::LeftButton);
     EXPECT_FALSE(frm_ucit_snimi().isVisible());
@@ -124,7 +120,7 @@ TEST_F(OpenDialogTest, DaljeLoadsThePuzzleAndNamesItInTheTitle) {
 TEST_F(OpenDialogTest, TheLoadDrawsAboutOneHundredFiftyProgressLines) {
     std::vector<std::string> rows(30, std::string(30, 'A'));
     for (int r = 1; r < 30; r += 3) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(r)] = '#';
-    write_file(dir_.filePath("veca.pzm"), testing::puzzle_file(rows));
+    dir_.put("veca.pzm", testing::puzzle_file(rows));
     open_on("veca.pzm");
     dialog_button(0);
     ASSERT_EQ(puzzle().grid_cols(), 30);
@@ -146,7 +142,7 @@ struct BadInput {
 };
 
 TEST_F(OpenDialogTest, BadPuzzlesAreReportedAndTheLoadedPuzzleStays) {
-    write_file(dir_.filePath("dobra.pzm"), small_puzzle("Dobra"));
+    dir_.put("dobra.pzm", small_puzzle("Dobra"));
     open_on("dobra.pzm");
     dialog_button(0);
     ASSERT_EQ(puzzle().grid_cols(), 3);
@@ -161,7 +157,7 @@ TEST_F(OpenDialogTest, BadPuzzlesAreReportedAndTheLoadedPuzzleStays) {
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.name);
-        write_file(dir_.filePath(c.file_name), c.bytes);
+        dir_.put(c.file_name, c.bytes);
         open_on(c.file_name);
         testing::MessageCatcher catcher;
         dialog_button(0);
@@ -173,9 +169,9 @@ TEST_F(OpenDialogTest, BadPuzzlesAreReportedAndTheLoadedPuzzleStays) {
         EXPECT_EQ(puzzle().grid.field_code(3, 1), "RR$0$0$000");
     }
     // A file that went away between the listing and the load.
-    write_file(dir_.filePath("nestala.pzm"), small_puzzle("a"));
+    dir_.put("nestala.pzm", small_puzzle("a"));
     open_on("nestala.pzm");
-    QFile::remove(dir_.filePath("nestala.pzm"));
+    std::filesystem::remove(dir_.path("nestala.pzm"));
     testing::MessageCatcher catcher;
     dialog_button(0);
     EXPECT_FALSE(catcher.text().isEmpty());

@@ -1,9 +1,7 @@
 // The options window: its layout, the statistics of the loaded puzzle, the
 // four whole-puzzle operations and the script and code-layout choices.
 #include <QApplication>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,17 +10,18 @@
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
-#include "core/model/field_rules.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
 #include "app/solving/options_window.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/main_window.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {
@@ -34,27 +33,6 @@ const std::vector<std::string> rows_13_by_11 = {
     "LIPA#RUKA#ONI", "#VODA#KIP#MED", "TORTA#NOS#ERA", "STO#SAT#DAN#A", "OKO#ZUB#LET#B",
     "RIBA#PAS#MAK#",
 };
-
-// The fixture's files carry no statistics marks; a puzzle author's tool sets
-// the across mark on each across start and the down mark on each down start.
-std::string with_word_marks(const std::string& file) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < file.size();) {
-        const std::size_t end = file.find("\r\n", at);
-        lines.push_back(file.substr(at, end - at));
-        at = end + 2;
-    }
-    for (std::size_t i = 9; i + 1 < lines.size(); i += 2) {
-        std::string& code = lines[i];
-        const std::string& record = lines[i + 1];
-        if (!is_letter_field(code) || code.size() < 7) continue;
-        if (across_start(record)) code[4] = '1';
-        if (down_start(record)) code[6] = '1';
-    }
-    std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
-    return out;
-}
 
 struct Counts {
     long black = 0, across = 0, down = 0;
@@ -90,7 +68,6 @@ std::vector<std::string> all_codes() {
 class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
         apply_script();
     }
@@ -99,18 +76,18 @@ protected:
         apply_script();
     }
 
-    void write(const std::string& name, const std::string& bytes) {
-        QFile f(dir_.filePath(QString::fromStdString(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    void write(const std::string& name, const std::string& bytes) { dir_.put(name, bytes); }
     void load(const std::string& chosen, const std::vector<std::string>& names) {
         testing::MessageCatcher catcher;  // a failed load must not wait for a click
-        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.path().toStdString() + "/", chosen, names}))
+        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.folder(), chosen, names}))
             << catcher.text().toStdString();
     }
     void load_13_by_11() {
-        write("stati.pzm", with_word_marks(testing::puzzle_file(rows_13_by_11)));
+        // A puzzle author's tool sets the across mark on each across start
+        // and the down mark on each down start.
+        testing::FixtureOptions options;
+        options.marks = testing::WordMarks::word_starts;
+        write("stati.pzm", testing::puzzle_file(rows_13_by_11, options));
         load("stati.pzm", {"stati.pzm"});
     }
 
@@ -123,7 +100,7 @@ protected:
         return shown;
     }
 
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 TEST(OptionsLayout, FramesAreStackedUnderEachOtherAndDaljeUnderThem) {

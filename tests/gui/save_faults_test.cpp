@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,11 +19,12 @@
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {
@@ -39,10 +39,9 @@ const char* const second_file = "kvarr002.pzm";
 class LoadedPuzzle {
 public:
     LoadedPuzzle() {
-        EXPECT_TRUE(dir_.isValid());
         put(first_file, continuation('A'));
         put(second_file, continuation('K'));
-        EXPECT_TRUE(load_puzzle(LoadRequest{dir_.path().toStdString() + "/", first_file, {first_file, second_file}}));
+        EXPECT_TRUE(load_puzzle(LoadRequest{dir_.folder(), first_file, {first_file, second_file}}));
         EXPECT_EQ(puzzle().grid_rows(), 4);
         set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
         set_entered_letter(puzzle().grid.field_code(2, 3), 'X');
@@ -51,18 +50,15 @@ public:
     LoadedPuzzle(const LoadedPuzzle&) = delete;
     LoadedPuzzle& operator=(const LoadedPuzzle&) = delete;
 
-    std::string folder() const { return dir_.path().toStdString(); }
-    std::string path(const std::string& name) const { return folder() + "/" + name; }
-    void put(const std::string& name, const std::string& bytes) const {
-        QFile file(QString::fromStdString(path(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    std::string folder() const { return dir_.root().string(); }
+    std::string path(const std::string& name) const { return dir_.path(name); }
+    void put(const std::string& name, const std::string& bytes) const { dir_.put(name, bytes); }
     // Every entry of the folder with what it holds.
     std::map<QString, QByteArray> entries() const {
         std::map<QString, QByteArray> all;
-        for (const QString& name : QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            QFile file(dir_.filePath(name));
+        const QDir dir(QString::fromStdString(folder()));
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            QFile file(dir.filePath(name));
             const QFileInfo info(file);
             all[name] = info.isFile() && !info.isSymLink() && file.open(QIODevice::ReadOnly) ? file.readAll()
                                                                                             : QByteArray("(no file)");
@@ -71,7 +67,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 void press_snimi() { QTest::mouseClick(frm_glavni().cmd_glavni[command_save], Qt::LeftButton); }

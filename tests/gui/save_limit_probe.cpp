@@ -15,10 +15,10 @@
 
 #include "../support/message_catcher.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) return 2;

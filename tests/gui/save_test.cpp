@@ -1,24 +1,23 @@
 // "&Snimi" end to end: a puzzle loaded through the real loader, letters
 // changed, the button pressed, the puzzle loaded again.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 
 namespace kaltis {
 namespace {
@@ -29,23 +28,17 @@ std::string continuation(char first_letter) { return testing::stacked_continuati
 class SaveCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* name : {"sniml001.pzm", "sniml002.pzm"}) {
-            QFile file(dir_.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            const std::string bytes = continuation(name[7] == '1' ? 'A' : 'K');
-            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        }
+        for (const char* name : {"sniml001.pzm", "sniml002.pzm"})
+            dir_.put(name, continuation(name[7] == '1' ? 'A' : 'K'));
         load();
     }
     void load() {
-        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.path().toStdString() + "/", "sniml001.pzm",
-                                            {"sniml001.pzm", "sniml002.pzm"}}));
+        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.folder(), "sniml001.pzm", {"sniml001.pzm", "sniml002.pzm"}}));
         ASSERT_EQ(puzzle().grid_rows(), 4);
     }
     static void press_snimi() { QTest::mouseClick(frm_glavni().cmd_glavni[command_save], Qt::LeftButton); }
 
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 TEST_F(SaveCommand, SnimiStoresTheEnteredLettersThatTheNextLoadBringsBack) {
@@ -55,7 +48,7 @@ TEST_F(SaveCommand, SnimiStoresTheEnteredLettersThatTheNextLoadBringsBack) {
     press_snimi();
     EXPECT_TRUE(catcher.text().isEmpty()) << catcher.text().toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), (QStringList{"sniml001.pzm", "sniml002.pzm"}));
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"sniml001.pzm", "sniml002.pzm"}));
 
     clear_entered_letter(puzzle().grid.field_code(2, 1));
     load();
@@ -67,14 +60,14 @@ TEST_F(SaveCommand, SnimiStoresTheEnteredLettersThatTheNextLoadBringsBack) {
 TEST_F(SaveCommand, AFileThatCannotBeSavedIsNamedInOneMessage) {
     set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
     set_entered_letter(puzzle().grid.field_code(2, 3), 'X');
-    ASSERT_TRUE(QFile::remove(dir_.filePath("sniml002.pzm")));
+    ASSERT_TRUE(std::filesystem::remove(dir_.path("sniml002.pzm")));
     testing::MessageCatcher catcher;
     press_snimi();
     EXPECT_EQ(catcher.text(), QString("Nije snimljeno:\nsniml002.pzm (datoteka više ne postoji)"));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), QStringList{"sniml001.pzm"});
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{"sniml001.pzm"});
 
     // The file that could be saved was.
-    load_puzzle(LoadRequest{dir_.path().toStdString() + "/", "sniml001.pzm", {"sniml001.pzm"}});
+    load_puzzle(LoadRequest{dir_.folder(), "sniml001.pzm", {"sniml001.pzm"}});
     EXPECT_EQ(puzzle().grid.field_code(2, 1), "DX$0$0$000");
 }
 

@@ -5,36 +5,34 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "../support/scroll_bar_parts.h"
+#include "../support/temp_folder.h"
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/files/load_puzzle.h"
+#include "app/solving/word_entry.h"
+#include "app/view/grid_view.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
+#include "app/view/selection.h"
+#include "app/view/window_geometry.h"
 #include "core/files/puzzle_format.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/solving/letters.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
-#include "app/solving/script.h"
-#include "app/solving/word_entry.h"
-#include "app/view/grid_view.h"
-#include "app/view/selection.h"
-#include "app/view/window_geometry.h"
 
 namespace kaltis {
 namespace {
@@ -50,6 +48,9 @@ struct Clue {
     std::string across, down;
 };
 
+// Its own writer, not the shared builder: the starts are drawn in the rows
+// rather than found from them, so that a file can also claim what no author's
+// tool writes (a blocked field starting a word, missing and empty fields).
 // Rows of cells: "." a letter field, "#" blocked, "A" an across start, "D" a
 // down start, "B" both, "M" a missing field, "E" an empty field code, "X" a
 // blocked field that claims to start an across word (bad input). Every
@@ -207,13 +208,9 @@ protected:
     }
 
     static void load(const std::vector<std::string>& rows, const std::vector<Clue>& clues = {}) {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        {
-            std::ofstream f(dir.filePath("proba.pzm").toStdString(), std::ios::binary);
-            f << puzzle_text(rows, clues);
-        }
-        ASSERT_TRUE(load_puzzle({dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));
+        testing::TempFolder dir;
+        dir.put("proba.pzm", puzzle_text(rows, clues));
+        ASSERT_TRUE(load_puzzle({dir.folder(), "proba.pzm", {"proba.pzm"}}));
     }
     static void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseClick(frm_glavni().pic_ukr, b, {}, at);

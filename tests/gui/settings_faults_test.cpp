@@ -1,12 +1,12 @@
 // Kraj with the settings file's name taken by a link: the file the link
 // points to stays exactly as it was, and the choices are kept elsewhere.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include "../support/event_loop.h"
+#include "../support/files_qt.h"
+#include "../support/temp_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -29,22 +29,16 @@ QByteArray read_file(const QString& path) {
 }
 
 TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir(dir.path()).mkpath("program"));
-    ASSERT_TRUE(QDir(dir.path()).mkpath("config"));
-    const QString program = dir.filePath("program") + "/";
-    const QString victim = dir.filePath("victim.txt");
+    testing::TempFolder dir;
+    const QString program = QString::fromStdString(dir.subfolder("program"));
+    dir.subfolder("config");
+    const QString victim = testing::qt_path(dir, "victim.txt");
     const QByteArray victim_bytes = "not a settings file\n";
-    {
-        QFile f(victim);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(victim_bytes);
-    }
+    dir.put("victim.txt", victim_bytes.toStdString());
     fs::create_symlink(victim.toStdString(), (program + "m_kaltis_ini.txt").toStdString());
 
     const QByteArray saved_config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    qputenv("XDG_CONFIG_HOME", testing::qt_path(dir, "config").toUtf8());
     const std::string saved_folder = app_state().app_folder;
     const LetterChoices saved_choices = session().display.choices;
     app_state().app_folder = program.toStdString();

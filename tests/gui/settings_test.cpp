@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -14,17 +13,19 @@
 #include "../support/message_catcher.h"
 #include "../support/event_loop.h"
 #include "../support/files_qt.h"
+#include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
-#include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/shell/settings.h"
-#include "core/solving/letters.h"
+#include "app/view/main_window.h"
+#include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {
 
+using testing::qt_path;
 using testing::write_file;
 
 QByteArray read_file(const QString& path) {
@@ -37,10 +38,9 @@ QByteArray read_file(const QString& path) {
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         // Capitals and a blank: the folder must be used as it is on disk.
-        ASSERT_TRUE(QDir(dir_.path()).mkpath("Moje Ukrstenice/config"));
-        program_ = dir_.filePath("Moje Ukrstenice") + "/";
+        dir_.subfolder("Moje Ukrstenice/config");
+        program_ = QString::fromStdString(dir_.subfolder("Moje Ukrstenice"));
         config_.emplace("XDG_CONFIG_HOME", (program_ + "config").toUtf8());
         saved_folder_ = app_state().app_folder;
         app_state().app_folder = program_.toStdString();
@@ -53,7 +53,7 @@ protected:
     }
     QString settings_file() const { return program_ + "m_kaltis_ini.txt"; }
 
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
     QString program_;
     std::optional<testing::EnvOverride> config_;
     std::string saved_folder_;
@@ -117,9 +117,9 @@ class ManualInBrowser : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        ASSERT_TRUE(QDir(dir_.path()).mkpath("bin"));
-        ASSERT_TRUE(QDir(dir_.path()).mkpath("empty"));
-        opened_ = dir_.filePath("opened.txt");
+        dir_.subfolder("bin");
+        dir_.subfolder("empty");
+        opened_ = qt_path(dir_, "opened.txt");
         browser_.emplace("BROWSER", std::nullopt);
         default_browser_.emplace("DEFAULT_BROWSER", std::nullopt);
     }
@@ -134,12 +134,12 @@ protected:
         write_file(program_ + "uputstvo/pocetak.htm", "<html></html>");
     }
     void with_opener() {
-        const QString opener = dir_.filePath("bin/xdg-open");
+        const QString opener = qt_path(dir_, "bin/xdg-open");
         write_file(opener, ("#!/bin/sh\nprintf '%s' \"$1\" > '" + opened_ + "'\n").toUtf8());
         QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        path_.emplace("PATH", dir_.filePath("bin").toUtf8());
+        path_.emplace("PATH", qt_path(dir_, "bin").toUtf8());
     }
-    void without_opener() { path_.emplace("PATH", dir_.filePath("empty").toUtf8()); }
+    void without_opener() { path_.emplace("PATH", qt_path(dir_, "empty").toUtf8()); }
 
     // The opener runs on its own; give it a moment to write.
     QByteArray what_was_opened(int wait_ms) {

@@ -2,8 +2,6 @@
 // whatever the user does, solution letters stay, field codes keep their
 // form, and the view and the selection stay consistent.
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,12 +10,13 @@
 #include <vector>
 
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 #include "core/solving/letters.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 
 namespace kaltis {
 namespace {
@@ -78,8 +77,7 @@ void check_invariants(const PuzzleModel& m, const std::vector<std::string>& orig
 }
 
 TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    testing::TempFolder dir;
     const auto blocks = testing::side_by_side_blocks(soak_rows(), 3);
     std::vector<std::string> names;
     for (int p = 0; p < 3; ++p) {
@@ -87,13 +85,10 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
         testing::FixtureOptions o;
         o.side_by_side = true;
         o.continuation = p + 1;
-        const std::string bytes = testing::puzzle_file(blocks[static_cast<std::size_t>(p)], o);
-        QFile f(dir.filePath(QString::fromStdString(file)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        dir.put(file, testing::puzzle_file(blocks[static_cast<std::size_t>(p)], o));
         names.push_back(file);
     }
-    ASSERT_TRUE(load_puzzle(LoadRequest{dir.path().toStdString() + "/", "soaka002.pzm", names}));
+    ASSERT_TRUE(load_puzzle(LoadRequest{dir.folder(), "soaka002.pzm", names}));
 
     const PuzzleModel& m = puzzle();
     ASSERT_EQ(m.grid_cols(), 39);

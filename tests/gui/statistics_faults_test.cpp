@@ -1,8 +1,6 @@
 // The word counts of Opcije, read off the real window after a real load: they
 // count the words of the puzzle (one per start in the clue records), over all
 // the continuations that were found, whatever marks the letter fields carry.
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,73 +10,29 @@
 #include <vector>
 
 #include "../support/message_catcher.h"
+#include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
+#include "app/shell/program.h"
+#include "app/solving/options_window.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
-#include "app/solving/options_window.h"
 
 namespace kaltis {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool letter_at(const std::vector<std::string>& rows, int c, int r) {
-    return r >= 0 && r < static_cast<int>(rows.size()) && c >= 0 &&
-           c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()) &&
-           rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != '#';
-}
-
 // Stacked continuations (flag in header line 7) cut from one assembled grid,
-// `block_rows` rows each. Word starts are those of the assembled grid, as an
-// author's tool writes them: a down word running over a block edge starts
-// once, in the block above.
+// `block_rows` rows each, with the across and down marks set on every letter
+// field: the counts must not come from them.
 std::vector<std::string> stacked_files(const std::vector<std::string>& rows, int block_rows) {
-    const int cols = static_cast<int>(rows.front().size());
-    const auto three = [](int n) {
-        std::string s = std::to_string(n);
-        return std::string(3 - s.size(), '0') + s;
-    };
-    std::vector<std::string> files;
-    int number = 0;
-    for (int first = 0; first < static_cast<int>(rows.size()); first += block_rows) {
-        std::string s;
-        const auto line = [&s](const std::string& text) { s += text + "\r\n"; };
-        line("");
-        line("Naziv:stog");
-        line("Dimenzije:  " + three(cols) + "x" + three(block_rows));
-        line("Opis:za probu");
-        line("Nastavak:" + std::to_string(files.size() + 1));
-        line("Horizontalno:0");
-        line("Vertikalno:1");
-        line("Horizontalno:0");
-        line("Vertikalno:0");
-        for (int r = first; r < first + block_rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                if (!letter_at(rows, c, r)) {
-                    line("$1$");
-                    line("");
-                    continue;
-                }
-                // The across and down marks set on every letter field: the
-                // counts must not come from them.
-                line(std::string(1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) + "$0$1$100");
-                const bool across = !letter_at(rows, c - 1, r) && letter_at(rows, c + 1, r);
-                const bool down = !letter_at(rows, c, r - 1) && letter_at(rows, c, r + 1);
-                if (!across && !down) {
-                    line("");
-                    continue;
-                }
-                const std::string n = std::to_string(++number);
-                line(std::string("$") + (across ? '1' : '0') + (down ? '1' : '0') + "$" + n + "$0$" +
-                     (across ? "vodoravno " + n : "") + "$" + (down ? "uspravno " + n : "") + "$");
-            }
-        }
-        files.push_back(s);
-    }
-    return files;
+    testing::FixtureOptions options;
+    options.title = "stog";
+    options.marks = testing::WordMarks::every_letter;
+    return testing::stacked_files(rows, block_rows, options);
 }
 
 // 4 x 6 in two blocks of three rows. Across: ABC EF GH | KL MNO PQR. Down:
@@ -100,17 +54,12 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class StatisticsFaults : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     void TearDown() override {
         if (frm_opcije().isVisible()) QTest::mouseClick(frm_opcije().cmd_opcije[0], Qt::LeftButton);
     }
 
-    std::string folder() const { return dir_.path().toStdString() + "/"; }
-    void put(const std::string& name, const std::string& bytes) {
-        QFile f(dir_.filePath(QString::fromStdString(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    std::string folder() const { return dir_.folder(); }
+    void put(const std::string& name, const std::string& bytes) { dir_.put(name, bytes); }
     void put_files(const std::vector<std::string>& names) {
         const std::vector<std::string> stacked = stacked_files(stacked_grid, 3);
         for (const std::string& name : names) {
@@ -134,7 +83,7 @@ protected:
     }
     static std::string label(int index) { return frm_opcije().Label1[static_cast<std::size_t>(index)]->caption(); }
 
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 class StatisticsCounts : public StatisticsFaults, public ::testing::WithParamInterface<CountCase> {};

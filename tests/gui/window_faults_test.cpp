@@ -4,12 +4,10 @@
 // outside the program resizes it. Puzzles are loaded through the open dialog
 // and scrolled with the scroll bars' own arrows.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -24,18 +22,16 @@
 #include "../support/files_qt.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
+#include "app/shell/program.h"
+#include "app/view/main_window.h"
+#include "app/view/window_geometry.h"
 #include "core/files/puzzle_format.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "platform/picture_box.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
-#include "app/view/window_geometry.h"
 
 namespace kaltis {
 namespace {
-
-using testing::write_file;
 
 // Učitaj, the folder, the file, Dalje: what a player does.
 void load_through_dialog(const std::string& folder, const std::string& name) {
@@ -116,21 +112,20 @@ const std::vector<std::string> stacked_block = [] {
 class LaterLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
+        folder_ = dir_.folder();
         for (const char* name : {"velik001.pzm", "velik002.pzm", "velik003.pzm"})
-            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR "/") + name, dir_.filePath(name)));
+            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR "/") + name, testing::qt_path(dir_, name)));
         for (int p = 1; p <= 3; ++p) {
             testing::FixtureOptions options;
             options.stacked = true;
             options.continuation = p;
-            write_file(dir_.filePath(QString("stapa00%1.pzm").arg(p)), testing::puzzle_file(stacked_block, options));
+            dir_.put("stapa00" + std::to_string(p) + ".pzm", testing::puzzle_file(stacked_block, options));
         }
     }
     void TearDown() override {
         if (frm_ucit_snimi().isVisible()) dialog_button(1);
     }
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
     std::string folder_;
 };
 

@@ -1,9 +1,7 @@
 // Typing a word into the entry boxes, committing it, and solving and erasing
 // the selected word, driven by key events into the main window's boxes.
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,16 +13,17 @@
 
 #include "../support/model_fixture.h"
 #include "../support/puzzle_fixture.h"
+#include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
-#include "core/model/puzzle_model.h"
-#include "platform/controls.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
-#include "core/solving/letters.h"
-#include "core/session.h"
-#include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 #include "app/view/selection.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
+#include "platform/controls.h"
 
 namespace kaltis {
 namespace {
@@ -473,15 +472,9 @@ TEST_F(EraseTest, AWordWithoutLettersStaysAsItIs) {
 using EntryThroughTheGridTest = EntryTest;
 
 TEST_F(EntryThroughTheGridTest, ClickTypeCommitSolveAndEraseOnALoadedPuzzle) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    {
-        QFile f(dir.filePath("proba.pzm"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string bytes = testing::small_puzzle();
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    ASSERT_TRUE(load_puzzle({dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));
+    testing::TempFolder dir;
+    dir.put("proba.pzm", testing::small_puzzle());
+    ASSERT_TRUE(load_puzzle({dir.folder(), "proba.pzm", {"proba.pzm"}}));
 
     // The load selects the first across word, MAR.
     ASSERT_EQ(session().entry.buffer, "__R");

@@ -3,10 +3,12 @@
 // and the cache folder the media copies go to, moved the same way.
 
 #include <QByteArray>
-#include <QTemporaryDir>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
+
+#include "temp_folder.h"
 
 namespace kaltis::testing {
 
@@ -34,11 +36,11 @@ private:
 // media copies never land in the real one; put back when it goes.
 class PrivateCache {
 public:
-    PrivateCache() : home_("XDG_CACHE_HOME", dir_.path().toUtf8()) {}
-    QString path() const { return dir_.path(); }
+    PrivateCache() : home_("XDG_CACHE_HOME", QByteArray::fromStdString(dir_.root().string())) {}
+    QString path() const { return QString::fromStdString(dir_.root().string()); }
 
 private:
-    QTemporaryDir dir_;
+    TempFolder dir_;
     EnvOverride home_;
 };
 

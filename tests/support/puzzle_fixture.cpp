@@ -18,32 +18,40 @@ std::string three_digits(std::size_t n) {
     return buf;
 }
 
-}  // namespace
-
-std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptions& o) {
+// Rows [first, last) of the assembled grid `rows` as one file; `number` is
+// the last word number written before them.
+std::string block_file(const std::vector<std::string>& rows, int first, int last, const FixtureOptions& o,
+                       int& number) {
     const std::size_t cols = rows.empty() ? 0 : rows.front().size();
     std::string s;
     const auto line = [&s](const std::string& text) { s += text + "\r\n"; };
-    line("");
+    const auto clue = [&o](const std::string& text) {
+        const auto it = o.media.find(text);
+        return it == o.media.end() ? text : "/" + it->second + "/" + text;
+    };
+    line(o.index_line);
     line("Naziv:" + o.title);
-    line("Dimenzije:  " + three_digits(cols) + "x" + three_digits(rows.size()));
+    line("Dimenzije:  " + three_digits(cols) + "x" + three_digits(static_cast<std::size_t>(last - first)));
     line("Opis:za probu");
     line("Nastavak:" + std::to_string(o.continuation));
     line(o.side_by_side ? "Horizontalno:1" : "Horizontalno:0");
     line(o.stacked ? "Vertikalno:1" : "Vertikalno:0");
     line("Horizontalno:0");
     line("Vertikalno:0");
-    int number = 0;
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int r = first; r < last; ++r) {
         for (int c = 0; c < static_cast<int>(cols); ++c) {
             if (!letter(rows, c, r)) {
                 line("$1$");
                 line("");
                 continue;
             }
-            line(std::string(1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) + "$0$0$000");
             const bool across = !letter(rows, c - 1, r) && letter(rows, c + 1, r);
             const bool down = !letter(rows, c, r - 1) && letter(rows, c, r + 1);
+            std::string marks = "$0$0$000";
+            if (o.marks == WordMarks::every_letter) marks = "$0$1$100";
+            if (o.marks == WordMarks::word_starts) marks = std::string("$0$") + (across ? '1' : '0') + "$" +
+                                                           (down ? '1' : '0') + "00";
+            line(std::string(1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) + marks);
             if (!across && !down) {
                 line("");
                 continue;
@@ -51,10 +59,28 @@ std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptio
             ++number;
             const std::string n = std::to_string(number);
             line(std::string("$") + (across ? '1' : '0') + (down ? '1' : '0') + "$" + n + "$0$" +
-                 (across ? "vodoravno " + n : "") + "$" + (down ? "uspravno " + n : "") + "$");
+                 (across ? clue("vodoravno " + n) : "") + "$" + (down ? clue("uspravno " + n) : "") + "$");
         }
     }
     return s;
+}
+
+}  // namespace
+
+std::string puzzle_file(const std::vector<std::string>& rows, const FixtureOptions& o) {
+    int number = 0;
+    return block_file(rows, 0, static_cast<int>(rows.size()), o, number);
+}
+
+std::vector<std::string> stacked_files(const std::vector<std::string>& rows, int block_rows, FixtureOptions o) {
+    o.stacked = true;
+    std::vector<std::string> files;
+    int number = 0;
+    for (int first = 0; first < static_cast<int>(rows.size()); first += block_rows) {
+        o.continuation = static_cast<int>(files.size()) + 1;
+        files.push_back(block_file(rows, first, first + block_rows, o, number));
+    }
+    return files;
 }
 
 std::string small_puzzle(const std::string& title, const std::string& dimensions, bool words) {

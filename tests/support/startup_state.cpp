@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "app/shell/main_window.h"
+#include "temp_folder.h"
 #include "app/shell/program.h"
-#include "app/solving/script.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 
 namespace kaltis::testing {
 
@@ -30,8 +30,8 @@ int run_window_tests(int argc, char** argv, const char* platform) {
     // The exit tests leave a settings file beside the tests, and none may
     // reach the user's own.
     QFile::remove(QCoreApplication::applicationDirPath() + "/m_kaltis_ini.txt");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TempFolder config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.root().string()));
     Form_Load();
     frm_glavni().show();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartupStateBeforeEachTest);

@@ -86,6 +86,14 @@ public:
         std::sort(found.begin(), found.end());
         return found;
     }
+    // Makes the folder `name` inside the folder, with the folders on the way;
+    // its path as the program names folders, ending in "/".
+    std::string subfolder(std::string_view name) const {
+        std::error_code ec;
+        std::filesystem::create_directories(root_ / name, ec);
+        if (ec) ADD_FAILURE() << "could not make " << (root_ / name) << ": " << ec.message();
+        return path(name) + "/";
+    }
     // Writes a file inside the folder; its path.
     std::string put(std::string_view name, std::string_view bytes) const {
         const std::string p = path(name);

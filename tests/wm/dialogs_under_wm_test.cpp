@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
-#include "core/model/field_rules.h"
-#include "core/model/puzzle_model.h"
-#include "core/session.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/solving/options_window.h"
 #include "app/solving/word_entry.h"
+#include "app/view/main_window.h"
+#include "core/model/field_rules.h"
+#include "core/model/puzzle_model.h"
+#include "core/session.h"
 
 namespace kaltis {
 namespace {
@@ -71,9 +71,8 @@ void press_close_box(QWidget& w) {
 class DialogsUnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
         for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
-            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, dir_.filePath(name)));
+            ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, testing::qt_path(dir_, name)));
         MainWindow& main = frm_glavni();
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -90,7 +89,7 @@ public:
         click_on(frm_glavni().cmd_glavni[command_load]);
         OpenDialog& d = frm_ucit_snimi();
         ASSERT_TRUE(wait_for([&d] { return QApplication::activeWindow() == &d; }));
-        d.Dir1->set_path(dir_.path().toStdString() + "/");
+        d.Dir1->set_path(dir_.folder());
         sync_lists(1);
         d.File1->setCurrentRow(0);
         ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
@@ -108,7 +107,7 @@ public:
     }
 
 protected:
-    QTemporaryDir dir_;
+    testing::TempFolder dir_;
 };
 
 // Right after the dialog closes the user types: the letters fill the selected

@@ -6,13 +6,15 @@
 #include <optional>
 #include <string_view>
 
+#include "app/clues/clue_mark.h"
 #include "app/clues/clue_selection.h"
 #include "app/clues/media_icons.h"
-#include "app/shell/main_window.h"
-#include "app/solving/script.h"
-#include "app/view/clue_mark.h"
+#include "app/clues/media_view.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
+#include "app/view/selection.h"
 #include "core/clues/clue_pane_rules.h"
-#include "core/session.h"
+#include "core/view/selection_rules.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
 #include "platform/fonts.h"
@@ -75,7 +77,7 @@ void build_clue_panes(Integer start_col, Integer start_row) {
     // Only the panes being built start afresh; the one left alone keeps its
     // last line, which still describes what it shows.
     for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, pane)) continue;
+        if (!builds_pane(which, direction_of(pane))) continue;
         PaneState& s = state_of(pane);
         picture_of(pane).clear();
         s.entries.fill(ClueEntry{});
@@ -84,16 +86,16 @@ void build_clue_panes(Integer start_col, Integer start_row) {
         forget_clue_mark(pane);
     }
     for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, pane)) continue;
+        if (!builds_pane(which, direction_of(pane))) continue;
         const int limit = picture_of(pane).surface_width() - pane_margin;
-        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, pane, session().display.choices, width, limit);
+        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, direction_of(pane), session().display.choices, width, limit);
         show_layout(pane, layout);
     }
 }
 
 void scroll_clue_pane(int d) {
     if (!valid_pane(d)) return;
-    session().panes.to_build = pane_only(d);
+    session().panes.to_build = pane_only(direction_of(d));
     PaneState& s = state_of(d);
     const PuzzleModel& m = puzzle();
     const Long count = m.numbered_count();
@@ -170,13 +172,40 @@ void setup_clue_scroll_bars(Long start_number, Long across_words, Long down_word
     session().panes.scroll_armed = true;
 }
 
+void bring_clue_to_top() {
+    const PuzzleModel& m = puzzle();
+    const int d = m.selection_direction;
+    if (d != 1 && d != 2) return;
+    const Long n = m.word_number(m.selection_col1, m.selection_row1);
+    session().panes.to_build = pane_only(direction_of(d));
+    const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
+    // Nested inside the setter, the change event rebuilds the pane.
+    platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
+    bar.setValue(static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
+    PaneState& pane = session().panes.pane[static_cast<std::size_t>(d - 1)];
+    pane.scroll_value = static_cast<Integer>(bar.value());
+    // At the ends of a list a pane and its bar can be out of step (after a
+    // load whose window holds none of the direction's later words, the pane
+    // is empty with the bar at its maximum); a moved or unmoved bar then
+    // leaves another clue on top, and that one would be marked.
+    const bool on_top = pane.entry_count > 0 && pane.entries[0].number == n;
+    if (n > 0 && !on_top) build_clue_panes(m.selection_col1, m.selection_row1);
+    session().clue.selected_number = n;
+    mark_clue(d, 1);
+}
+
 void connect_clue_panes() {
     MainWindow& w = frm_glavni();
     for (int index = 0; index < 2; ++index) {
         w.scr_tekst[index]->setSingleStep(1);
         w.scr_tekst[index]->setPageStep(pane_page_step);
         w.scr_tekst[index]->on_change = [index] { scr_tekst_Change(index); };
+        w.pic_tekst[index]->on_mouse_down = [index](platform::MouseButton b, int x, int y) {
+            pic_tekst_MouseDown(index, b, 0, x, y);
+        };
     }
+    selection_steps().bring_clue_to_top = bring_clue_to_top;
+    selection_steps().close_media_view = close_media_view;
 }
 
 void scr_tekst_Change(int index) {

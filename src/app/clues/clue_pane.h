@@ -34,8 +34,13 @@ void scroll_clue_pane(int d);
 // entry each pane shows, remembered as each pane's scroll value, then armed.
 void setup_clue_scroll_bars(Long start_number, Long across_words, Long down_words);
 
-// Gives the clue scroll bars their change handlers and steps. Start-up runs
-// it once; running it again changes nothing.
+// Scrolls the pane of the selection's direction so that the word's clue comes
+// first, and marks it: the clue panes' step of a click's selection.
+void bring_clue_to_top();
+
+// Gives the clue scroll bars their change handlers and steps and the panes
+// their mouse handlers, and connects the panes' steps of a selection.
+// Start-up runs it once; running it again changes nothing.
 void connect_clue_panes();
 // The change event of scr_tekst index 0 (across) or 1 (down).
 void scr_tekst_Change(int index);

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "app/clues/clue_mark.h"
 #include "app/clues/clue_pane.h"
 #include "app/clues/media_view.h"
-#include "app/shell/main_window.h"
-#include "app/view/clue_mark.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
+#include "app/view/main_window.h"
 #include "app/view/selection.h"
 #include "core/clues/media_archive.h"
 #include "core/model/field_rules.h"

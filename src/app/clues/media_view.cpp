@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/clues/clue_selection.h"
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "core/files/line_reader.h"
 #include "core/session.h"
 #include "core/solving/letters.h"

@@ -4,8 +4,7 @@
 
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
+#include "app/view/main_window.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"

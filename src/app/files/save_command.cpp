@@ -1,7 +1,7 @@
 #include "app/files/save_command.h"
 
-#include "app/shell/main_window.h"
-#include "app/shell/messages.h"
+#include "app/files/messages.h"
+#include "app/view/main_window.h"
 #include "core/files/puzzle_saver.h"
 #include "core/model/puzzle_model.h"
 #include "platform/desktop.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "platform/browser_launch.h"
 #include "platform/desktop.h"
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/view/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

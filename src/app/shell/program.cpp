@@ -6,13 +6,13 @@
 #include "app/files/open_dialog.h"
 #include "app/files/save_command.h"
 #include "app/shell/browser.h"
-#include "app/shell/main_window.h"
 #include "app/shell/settings.h"
 #include "app/shell/title_image.h"
 #include "app/solving/options_window.h"
-#include "app/solving/script.h"
 #include "app/solving/solve_word.h"
 #include "app/solving/word_entry.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 #include "app/view/selection.h"
 #include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
@@ -41,16 +41,9 @@ void focus_first_entry_box() {
     if (first.isEnabled()) first.setFocus();
 }
 
-// The box the next typed letter belongs in; box 0 when the cursor has none.
-void focus_cursor_entry_box() {
-    MainWindow& w = frm_glavni();
-    const int cursor = session().entry.cursor;
-    if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
-        w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
-        w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
-        return;
-    }
-    focus_first_entry_box();
+void connect_commands(MainWindow& w) {
+    for (int i = 0; i < MainWindow::command_count; ++i) w.cmd_glavni[i]->on_click = [i] { cmd_glavni_Click(i); };
+    w.on_close = [] { Form_Unload(); };
 }
 
 // What start-up sets and a return to it sets again: no puzzle, the lists at
@@ -100,6 +93,7 @@ void Form_Load() {
     layout_options_frames();
     centre_on_screen(frm_opcije());
 
+    connect_commands(w);
     connect_clue_panes();
     connect_entry_boxes();
     connect_grid_events();
@@ -167,21 +161,6 @@ void run_command(int number) {
         default:
             break;
     }
-}
-
-void return_to_main_window(platform::Window& leaving) {
-    MainWindow& main = frm_glavni();
-    main.setEnabled(true);
-    main.show();
-    main.raise();
-    leaving.hide();
-    main.activateWindow();
-    // Whatever asked for the focus while the window was disabled was refused,
-    // and on activation the first command button would take it: Space would
-    // then open the dialog again and Enter load another puzzle over the
-    // letters just typed. A focus given to an enabled box sticks, also when
-    // the window system activates the window only later.
-    focus_cursor_entry_box();
 }
 
 void exit_program() {

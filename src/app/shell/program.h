@@ -2,10 +2,6 @@
 // Start-up, the seven commands and exit: the procedures behind the main
 // window's events.
 
-namespace kaltis::platform {
-class Window;
-}
-
 namespace kaltis {
 
 enum Command : int {
@@ -33,10 +29,6 @@ void cmd_glavni_Click(int index);
 
 // 0..6; any other number does nothing.
 void run_command(int number);
-// The open dialog or the options window is done: the main window takes input
-// again, comes to the front with the keyboard in the entry box at the
-// cursor, and `leaving` is hidden.
-void return_to_main_window(platform::Window& leaving);
 
 // Closes what is open, writes the settings and ends the program at once,
 // without asking about unsaved letters.

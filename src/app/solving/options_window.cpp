@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shell/main_window.h"
-#include "app/shell/program.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
+#include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "core/solving/letters.h"

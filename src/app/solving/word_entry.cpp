@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shell/main_window.h"
 #include "app/view/grid_view.h"
+#include "app/view/main_window.h"
 #include "app/view/selection.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
@@ -49,6 +49,7 @@ void connect_entry_boxes() {
         box.on_key_down = [i](int key_code, int shift) { txt_rec_KeyDown(i, key_code, shift); };
         box.on_key_press = [i](unsigned char code) { txt_rec_KeyPress(i, code); };
     }
+    selection_steps().load_entry_boxes = load_entry_boxes;
 }
 
 void load_entry_boxes() {

@@ -8,7 +8,8 @@
 
 namespace kaltis {
 
-// Installs the key handlers of the entry boxes; once, at start-up.
+// Installs the key handlers of the entry boxes and makes filling them the last
+// step of every selection; once, at start-up.
 void connect_entry_boxes();
 
 // Fills the boxes from the selected word; the last step of every selection.

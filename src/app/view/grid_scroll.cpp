@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/shell/main_window.h"
-#include "app/solving/script.h"
+#include "app/view/letter_fonts.h"
+#include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/session.h"
 

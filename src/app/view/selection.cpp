@@ -4,14 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/clues/clue_pane.h"
-#include "app/clues/clue_selection.h"
-#include "app/clues/media_view.h"
-#include "app/shell/main_window.h"
-#include "app/solving/word_entry.h"
-#include "app/view/clue_mark.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
+#include "app/view/main_window.h"
 #include "core/files/puzzle_format.h"
 #include "core/session.h"
 #include "core/view/selection_rules.h"
@@ -60,30 +55,6 @@ void xor_word(int direction, int c1, int r1, int c2, int r2) {
     }
 }
 
-// Scrolls the pane of the selection's direction so that the word's clue comes
-// first, and marks it.
-void bring_clue_to_top() {
-    const PuzzleModel& m = puzzle();
-    const int d = m.selection_direction;
-    if (d != 1 && d != 2) return;
-    const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    session().panes.to_build = pane_only(d);
-    const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
-    // Nested inside the setter, the change event rebuilds the pane.
-    platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
-    bar.setValue(static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
-    PaneState& pane = session().panes.pane[static_cast<std::size_t>(d - 1)];
-    pane.scroll_value = static_cast<Integer>(bar.value());
-    // At the ends of a list a pane and its bar can be out of step (after a
-    // load whose window holds none of the direction's later words, the pane
-    // is empty with the bar at its maximum); a moved or unmoved bar then
-    // leaves another clue on top, and that one would be marked.
-    const bool on_top = pane.entry_count > 0 && pane.entries[0].number == n;
-    if (n > 0 && !on_top) build_clue_panes(m.selection_col1, m.selection_row1);
-    session().clue.selected_number = n;
-    mark_clue(d, 1);
-}
-
 }  // namespace
 
 void pic_ukr_MouseDown(platform::MouseButton, int, int x, int y) { click_grid(x, y); }
@@ -97,9 +68,14 @@ bool click_grid(double x, double y) {
     if (!extras.pick_pending) toggle_highlight();
     select_word(1);
     extras.pick_pending = false;
-    close_media_view();
+    if (selection_steps().close_media_view) selection_steps().close_media_view();
     view::record_highlight(m, extras);
     return true;
+}
+
+SelectionSteps& selection_steps() {
+    static SelectionSteps steps;
+    return steps;
 }
 
 bool find_word_at() { return view::find_word_at(puzzle(), session().selection); }
@@ -108,8 +84,9 @@ void select_word(int mode) {
     PuzzleModel& m = puzzle();
     if (mode == 1) view::correct_direction(m, session().selection);
     xor_word(m.selection_direction, m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2);
-    if (mode == 1 && !session().selection.pick_pending) bring_clue_to_top();
-    load_entry_boxes();
+    const SelectionSteps& steps = selection_steps();
+    if (mode == 1 && !session().selection.pick_pending && steps.bring_clue_to_top) steps.bring_clue_to_top();
+    if (steps.load_entry_boxes) steps.load_entry_boxes();
 }
 
 void toggle_highlight() {
@@ -129,11 +106,6 @@ void connect_grid_events() {
     }
     w.scr_hor->on_change = [] { scr_hor_Change(); };
     w.scr_ver->on_change = [] { scr_ver_Change(); };
-    for (int index = 0; index < 2; ++index) {
-        w.pic_tekst[index]->on_mouse_down = [index](platform::MouseButton b, int x, int y) {
-            pic_tekst_MouseDown(index, b, 0, x, y);
-        };
-    }
 }
 
 }  // namespace kaltis

@@ -31,13 +31,25 @@ bool click_grid(double x, double y);
 bool find_word_at();
 // Highlights the selected word; mode 1 after a click (direction correction
 // and clue pane synchronisation), 0 after a redraw. Ends by loading the
-// entry boxes.
+// entry boxes (the steps below).
 void select_word(int mode);
 // Draws the recorded highlight once more, which takes it off the picture.
 void toggle_highlight();
 
-// Installs the mouse handlers of the grid and the clue panes and the change
-// handlers and steps of the grid scroll bars. Start-up runs it once.
+// Installs the mouse handler of the grid and the change handlers and steps of
+// the grid scroll bars. Start-up runs it once.
 void connect_grid_events();
+
+// The steps of a selection that belong to the subsystems drawn over the
+// grid: after a click the clue pane brings the word's clue to the top and a
+// grid click closes the media view; every selection ends by filling the
+// entry boxes. The clue panes and the entry boxes connect them at start-up,
+// with the events of their own controls; a step not connected is skipped.
+struct SelectionSteps {
+    void (*bring_clue_to_top)() = nullptr;
+    void (*close_media_view)() = nullptr;
+    void (*load_entry_boxes)() = nullptr;
+};
+SelectionSteps& selection_steps();
 
 }  // namespace kaltis

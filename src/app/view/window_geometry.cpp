@@ -1,6 +1,6 @@
 #include "app/view/window_geometry.h"
 
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "core/session.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"

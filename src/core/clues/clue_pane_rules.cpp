@@ -22,13 +22,15 @@ std::string_view trim_spaces(std::string_view s) {
     return s;
 }
 
-bool starts_in(std::string_view record, int d) { return d == 1 ? across_start(record) : down_start(record); }
+bool starts_in(std::string_view record, Direction d) {
+    return d == Direction::Across ? across_start(record) : down_start(record);
+}
 
 // The entry of the word of direction d at (c, r) and its lines.
-LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, int d,
+LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
                            const LetterChoices& choices, const TextWidth& width, int line_width,
                            Integer lines_left) {
-    std::string clue = clue_text(record, d);
+    std::string clue = clue_text(record, direction_number(d));
     std::string media;
     // A "/" without a closing "/" names nothing: the clue is shown whole.
     if (std::optional<MediaReference> ref = media_reference(clue)) {
@@ -49,12 +51,12 @@ LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::
 
 }  // namespace
 
-bool builds_pane(PanesToBuild which, int d) {
-    return which == PanesToBuild::Both || (d == 1 && which == PanesToBuild::Across) ||
-           (d == 2 && which == PanesToBuild::Down);
+bool builds_pane(PanesToBuild which, Direction d) {
+    return which == PanesToBuild::Both || (d == Direction::Across && which == PanesToBuild::Across) ||
+           (d == Direction::Down && which == PanesToBuild::Down);
 }
 
-PanesToBuild pane_only(int d) { return d == 2 ? PanesToBuild::Down : PanesToBuild::Across; }
+PanesToBuild pane_only(Direction d) { return d == Direction::Down ? PanesToBuild::Down : PanesToBuild::Across; }
 
 std::size_t break_clue_line(std::string_view text, const TextWidth& width, int line_width) {
     const auto too_wide = [&](std::size_t e) { return width(text.substr(0, e)) > line_width; };
@@ -88,10 +90,10 @@ std::vector<std::string> clue_lines(std::string_view text, const TextWidth& widt
     return lines;
 }
 
-PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, int d,
+PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, Direction d,
                              const LetterChoices& choices, const TextWidth& width, int line_width) {
     PaneLayout layout;
-    if (start_col < 1 || start_row < 1 || (d != 1 && d != 2)) return layout;
+    if (start_col < 1 || start_row < 1) return layout;
     const bool by_columns = model.continuation_layout == ContinuationLayout::SideBySide;
     const int cols = model.grid_cols();
     const int rows = model.grid_rows();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/clues/clue_state.h"
+#include "core/model/direction.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
 
@@ -24,10 +25,10 @@ inline constexpr Integer max_pane_lines = 256;
 // The width in pixels of a line of bytes in the clue font.
 using TextWidth = std::function<int(std::string_view)>;
 
-// Whether a build of `which` clears and fills the pane of direction d (1 across, 2 down).
-bool builds_pane(PanesToBuild which, int d);
+// Whether a build of `which` clears and fills the pane of direction d.
+bool builds_pane(PanesToBuild which, Direction d);
 // The build that touches only the pane of direction d.
-PanesToBuild pane_only(int d);
+PanesToBuild pane_only(Direction d);
 
 // One entry as laid out: the entry itself (lines set) and the text of each
 // of its lines, first to last.
@@ -41,7 +42,7 @@ struct PaneLayout {
     Integer last_line = -1;  // 0-based index of the last line, -1 for none
 };
 
-// The pane of direction d (1 across, 2 down) built from the field
+// The pane of direction d built from the field
 // (start_col, start_row): the clues of the words of that direction that start
 // there or after it in scan order (down the columns when the continuations
 // stand side by side, else along the rows), as long as the pane has used at
@@ -50,7 +51,7 @@ struct PaneLayout {
 // a clue "/name/text" gives the media name and the clue "text". Lines are
 // broken to be at most line_width pixels wide (see break_clue_line). Empty
 // when the start field is not a field.
-PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, int d,
+PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, Direction d,
                              const LetterChoices& choices, const TextWidth& width, int line_width);
 
 // The end of the first line of `text`: words are given up from the end, each

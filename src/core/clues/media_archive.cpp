@@ -356,7 +356,7 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
             }
             break;
         }
-        if (copy.empty()) return failure(MediaError::cannot_write);
+        if (copy.none()) return failure(MediaError::cannot_write);
     }
     struct stat written {};
     if (::fstat(out.get(), &written) != 0) {
@@ -397,7 +397,7 @@ MediaResult extract_media(const PuzzleModel& model, const std::string& media_nam
 }
 
 std::string MediaCopy::open_path() const {
-    if (empty() || !still_there(holder.get(), name, file)) return {};
+    if (none() || !still_there(holder.get(), name, file)) return {};
     const std::string through_handle = "/proc/self/fd/" + std::to_string(holder.get()) + "/" + name;
     struct stat info {};
     if (::stat(through_handle.c_str(), &info) == 0 && identity_of(info) == file) return through_handle;
@@ -406,7 +406,7 @@ std::string MediaCopy::open_path() const {
 }
 
 void delete_media_copy(MediaCopy& copy) {
-    if (!copy.empty() && still_there(copy.holder.get(), copy.name, copy.file))
+    if (!copy.none() && still_there(copy.holder.get(), copy.name, copy.file))
         ::unlinkat(copy.holder.get(), copy.name.c_str(), 0);
     // Only while empty, and only the subfolder that was made.
     if (!copy.subfolder_name.empty() && still_there(copy.copy_folder.get(), copy.subfolder_name, copy.subfolder))

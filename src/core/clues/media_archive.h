@@ -105,7 +105,7 @@ struct MediaCopy {
     std::string path;    // the file written, by the name it had; "" when there is none
     std::string folder;  // the fresh subfolder made for it, else ""
 
-    bool empty() const { return path.empty(); }
+    bool none() const { return path.empty(); }
 
     // The path to open the copy by (the media player needs one): through the
     // open folder handle itself (/proc/self/fd), so it leads to the folder

@@ -46,7 +46,7 @@ struct LoadedPuzzle {
 };
 
 // Why a puzzle cannot be loaded. The detail names the file where one is
-// concerned; app/shell/messages.h says it in the program's words.
+// concerned; app/files/messages.h says it in the program's words.
 enum class LoadError {
     NoExtension,             // the chosen name has no "."
     NoContinuation,          // a continuation name that finds no continuation

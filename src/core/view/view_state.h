@@ -5,20 +5,10 @@
 #include <array>
 #include <optional>
 
+#include "core/model/direction.h"
 #include "core/model/puzzle_model.h"
 
 namespace kaltis {
-
-// The two directions of a word. The model keeps its selection direction as
-// the number the puzzle files and the rest of the program use (1 across,
-// 2 down); the view's own state holds the type.
-enum class Direction { Across = 1, Down = 2 };
-
-constexpr Direction other(Direction d) { return d == Direction::Across ? Direction::Down : Direction::Across; }
-constexpr Integer direction_number(Direction d) { return static_cast<Integer>(d); }
-// 1 is across; anything else counts as down, as the highlight has always
-// read it.
-constexpr Direction direction_of(Integer number) { return number == 1 ? Direction::Across : Direction::Down; }
 
 struct SelectionExtras {
     // The direction the recorded highlight was drawn in; none before any.

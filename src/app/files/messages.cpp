@@ -1,4 +1,4 @@
-#include "app/shell/messages.h"
+#include "app/files/messages.h"
 
 namespace kaltis {
 

@@ -1,7 +1,7 @@
-#include "app/view/clue_mark.h"
+#include "app/clues/clue_mark.h"
 
 #include "app/clues/clue_pane.h"
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "core/session.h"
 #include "platform/picture_box.h"
 

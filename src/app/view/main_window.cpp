@@ -1,10 +1,10 @@
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 
 #include <memory>
 #include <string>
 
-#include "app/shell/program.h"
 #include "app/view/window_geometry.h"
+#include "core/session.h"
 
 namespace kaltis {
 
@@ -52,7 +52,6 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_clue_panes();
     create_entry_row();
     create_grid();
-    on_close = [] { Form_Unload(); };
     on_resize = [] { frm_glavni_Form_Resize(); };
     the_main_window = this;
 }
@@ -63,7 +62,6 @@ void MainWindow::create_commands() {
         b->setObjectName(QString("cmd_glavni_%1").arg(i));
         b->set_caption(command_places[i].caption);
         place(*b, command_places[i].left, command_top, command_places[i].width, command_height);
-        b->on_click = [i] { cmd_glavni_Click(i); };
         cmd_glavni[i] = b;
     }
 }
@@ -141,5 +139,31 @@ void MainWindow::create_grid() {
 }
 
 MainWindow& frm_glavni() { return *the_main_window; }
+
+void focus_entry_box_at_cursor() {
+    MainWindow& w = frm_glavni();
+    const int cursor = session().entry.cursor;
+    if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
+        w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
+        w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
+        return;
+    }
+    if (w.txt_rec[0]->isEnabled()) w.txt_rec[0]->setFocus();
+}
+
+void return_to_main_window(platform::Window& leaving) {
+    MainWindow& main = frm_glavni();
+    main.setEnabled(true);
+    main.show();
+    main.raise();
+    leaving.hide();
+    main.activateWindow();
+    // Whatever asked for the focus while the window was disabled was refused,
+    // and on activation the first command button would take it: Space would
+    // then open the dialog again and Enter load another puzzle over the
+    // letters just typed. A focus given to an enabled box sticks, also when
+    // the window system activates the window only later.
+    focus_entry_box_at_cursor();
+}
 
 }  // namespace kaltis

@@ -1,7 +1,9 @@
 #pragma once
 // The main window frm_glavni: every control through which the user plays,
-// placed as the layout gives them in twips. The window holds controls and
-// forwards their events to the program's procedures; it keeps no game state.
+// placed as the layout gives them in twips. The window holds controls; each
+// subsystem connects the events of its controls to its procedures, and the
+// commands and the close box are connected at start-up. It keeps no game
+// state.
 
 #include <array>
 #include <string_view>
@@ -46,5 +48,13 @@ private:
 
 // The one main window, alive for the whole run once the program has started.
 MainWindow& frm_glavni();
+
+// The keyboard goes to the box the next typed letter belongs in: the entry
+// cursor's, or box 0 when the cursor has none.
+void focus_entry_box_at_cursor();
+// The open dialog or the options window is done: the main window takes input
+// again, comes to the front with the keyboard in the entry box at the
+// cursor, and `leaving` is hidden.
+void return_to_main_window(platform::Window& leaving);
 
 }  // namespace kaltis
