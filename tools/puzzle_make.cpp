@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/shell/messages.h"
+#include "app/files/messages.h"
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/file_descriptor.h"

@@ -21,7 +21,7 @@
 #include "app/clues/media_view.h"
 #include "platform/media_controls.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "app/shell/program.h"
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"

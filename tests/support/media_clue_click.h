@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/clues/clue_pane.h"
-#include "app/shell/main_window.h"
+#include "app/view/main_window.h"
 #include "core/session.h"
 
 namespace kaltis::testing {
