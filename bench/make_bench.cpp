@@ -59,13 +59,6 @@ std::string large_source() {
     return text;
 }
 
-bool write_plain(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +96,7 @@ int main(int argc, char** argv) {
 
         start = std::chrono::steady_clock::now();
         bool written = true;
-        for (const auto& f : first.files) written = write_plain((dir / "plain" / f.name).string(), f.bytes) && written;
+        for (const auto& f : first.files) written = kaltis::bench::write_and_sync((dir / "plain" / f.name).string(), f.bytes) && written;
         const double write = kaltis::bench::milliseconds_since(start);
         if (!ok || !written) {
             std::fprintf(stderr, "%s failed\n", ok ? "write" : "make");

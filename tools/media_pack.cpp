@@ -94,7 +94,10 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
-std::optional<std::vector<std::string>> puzzle_listing(const std::string& folder) {
+PuzzleInFolder puzzle_in_folder(const std::string& puzzle_file) {
+    const auto slash = puzzle_file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
     std::vector<std::string> listing;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
@@ -102,9 +105,8 @@ std::optional<std::vector<std::string>> puzzle_listing(const std::string& folder
         if (entry_name.size() >= 4 && lower_ascii(entry_name.substr(entry_name.size() - 4)) == ".pzm")
             listing.push_back(entry_name);
     }
-    if (error) return std::nullopt;
     std::sort(listing.begin(), listing.end());
-    return listing;
+    return PuzzleInFolder{folder, name, std::move(listing), !error};
 }
 
 namespace {
@@ -112,16 +114,12 @@ namespace {
 // The puzzle with its continuations, read as the program reads it from its
 // folder; nothing (and the reason in the report) when it cannot be read.
 std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
-    const auto slash = puzzle_file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
-
-    const std::optional<std::vector<std::string>> listing = puzzle_listing(folder);
-    if (!listing) {
-        report.errors.push_back(folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
+    const PuzzleInFolder place = puzzle_in_folder(puzzle_file);
+    if (!place.listed) {
+        report.errors.push_back(place.folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
         return std::nullopt;
     }
-    LoadResult loaded = read_puzzle(folder, name, *listing);
+    LoadResult loaded = read_puzzle(place.folder, place.name, place.listing);
     if (!loaded.ok()) {
         report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
         return std::nullopt;

@@ -37,9 +37,16 @@ struct PackResult {
 // a clue can hold (no "$" or ";") and appear once.
 PackResult pack_media(const std::string& first_field, const std::vector<PackItem>& items);
 
-// The "*.pzm" names of a folder in sorted order, as the open dialog lists
-// them; nothing when the folder cannot be read.
-std::optional<std::vector<std::string>> puzzle_listing(const std::string& folder);
+// A puzzle file named on the command line: its folder (ending in "/"), its
+// name, and the folder's "*.pzm" names in sorted order, as the open dialog
+// lists them; `listed` false when the folder cannot be read.
+struct PuzzleInFolder {
+    std::string folder;
+    std::string name;
+    std::vector<std::string> listing;
+    bool listed = false;
+};
+PuzzleInFolder puzzle_in_folder(const std::string& puzzle_file);
 
 struct CheckReport {
     std::vector<std::string> errors;

@@ -219,16 +219,14 @@ bool write_made_files(const std::string& folder, const std::vector<MadeFile>& fi
 
 SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
     SourceResult result;
-    const auto slash = puzzle_file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
-    const std::optional<std::vector<std::string>> listing = puzzle_listing(folder);
-    if (!listing) {
-        result.errors.push_back(folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
+    const PuzzleInFolder place = puzzle_in_folder(puzzle_file);
+    if (!place.listed) {
+        result.errors.push_back(place.folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
         return result;
     }
     Error<LoadError> load_error;
-    Result<RawPuzzle, RawProblem> raw = read_raw_puzzle(folder, name, *listing, read_file_bytes, &load_error);
+    Result<RawPuzzle, RawProblem> raw =
+        read_raw_puzzle(place.folder, place.name, place.listing, read_file_bytes, &load_error);
     if (!raw) {
         switch (raw.error().code) {
         case RawProblem::not_loadable:

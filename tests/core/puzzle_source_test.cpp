@@ -250,10 +250,21 @@ std::string with_line(int n, const std::string& text) {
     return s.substr(0, at) + text + s.substr(end);
 }
 
+std::string unsafe_name(int line, const std::string& name) {
+    return "red " + std::to_string(line) + ": ime medija \u201e" + name +
+           "\u201c nije dozvoljeno: obi\u010dno ime datoteke iz fascikle izvora, izme\u0111u dve kose crte, bez "
+           "\u201e..\u201c, putanje, \u201e$\u201c, \u201e;\u201c i slova sa kva\u010dicama.";
+}
+
+std::string too_large(const std::string& size) {
+    return "red 1: mre\u017ea " + size + " prelazi granice formata: najvi\u0161e 16383 polja, najvi\u0161e 999 "
+           "kolona i 999 redova u nastavku, a re\u010di najvi\u0161e polovina polja.";
+}
+
 struct BadSourceCase {
     const char* name;
     std::string source;
-    const char* message;  // the whole first message
+    std::string message;  // the whole first message
 };
 
 const std::vector<BadSourceCase>& bad_sources() {
@@ -269,27 +280,14 @@ const std::vector<BadSourceCase>& bad_sources() {
              for (int r = 0; r < 130; ++r) rows += std::string(130, '#') + "\n";
              return rows;
          }(),
-         "red 1: mre\u017ea 130 x 130 prelazi granice formata: najvi\u0161e 16383 polja, najvi\u0161e 999 kolona i "
-         "999 redova u nastavku, a re\u010di najvi\u0161e polovina polja."},
-        {"GridWiderThanAFileHolds", "mre\u017ea:\n" + std::string(1000, '#') + "\n",
-         "red 1: mre\u017ea 1000 x 1 prelazi granice formata: najvi\u0161e 16383 polja, najvi\u0161e 999 kolona i "
-         "999 redova u nastavku, a re\u010di najvi\u0161e polovina polja."},
+         too_large("130 x 130")},
+        {"GridWiderThanAFileHolds", "mre\u017ea:\n" + std::string(1000, '#') + "\n", too_large("1000 x 1")},
         {"DollarInAClue", with_line(7, "MAR: Mo$re"), "red 7: tekst pitanja ne sme da sadr\u017ei \u201e$\u201c."},
-        {"MediaNameWithDots", with_line(7, "MAR: /../tajna.bmp/More"),
-         "red 7: ime medija \u201e..\u201c nije dozvoljeno: obi\u010dno ime datoteke iz fascikle izvora, "
-         "izme\u0111u dve kose crte, bez \u201e..\u201c, putanje, \u201e$\u201c, \u201e;\u201c i slova sa kva\u010dicama."},
-        {"MediaNameEmpty", with_line(7, "MAR: //etc/passwd"), "red 7: ime medija \u201e\u201c nije dozvoljeno: "
-         "obi\u010dno ime datoteke iz fascikle izvora, izme\u0111u dve kose crte, bez \u201e..\u201c, putanje, "
-         "\u201e$\u201c, \u201e;\u201c i slova sa kva\u010dicama."},
-        {"MediaNameWithABackslash", with_line(7, "MAR: /a\\x5Cb.bmp/More"), "red 7: ime medija \u201ea\\x5Cb.bmp\u201c nije "
-         "dozvoljeno: obi\u010dno ime datoteke iz fascikle izvora, izme\u0111u dve kose crte, bez \u201e..\u201c, "
-         "putanje, \u201e$\u201c, \u201e;\u201c i slova sa kva\u010dicama."},
-        {"MediaNameWithAMarkedLetter", with_line(7, "MAR: /kru\u0161ka.bmp/More"), "red 7: ime medija "
-         "\u201ekru\u0161ka.bmp\u201c nije dozvoljeno: obi\u010dno ime datoteke iz fascikle izvora, izme\u0111u dve kose "
-         "crte, bez \u201e..\u201c, putanje, \u201e$\u201c, \u201e;\u201c i slova sa kva\u010dicama."},
-        {"MediaNameWithoutItsSecondSlash", with_line(7, "MAR: /more.bmp"), "red 7: ime medija \u201emore.bmp\u201c "
-         "nije dozvoljeno: obi\u010dno ime datoteke iz fascikle izvora, izme\u0111u dve kose crte, bez \u201e..\u201c, "
-         "putanje, \u201e$\u201c, \u201e;\u201c i slova sa kva\u010dicama."},
+        {"MediaNameWithDots", with_line(7, "MAR: /../tajna.bmp/More"), unsafe_name(7, "..")},
+        {"MediaNameEmpty", with_line(7, "MAR: //etc/passwd"), unsafe_name(7, "")},
+        {"MediaNameWithABackslash", with_line(7, "MAR: /a\\x5Cb.bmp/More"), unsafe_name(7, "a\\x5Cb.bmp")},
+        {"MediaNameWithAMarkedLetter", with_line(7, "MAR: /kru\u0161ka.bmp/More"), unsafe_name(7, "kru\u0161ka.bmp")},
+        {"MediaNameWithoutItsSecondSlash", with_line(7, "MAR: /more.bmp"), unsafe_name(7, "more.bmp")},
         {"MissingMediaFile", with_line(7, "MAR: /nema.bmp/More"),
          "red 7: medij \u201enema.bmp\u201c nije u fascikli izvora (ili nije obi\u010dna datoteka)."},
         {"SplitThatDoesNotDivide", with_line(2, "nastavci: 2 uporedo"),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../support/env_override.h"
+#include "../support/files_qt.h"
 #include "../support/media_clue_click.h"
 #include "../support/message_catcher.h"
 #include "../support/temp_folder.h"
@@ -61,15 +62,7 @@ const char* const source =
     "3. \u0160esti ton\n"
     "VA: Zamenica, mno\u017eina\n";
 
-std::string bitmap(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(20, 20, 25));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
-}
+using testing::bitmap;
 
 class Authoring : public ::testing::Test {
 protected:
@@ -156,9 +149,12 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
         ASSERT_TRUE(testing::right_click_media_clue(name));
         EXPECT_TRUE(media_view_controls().media_area->isVisible());
         EXPECT_EQ(session().media.kind, kind);
-        if (kind == MediaKind::Picture) EXPECT_EQ(media_view_controls().picture->size(), QSize(40, 30));
-        if (kind == MediaKind::Text)
+        if (kind == MediaKind::Picture) {
+            EXPECT_EQ(media_view_controls().picture->size(), QSize(40, 30));
+        }
+        if (kind == MediaKind::Text) {
             EXPECT_TRUE(media_view_controls().txt_media[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
+        }
         close_media_view();
     }
 

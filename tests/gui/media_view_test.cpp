@@ -37,6 +37,7 @@
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
 #include "../support/env_override.h"
+#include "../support/files_qt.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/event_loop.h"
@@ -58,15 +59,7 @@ struct Item {
     bool in_archive = true;
 };
 
-std::string bitmap(int width, int height, QRgb colour = qRgb(200, 30, 30)) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
-}
+using testing::bitmap;
 
 bool exists(const std::string& path) {
     std::error_code error;
