@@ -37,13 +37,13 @@ protected:
         dir_.put("Program/uputstvo/pocetak.htm", "<html></html>");
         dir_.subfolder("bin");
         calls_ = testing::qt_path(dir_, "calls.txt");
-        saved_folder_ = app_state().app_folder;
-        app_state().app_folder = program_.toStdString();
+        saved_places_ = app_state();
+        app_state().run_from(program_.toStdString());
         path_.emplace("PATH", testing::qt_path(dir_, "bin").toUtf8());
     }
     void TearDown() override {
         path_.reset();
-        app_state().app_folder = saved_folder_;
+        app_state() = saved_places_;
     }
 
     // An xdg-open that notes each address it is given, then ends as told.
@@ -62,7 +62,7 @@ protected:
     testing::TempFolder dir_;
     QString program_;
     QString calls_;
-    std::string saved_folder_;
+    AppState saved_places_;
     std::optional<testing::EnvOverride> path_;
 };
 

@@ -41,14 +41,14 @@ protected:
 };
 
 TEST_F(LogCapture, ASettingsFileThatCannotBeWrittenSaysWhyInItsCategory) {
-    const std::string app_folder = app_state().app_folder;
+    const AppState places = app_state();
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     // Neither place can take the file: no such program folder, and a
     // configuration folder under a file.
-    app_state().app_folder = "/nonexistent-kaltis-folder/";
+    app_state().run_from("/nonexistent-kaltis-folder/");
     qputenv("XDG_CONFIG_HOME", "/dev/null/config");
     write_settings();
-    app_state().app_folder = app_folder;
+    app_state() = places;
     qputenv("XDG_CONFIG_HOME", config);
 
     ASSERT_EQ(lines_.size(), 1);

@@ -39,10 +39,10 @@ TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
 
     const QByteArray saved_config = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", testing::qt_path(dir, "config").toUtf8());
-    const std::string saved_folder = app_state().app_folder;
+    const AppState saved_places = app_state();
     const LetterChoices saved_choices = session().display.choices;
-    app_state().app_folder = program.toStdString();
-    init_open_dialog(app_state().app_folder);
+    app_state().run_from(program.toStdString());
+    init_open_dialog(app_state().start_folder);
     session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
 
     QTimer::singleShot(0, [] { run_command(command_exit); });
@@ -56,9 +56,9 @@ TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
     EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
     EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::Unikod);
 
-    app_state().app_folder = saved_folder;
+    app_state() = saved_places;
     session().display.choices = saved_choices;
-    init_open_dialog(saved_folder);
+    init_open_dialog(saved_places.start_folder);
     if (saved_config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", saved_config);
 }

@@ -42,13 +42,13 @@ protected:
         dir_.subfolder("Moje Ukrstenice/config");
         program_ = QString::fromStdString(dir_.subfolder("Moje Ukrstenice"));
         config_.emplace("XDG_CONFIG_HOME", (program_ + "config").toUtf8());
-        saved_folder_ = app_state().app_folder;
-        app_state().app_folder = program_.toStdString();
-        init_open_dialog(app_state().app_folder);
+        saved_places_ = app_state();
+        app_state().run_from(program_.toStdString());
+        init_open_dialog(app_state().start_folder);
     }
     void TearDown() override {
-        app_state().app_folder = saved_folder_;
-        init_open_dialog(saved_folder_);
+        app_state() = saved_places_;
+        init_open_dialog(saved_places_.start_folder);
         config_.reset();
     }
     QString settings_file() const { return program_ + "m_kaltis_ini.txt"; }
@@ -56,7 +56,7 @@ protected:
     testing::TempFolder dir_;
     QString program_;
     std::optional<testing::EnvOverride> config_;
-    std::string saved_folder_;
+    AppState saved_places_;
 };
 
 using SettingsAcrossRuns = ProgramFolderTest;
@@ -80,7 +80,7 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     EXPECT_EQ(lines[3], "Tastatura:Unikod\r");
 
     // The next start: lists back on the program folder, choices at their defaults.
-    init_open_dialog(app_state().app_folder);
+    init_open_dialog(app_state().start_folder);
     session().display.choices = {};
     read_settings();
     EXPECT_EQ(session().display.choices.script, Script::Cyrillic);

@@ -60,7 +60,7 @@ TEST(StartupReset, APlayedWindowLooksAndBehavesAsAtStartUp) {
         EXPECT_FALSE(w.cmd_glavni[c]->isEnabled()) << c;
     EXPECT_EQ(picture_of(*w.pic_ukr), grid_at_start);
     EXPECT_EQ(picture_of(*w.pic_tekst[0]), pane_at_start);
-    EXPECT_EQ(frm_ucit_snimi().Dir1->path(), app_state().app_folder);
+    EXPECT_EQ(frm_ucit_snimi().Dir1->path(), app_state().start_folder);
 
     // And the program plays on from there: Učitaj opens the dialog again.
     QTest::mouseClick(w.cmd_glavni[command_load], Qt::LeftButton);

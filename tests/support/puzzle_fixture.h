@@ -23,10 +23,10 @@ struct FixtureOptions {
     bool stacked = false;       // header line 7 set
     int continuation = 1;       // header line 5
     WordMarks marks = WordMarks::none;
-    std::string index_line;  // header line 1: the media archive's index
+    std::string index_line{};  // header line 1: the media archive's index
     // Clue texts ("vodoravno 1") that reference a media file: the clue is
     // written as "/name/vodoravno 1".
-    std::map<std::string, std::string> media;
+    std::map<std::string, std::string> media{};
 };
 
 // The bytes of one .pzm file (CR LF) whose block is `rows`. Clues are

@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 
+#include <algorithm>
+
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
 #include "app/view/main_window.h"
@@ -54,7 +56,7 @@ void reread_lists(OpenDialog& d) {
     // A folder that has gone gives way to its nearest ancestor that is left.
     while (!d.Dir1->set_path(folder)) {
         if (folder.size() <= 1) {
-            d.Dir1->set_path(app_state().app_folder);
+            d.Dir1->set_path(app_state().start_folder);
             break;
         }
         folder.pop_back();
@@ -141,10 +143,10 @@ OpenDialog& frm_ucit_snimi() {
     return *the_dialog;
 }
 
-void init_open_dialog(const std::string& app_folder) {
+void init_open_dialog(const std::string& folder) {
     OpenDialog& d = frm_ucit_snimi();
-    d.Drive1->set_drive_of(app_folder);
-    d.Dir1->set_path(app_folder);
+    d.Drive1->set_drive_of(folder);
+    d.Dir1->set_path(folder);
     d.File1->set_pattern("*.pzm");
     d.File1->set_path(d.Dir1->path());
     d.set_chosen_name("");
@@ -171,7 +173,7 @@ void open_dialog(int mode) {
 
 void sync_lists(int what) {
     OpenDialog& d = frm_ucit_snimi();
-    const std::string home_drive = app_state().app_folder;
+    const std::string home_drive = app_state().start_folder;
     switch (what) {
         case 0:
             if (!d.Dir1->set_path(d.Drive1->drive())) {
@@ -225,6 +227,44 @@ void dialog_button(int index) {
         load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()});
     }
     close_dialog();
+}
+
+bool open_puzzle_file(const std::string& path) {
+    OpenDialog& d = frm_ucit_snimi();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string folder_was = d.Dir1->path();
+    const DialogState dialog_was = session().dialog;
+
+    // What a user would do: Učitaj, the file's folder, the file, Dalje.
+    open_dialog(0);
+    const bool in_folder = !folder.empty() && d.Dir1->set_path(folder);
+    if (in_folder) {
+        d.Drive1->set_drive_of(d.Dir1->path());
+        sync_lists(1);
+        const std::vector<std::string> names = d.File1->names();
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at != names.end()) {
+            const int row = static_cast<int>(at - names.begin());
+            if (d.File1->currentRow() == row) sync_lists(2);
+            else d.File1->setCurrentRow(row);
+        }
+    }
+    close_media_view();
+    // A file the list does not show (missing, or not a puzzle's name) goes to
+    // the loader all the same, which says what is wrong with it.
+    const bool chosen = !name.empty() && d.chosen_name() == name;
+    const bool loaded = load_puzzle(chosen ? LoadRequest{d.File1->path(), name, d.File1->names()}
+                                           : LoadRequest{folder, name, in_folder ? d.File1->names() : std::vector<std::string>{}});
+    if (!loaded) {
+        // Nothing opened: the dialog as it was before.
+        if (d.Dir1->set_path(folder_was)) d.Drive1->set_drive_of(d.Dir1->path());
+        sync_lists(1);
+        session().dialog = dialog_was;
+    }
+    close_dialog();
+    return loaded;
 }
 
 void close_dialog() { return_to_main_window(frm_ucit_snimi()); }

@@ -44,12 +44,19 @@ private:
 
 OpenDialog& frm_ucit_snimi();
 
-// Points the lists at the program's folder, with the "*.pzm" pattern.
-void init_open_dialog(const std::string& app_folder);
+// Points the lists at the folder the dialog starts in (app_state().start_folder),
+// with the "*.pzm" pattern.
+void init_open_dialog(const std::string& folder);
 void open_dialog(int mode);
 void sync_lists(int what);  // 0 drive changed, 1 folder changed, 2 file clicked
 void show_preview();
 void dialog_button(int index);  // 0 Dalje, 1 Prekid
 void close_dialog();
+
+// A puzzle named on the command line (an absolute path): loaded as if chosen
+// in the dialog and confirmed with Dalje, so the dialog then shows its
+// folder. One that cannot be loaded is reported by the loader and leaves the
+// dialog as it was. true when the puzzle is on screen.
+bool open_puzzle_file(const std::string& path);
 
 }  // namespace kaltis

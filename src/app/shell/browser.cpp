@@ -8,8 +8,8 @@
 
 namespace kaltis {
 
-std::string manual_address(const std::string& app_folder) {
-    std::string folder = app_folder;
+std::string manual_address(const std::string& manual_folder) {
+    std::string folder = manual_folder;
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + "uputstvo/pocetak.htm";
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The manual: HTML pages in the folder "uputstvo" beside the program, shown
-// in the user's default web browser.
+// The manual: HTML pages in the folder "uputstvo" beside the program (or, installed,
+// in the program's data folder: app_state().manual_folder), shown in the
+// user's default web browser.
 
 #include <string>
 
 namespace kaltis {
 
-// app_folder + "uputstvo/pocetak.htm"; the folder keeps the case it has on disk.
-std::string manual_address(const std::string& app_folder);
+// manual_folder + "uputstvo/pocetak.htm"; the folder keeps the case it has on disk.
+std::string manual_address(const std::string& manual_folder);
 
 // Tells the user once when the page cannot be shown: no browser, an opener
 // that gives up on it, or the page is missing so there would be nothing for

@@ -1,11 +1,49 @@
 #include <QApplication>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/files/open_dialog.h"
+#include "app/shell/command_line.h"
 #include "app/shell/program.h"
 #include "app/view/main_window.h"
 
+namespace {
+
+std::string current_folder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() > (1u << 20)) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    using kaltis::CommandLine;
+    const CommandLine line = kaltis::read_command_line(std::vector<std::string>(argv + 1, argv + argc), current_folder());
+    switch (line.action) {
+        case CommandLine::Action::help:
+        case CommandLine::Action::version:
+            std::fputs(line.output.c_str(), stdout);
+            return 0;
+        case CommandLine::Action::wrong:
+            std::fputs(line.output.c_str(), stderr);
+            return kaltis::exit_wrong_usage;
+        case CommandLine::Action::run:
+            break;
+    }
+    // The arguments were the program's: none is handed on to Qt as one of
+    // its own options.
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
     kaltis::Form_Load();
     kaltis::frm_glavni().show();
+    if (!line.puzzle.empty()) kaltis::open_puzzle_file(line.puzzle);
     return QApplication::exec();
 }

@@ -17,7 +17,9 @@
 #include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/shell/program_places.h"
 #include "platform/desktop.h"
+#include "platform/log.h"
 
 namespace kaltis {
 
@@ -56,11 +58,15 @@ void enter_startup_state(MainWindow& w) {
     reset_session();
     session().saved_size = kept;
 
-    const std::string app_folder = app_state().app_folder;
+    const AppState places = app_state();
     puzzle() = PuzzleModel{};
-    app_state() = AppState{};
-    app_state().app_folder = app_folder;
-    init_open_dialog(app_folder);
+    AppState& app = app_state();
+    app = AppState{};
+    app.app_folder = places.app_folder;
+    app.manual_folder = places.manual_folder;
+    app.start_folder = places.start_folder;
+    app.settings_folder = places.settings_folder;
+    init_open_dialog(app.start_folder);
 
     PuzzleModel& model = puzzle();
     model.selection_direction = 2;
@@ -72,6 +78,31 @@ void enter_startup_state(MainWindow& w) {
     set_display_font(font_kaltis);
 }
 
+// Where the manual is, where the open dialog starts and where the settings
+// go; installed, the samples are given to the user on the first start. What
+// could not be done is kept quiet: the dialog then starts among the
+// installed samples, and saving one says why it cannot.
+void find_places(AppState& app) {
+    app.app_folder = platform::program_folder();
+    ProgramPlaces places = find_program_places(app.app_folder, KALTIS_DATA_FROM_PROGRAM, user_data_folder());
+    if (places.installed) {
+        const SamplesGiven given = give_samples(places.samples_folder, places.user_folder);
+        for (const std::string& name : given.copied)
+            platform::log(platform::LogArea::settings, "sample " + name + " copied into " + places.user_folder);
+        for (const std::string& why : given.failed)
+            platform::log(platform::LogArea::settings, "sample not copied: " + why);
+        if (!given.user_folder_there) {
+            platform::log(platform::LogArea::settings,
+                          "no puzzle folder of the user's (" + places.user_folder + "): the dialog starts at " +
+                              places.samples_folder);
+            places.start_folder = places.samples_folder;
+        }
+    }
+    app.manual_folder = places.manual_folder;
+    app.start_folder = places.start_folder;
+    app.settings_folder = places.settings_folder;
+}
+
 }  // namespace
 
 void Form_Load() {
@@ -80,8 +111,7 @@ void Form_Load() {
     if (window == nullptr) window = new MainWindow();
     MainWindow& w = *window;
 
-    AppState& app = app_state();
-    app.app_folder = platform::program_folder();
+    find_places(app_state());
 
     // Owned by the main window, so that a click on it cannot bury them.
     frm_ucit_snimi().set_owner(w);
@@ -152,7 +182,7 @@ void run_command(int number) {
             save_progress();
             break;
         case command_help:
-            open_in_browser(manual_address(app_state().app_folder));
+            open_in_browser(manual_address(app_state().manual_folder));
             break;
         case command_options:
             if (!session().clue.media_name.empty()) close_media_view();

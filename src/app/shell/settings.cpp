@@ -23,7 +23,7 @@ void move_dialog_to(const std::string& folder) {
 }  // namespace
 
 void read_settings() {
-    const Settings s = read_settings_file(app_state().app_folder, user_settings_path());
+    const Settings s = read_settings_file(app_state().settings_folder, user_settings_path());
     move_dialog_to(s.folder);
     session().display.choices = s.choices;
 }
@@ -34,7 +34,7 @@ void write_settings() {
     s.choices = session().display.choices;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.
-    const auto written = write_settings_file(app_state().app_folder, user_settings_path(), s);
+    const auto written = write_settings_file(app_state().settings_folder, user_settings_path(), s);
     if (written)
         platform::log(platform::LogArea::settings, "settings written to " + *written);
     else

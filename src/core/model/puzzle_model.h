@@ -154,7 +154,16 @@ struct PuzzleModel {
 // Application-wide values next to the model.
 struct AppState {
     std::string app_folder;   // the program's folder, always ending in "/"
+    // Where the manual lies, where the open dialog starts and where the
+    // settings file is tried first (core/shell/program_places.h): each is
+    // app_folder unless the program is installed; settings_folder is then "".
+    std::string manual_folder;
+    std::string start_folder;
+    std::string settings_folder;
     Integer no_puzzle_yet = 1;
+
+    // The program run from `folder`, which holds everything.
+    void run_from(const std::string& folder) { app_folder = manual_folder = start_folder = settings_folder = folder; }
 };
 
 // Where continuation p lies in the assembled grid: side by side it takes
