@@ -951,27 +951,23 @@ PuzzleDesign design_of(const RawPuzzle& raw, const std::vector<RawMedia>& media,
     }
     // Header lines other than what is composed stay raw (line 1 is compared
     // with the index the tool packed again).
-    {
-        for (Integer p = 1; p <= d.count; ++p) {
-            const HeaderLines composed = composed_header(d, p, raw.block_cols, raw.block_rows);
-            const HeaderLines& actual = raw.headers[static_cast<std::size_t>(p - 1)];
-            const std::string packed =
-                static_cast<std::size_t>(p) <= media.size() ? media[static_cast<std::size_t>(p - 1)].packed_index_line : "";
-            for (int k = 1; k <= header_line_count; ++k) {
-                const std::string& want = k == 1 ? packed : composed[static_cast<std::size_t>(k - 1)];
-                if (actual[static_cast<std::size_t>(k - 1)] != want)
-                    d.header_lines[{p, k}] = actual[static_cast<std::size_t>(k - 1)];
-            }
+    for (Integer p = 1; p <= d.count; ++p) {
+        const HeaderLines composed = composed_header(d, p, raw.block_cols, raw.block_rows);
+        const HeaderLines& actual = raw.headers[static_cast<std::size_t>(p - 1)];
+        const std::string packed =
+            static_cast<std::size_t>(p) <= media.size() ? media[static_cast<std::size_t>(p - 1)].packed_index_line : "";
+        for (int k = 1; k <= header_line_count; ++k) {
+            const std::string& want = k == 1 ? packed : composed[static_cast<std::size_t>(k - 1)];
+            if (actual[static_cast<std::size_t>(k - 1)] != want)
+                d.header_lines[{p, k}] = actual[static_cast<std::size_t>(k - 1)];
         }
     }
     const ContinuationLayout layout = effective_layout(d);
     // Clue texts of the words the grid has.
     const auto indexed = [&](Integer c, Integer r, const std::string& name) {
-        const Long along = layout == ContinuationLayout::SideBySide ? c : r;
-        const Long block = layout == ContinuationLayout::SideBySide ? raw.block_cols : raw.block_rows;
-        const Long p = block > 0 ? (along + block - 1) / block : 0;
-        if (p < 1 || static_cast<std::size_t>(p) > media.size()) return false;
-        const auto& names = media[static_cast<std::size_t>(p - 1)].names;
+        const std::optional<Integer> p = continuation_at(layout, raw.block_cols, raw.block_rows, raw.count, c, r);
+        if (!p || static_cast<std::size_t>(*p) > media.size()) return false;
+        const auto& names = media[static_cast<std::size_t>(*p - 1)].names;
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     if (const auto words = source_words(d, layout)) {
