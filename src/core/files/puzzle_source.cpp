@@ -275,10 +275,10 @@ std::string composed_code(const PuzzleDesign& d, Integer c, Integer r) {
     const std::size_t i = d.at(c, r);
     if (d.letter[i] == 0) return std::string(blocked_field);
     std::string code(1, d.letter[i]);
-    if (d.entered[i] != 0) code += d.entered[i];
     code += "$0$";
     code += d.circled[i] ? '1' : '0';
     code += "$000";
+    if (d.entered[i] != 0) set_entered_letter(code, d.entered[i]);
     return code;
 }
 
