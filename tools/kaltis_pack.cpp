@@ -7,6 +7,7 @@
 //   kaltis-pack source UKRSTENICA.pzm [-o IZVOR.txt] [--bez-upisanih]
 //   kaltis-pack -o ARHIVA.pzd [--first TEKST] DATOTEKA...
 //   kaltis-pack --check UKRSTENICA.pzm [DATOTEKA...]
+//   kaltis-pack pdf UKRSTENICA.pzm [-o UKRSTENICA.pdf] [--resenje] [--cirilica]
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "core/files/puzzle_loader.h"
 #include "media_pack.h"
+#include "pack_pdf.h"
 #include "puzzle_make.h"
 
 namespace {
@@ -172,10 +174,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "-h" || args[0] == "--help") {
         std::fputs(usage, args.empty() ? stderr : stdout);
+        std::fputs(kaltis::pack::pdf_usage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "make") return make(args);
     if (args[0] == "source") return source(args);
+    if (args[0] == "pdf") return kaltis::pack::pdf_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "--check") {
         if (args.size() < 2) {
             std::fputs(usage, stderr);

@@ -12,6 +12,7 @@
 #include "core/files/ascii_text.h"
 #include "core/files/puzzle_loader.h"
 #include "core/model/field_rules.h"
+#include "platform/font_map.h"
 
 namespace kaltis::pack {
 
@@ -109,10 +110,6 @@ PuzzleInFolder puzzle_in_folder(const std::string& puzzle_file) {
     return PuzzleInFolder{folder, name, std::move(listing), !error};
 }
 
-namespace {
-
-// The puzzle with its continuations, read as the program reads it from its
-// folder; nothing (and the reason in the report) when it cannot be read.
 std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
     const PuzzleInFolder place = puzzle_in_folder(puzzle_file);
     if (!place.listed) {
@@ -121,11 +118,13 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
     }
     LoadResult loaded = read_puzzle(place.folder, place.name, place.listing);
     if (!loaded.ok()) {
-        report.errors.push_back(puzzle_file + ": " + load_message(loaded.error()));
+        report.errors.push_back(puzzle_file + ": " + platform::shown_utf8(load_message(loaded.error()), "Kaltis", 0));
         return std::nullopt;
     }
     return loaded;
 }
+
+namespace {
 
 // The given item files by their file names (media name -> path).
 std::map<std::string, std::string> given_items(const std::vector<std::string>& item_files, CheckReport& report) {

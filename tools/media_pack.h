@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/puzzle_loader.h"
+
 namespace kaltis::pack {
 
 struct PackItem {
@@ -54,6 +56,10 @@ struct CheckReport {
 
     bool ok() const { return errors.empty(); }
 };
+
+// The puzzle with its continuations, read as the program reads it from its
+// folder; nothing (and the reason in report.errors) when it cannot be read.
+std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report);
 
 // Loads the puzzle (with its continuations) and checks that every media name
 // of its clues is in the index of the continuation holding the word's first

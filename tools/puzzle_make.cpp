@@ -16,6 +16,7 @@
 #include "core/files/ascii_text.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/puzzle_loader.h"
+#include "platform/font_map.h"
 
 namespace kaltis::pack {
 
@@ -71,8 +72,9 @@ std::string problem_text(const Error<SourceFault>& fault) {
     return "gre\u0161ka.";
 }
 
-// The program's own messages are YU-ASCII; the terminal gets them in UTF-8.
-std::string utf8_message(const std::string& yu) { return source_spelling(yu); }
+// The program's own messages are YU-ASCII; the terminal gets them in UTF-8,
+// as the Latin display font shows them.
+std::string utf8_message(const std::string& yu) { return platform::shown_utf8(yu, "Kaltis", 0); }
 
 std::string stem_of(const std::string& path) {
     std::string name = fs::path(path).filename().string();

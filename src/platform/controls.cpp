@@ -55,6 +55,19 @@ void Window::set_escape(std::function<void()> action) {
     connect(escape, &QShortcut::activated, this, [action = std::move(action)] { action(); });
 }
 
+void Window::set_control_key(char letter, std::function<void()> action) {
+    if (letter < 'A' || letter > 'Z') return;
+    const QKeySequence sequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')));
+    // Two shortcuts on one key would both go quiet as ambiguous.
+    for (QShortcut* earlier : findChildren<QShortcut*>())
+        if (earlier->key() == sequence) delete earlier;
+    auto* key = new QShortcut(sequence, this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this, action = std::move(action)] {
+        if (isEnabled()) action();
+    });
+}
+
 void Window::closeEvent(QCloseEvent* event) {
     // A modal window keeps every window waiting but itself and its own.
     const QWidget* modal = QApplication::activeModalWidget();

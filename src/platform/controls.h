@@ -44,6 +44,9 @@ public:
     void set_owner(QWidget& owner);
     // Runs on Escape anywhere in the window.
     void set_escape(std::function<void()> action);
+    // Runs on Ctrl and the letter (A to Z) anywhere in the window, while it
+    // takes input; in place of what an earlier call gave the same letter.
+    void set_control_key(char letter, std::function<void()> action);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -19,6 +19,9 @@ char32_t shown_char(unsigned char code, std::string_view font_name, int charset)
 // A whole text, byte by byte.
 std::u32string shown_text(std::string_view bytes, std::string_view font_name, int charset);
 
+// The same as UTF-8, for a terminal: the authoring tool's messages.
+std::string shown_utf8(std::string_view bytes, std::string_view font_name, int charset);
+
 // Windows code pages, 0x80..0xFF; bytes below 0x80 are ASCII.
 char32_t windows_1250_char(unsigned char code);
 char32_t windows_1251_char(unsigned char code);

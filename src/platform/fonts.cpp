@@ -23,6 +23,11 @@ QFont make_font(const FontSpec& look) {
     return font;
 }
 
+FontSpec grid_text_font(GridText kind, const std::string& display_font, int charset) {
+    if (kind == GridText::Letter) return FontSpec{display_font, letter_points(display_font), true, false, charset};
+    return FontSpec{display_font, number_points, false, false, charset};
+}
+
 QString to_qstring(std::string_view bytes, const FontSpec& look) {
     const std::u32string text = shown_text(bytes, look.name, look.charset);
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));

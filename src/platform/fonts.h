@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/view/grid_drawing.h"
+
 namespace kaltis::platform {
 
 struct FontSpec {
@@ -26,6 +28,8 @@ inline constexpr const char* drawing_family = "Liberation Sans";
 int point_to_pixels(double points);
 
 QFont make_font(const FontSpec& look);
+// The font of a field's letter or word number in the display font.
+FontSpec grid_text_font(GridText kind, const std::string& display_font, int charset);
 QString to_qstring(std::string_view bytes, const FontSpec& look);
 // Width in pixels of a text of bytes drawn in the font.
 int text_width(std::string_view bytes, const FontSpec& look);

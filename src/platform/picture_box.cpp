@@ -7,9 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <numbers>
 #include <string>
 #include <vector>
+
+#include "platform/painting.h"
 
 namespace kaltis::platform {
 
@@ -26,12 +27,7 @@ bool same_font(const FontSpec& a, const FontSpec& b) {
 void draw_qt_arc(QPainter& p, int cx, int cy, int radius, double a1, double a2, Rgb c) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(to_qcolor(c), 0));
-    // Qt's angles are in 1/16 degree, counter-clockwise on the screen.
-    double span = a2 - a1;
-    if (span < 0) span += 2 * std::numbers::pi;
-    const int start = static_cast<int>(std::lround(a1 * 180.0 / std::numbers::pi * 16));
-    const int length = static_cast<int>(std::lround(span * 180.0 / std::numbers::pi * 16));
-    p.drawArc(QRect(cx - radius, cy - radius, 2 * radius, 2 * radius), start, length);
+    draw_arc(p, cx, cy, radius, a1, a2);
 }
 }  // namespace
 

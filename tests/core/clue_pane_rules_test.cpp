@@ -165,6 +165,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClueLayout, ::testing::ValuesIn(layout_cases),
                              return std::to_string(info.index) + "_" + name;
                          });
 
+// The whole list of a direction, as printed: every entry of the pane's
+// scan from the first field, in the pane's own texts.
+TEST(AllClueEntries, EveryClueOfADirectionInThePanesOrderAndTexts) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        ContinuationLayout layout;
+        Direction direction;
+        std::vector<std::pair<Long, std::string>> expected;  // number, text
+    };
+    const std::map<Long, std::string> across = {{1, "/ slika.bmp /pas"}, {3, "qwx; lj"}};
+    const std::vector<Case> cases = {
+        {"across, row by row, media names apart", {"AB#", "#AA"}, ContinuationLayout::None, Direction::Across,
+         {{1, "1: PAS"}, {2, "2: V2"}, {3, "3: LjNjD`, LJ"}, {4, "4: V4"}}},
+        {"down only", {"AB#", "#AA"}, ContinuationLayout::None, Direction::Down, {{2, "2: U2"}}},
+        {"side by side: column by column", {"AA", "AA"}, ContinuationLayout::SideBySide, Direction::Across,
+         {{1, "1: PAS"}, {2, "2: V2"}, {3, "3: LjNjD`, LJ"}, {4, "4: V4"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleModel m = model_of(c.rows, c.layout, across);
+        // The loader has turned the file's ";" into ",".
+        for (Integer r = 1; r <= m.grid_rows(); ++r)
+            for (Integer col = 1; col <= m.grid_cols(); ++col)
+                for (char& ch : m.grid.clue_record(col, r)) ch = ch == ';' ? ',' : ch;
+        std::vector<std::pair<Long, std::string>> got;
+        for (const ClueEntry& e : all_clue_entries(m, c.direction, latin)) got.emplace_back(e.number, e.text);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(AllClueEntries, TheSameTextsAPaneShowsFromTheFirstField) {
+    const PuzzleModel m = model_of({"AAAA", "ABDA"}, ContinuationLayout::None, {{2, "/a.wav/zvuk ; i slovo"}});
+    for (Direction d : {Direction::Across, Direction::Down}) {
+        const PaneLayout pane = lay_out_clue_pane(m, 1, 1, d, latin, seven_per_byte, line_width);
+        const std::vector<ClueEntry> all = all_clue_entries(m, d, latin);
+        ASSERT_EQ(all.size(), pane.entries.size());
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            EXPECT_EQ(all[k].text, pane.entries[k].entry.text);
+            EXPECT_EQ(all[k].media, pane.entries[k].entry.media);
+        }
+    }
+}
+
 TEST(ClueLines, BreakAtTheLastBlankThatFitsAndOverlongWordsAfterTheirFirstCharacter) {
     const std::string many_words = [] {
         std::string text = "1:";

@@ -71,4 +71,6 @@ std::string not_saved_message(const std::vector<SaveFailure>& failed) {
     return text;
 }
 
+std::string not_printed_message() { return "Ukr{tenica nije od{tampana: {tampa~ nije primio strane."; }
+
 }  // namespace kaltis

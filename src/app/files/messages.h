@@ -21,4 +21,7 @@ std::string save_reason(const SaveFailure& failure);
 // why, one file per line.
 std::string not_saved_message(const std::vector<SaveFailure>& failed);
 
+// The printer did not take the pages.
+std::string not_printed_message();
+
 }  // namespace kaltis

@@ -4,6 +4,7 @@
 #include "app/clues/clue_selection.h"
 #include "app/clues/media_view.h"
 #include "app/files/open_dialog.h"
+#include "app/files/print_command.h"
 #include "app/files/save_command.h"
 #include "app/shell/browser.h"
 #include "app/shell/settings.h"
@@ -46,6 +47,7 @@ void focus_first_entry_box() {
 void connect_commands(MainWindow& w) {
     for (int i = 0; i < MainWindow::command_count; ++i) w.cmd_glavni[i]->on_click = [i] { cmd_glavni_Click(i); };
     w.on_close = [] { Form_Unload(); };
+    w.set_control_key('P', [] { print_puzzle(); });
 }
 
 // What start-up sets and a return to it sets again: no puzzle, the lists at

@@ -9,12 +9,11 @@
 #include <string>
 
 #include "core/model/puzzle_model.h"
+#include "core/view/grid_drawing.h"
 #include "platform/picture_box.h"
 #include "core/solving/letters.h"
 
 namespace kaltis {
-
-inline constexpr int field_pitch = 28;     // pixels, grid line included
 
 // What the letters and word numbers are drawn with.
 struct GridLook {

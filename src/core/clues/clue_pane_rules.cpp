@@ -26,10 +26,9 @@ bool starts_in(std::string_view record, Direction d) {
     return d == Direction::Across ? across_start(record) : down_start(record);
 }
 
-// The entry of the word of direction d at (c, r) and its lines.
-LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
-                           const LetterChoices& choices, const TextWidth& width, int line_width,
-                           Integer lines_left) {
+// The entry of the word of direction d at (c, r), its lines not yet counted.
+ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
+                     const LetterChoices& choices) {
     std::string clue = clue_text(record, direction_number(d));
     std::string media;
     // A "/" without a closing "/" names nothing: the clue is shown whole.
@@ -37,16 +36,38 @@ LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::
         media = std::move(ref->name);
         clue = std::move(ref->text);
     }
-    LaidOutEntry out;
-    ClueEntry& e = out.entry;
+    ClueEntry e;
     e.number = model.word_number(c, r);
     e.text = display_text(std::to_string(e.number) + ": " + clue, choices);
     e.column = c;
     e.row = r;
     e.media = std::string(trim_spaces(media));
-    out.lines = clue_lines(e.text, width, line_width, lines_left);
-    e.lines = static_cast<Integer>(out.lines.size());
+    return e;
+}
+
+// The entry of the word of direction d at (c, r) and its lines.
+LaidOutEntry lay_out_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
+                           const LetterChoices& choices, const TextWidth& width, int line_width,
+                           Integer lines_left) {
+    LaidOutEntry out;
+    out.entry = make_entry(model, c, r, record, d, choices);
+    out.lines = clue_lines(out.entry.text, width, line_width, lines_left);
+    out.entry.lines = static_cast<Integer>(out.lines.size());
     return out;
+}
+
+// The field after (c, r) in the panes' scan order: down the columns when the
+// continuations stand side by side, else along the rows.
+void step_scan(const PuzzleModel& model, int& c, int& r) {
+    if (model.continuation_layout == ContinuationLayout::SideBySide) {
+        if (++r > model.grid_rows()) {
+            r = 1;
+            ++c;
+        }
+    } else if (++c > model.grid_cols()) {
+        c = 1;
+        ++r;
+    }
 }
 
 }  // namespace
@@ -94,7 +115,6 @@ PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Intege
                              const LetterChoices& choices, const TextWidth& width, int line_width) {
     PaneLayout layout;
     if (start_col < 1 || start_row < 1) return layout;
-    const bool by_columns = model.continuation_layout == ContinuationLayout::SideBySide;
     const int cols = model.grid_cols();
     const int rows = model.grid_rows();
     int used_lines = 0;
@@ -113,17 +133,19 @@ PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Intege
             used_lines += e.entry.lines;
             layout.entries.push_back(std::move(e));
         }
-        if (by_columns) {
-            if (++r > rows) {
-                r = 1;
-                ++c;
-            }
-        } else if (++c > cols) {
-            c = 1;
-            ++r;
-        }
+        step_scan(model, c, r);
     }
     return layout;
+}
+
+std::vector<ClueEntry> all_clue_entries(const PuzzleModel& model, Direction d, const LetterChoices& choices) {
+    std::vector<ClueEntry> entries;
+    for (int c = 1, r = 1; c <= model.grid_cols() && r <= model.grid_rows(); step_scan(model, c, r)) {
+        const std::string& record = model.grid.clue_record(static_cast<Integer>(c), static_cast<Integer>(r));
+        if (starts_in(record, d))
+            entries.push_back(make_entry(model, static_cast<Integer>(c), static_cast<Integer>(r), record, d, choices));
+    }
+    return entries;
 }
 
 PaneHit pane_hit(const PaneState& pane, int y) {

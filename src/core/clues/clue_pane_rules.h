@@ -54,6 +54,11 @@ struct PaneLayout {
 PaneLayout lay_out_clue_pane(const PuzzleModel& model, Integer start_col, Integer start_row, Direction d,
                              const LetterChoices& choices, const TextWidth& width, int line_width);
 
+// Every entry of direction d in the panes' scan order from the first field,
+// each as a pane would show it (text, number, field, media; lines 0): the
+// whole list, as a printed page gives it.
+std::vector<ClueEntry> all_clue_entries(const PuzzleModel& model, Direction d, const LetterChoices& choices);
+
 // The end of the first line of `text`: words are given up from the end, each
 // with the blank before it, until the line is at most line_width wide; a line
 // without such a blank keeps only its first character.

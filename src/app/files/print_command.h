@@ -1,0 +1,11 @@
+#pragma once
+// Ctrl+P: the open puzzle on paper through the system print dialog, drawn as
+// the authoring tool's pdf command draws it (the whole grid, its entered
+// letters, both clue lists) in the script the player shows.
+
+namespace kaltis {
+
+// Does nothing before the first puzzle is loaded.
+void print_puzzle();
+
+}  // namespace kaltis

@@ -1,0 +1,47 @@
+#pragma once
+// The puzzle on paper: the whole grid, cut into page-sized pieces, and the
+// across and down clue lists, painted page by page onto a PDF file or a
+// printer. The layout is the core's (print_layout); the grid follows the
+// screen's drawing rules (grid_drawing), scaled to the printed field. QtGui
+// only, so the authoring tool can print without the window toolkit.
+
+#include <QPagedPaintDevice>
+#include <string>
+
+#include "core/model/puzzle_model.h"
+#include "core/solving/letters.h"
+#include "core/view/grid_drawing.h"
+#include "core/view/print_layout.h"
+
+namespace kaltis::platform {
+
+struct PrintChoices {
+    Script script = Script::Latin;  // letters and clues in this script
+    ShownLetter letters = ShownLetter::Entered;
+    std::string title;  // YU-ASCII bytes; nothing printed when empty
+};
+
+// How the letters are converted on paper: the chosen script through the
+// YU-ASCII display fonts, whatever code layout the player uses.
+LetterChoices paper_letters(Script script);
+
+// The puzzle's title: the value of header line 2 of the file it was opened
+// from, "" when that cannot be read.
+std::string puzzle_title(const PuzzleModel& model);
+
+// The layout's input: the grid's size, the title and every clue of both
+// directions as the clue panes show it.
+PrintInput print_input(const PuzzleModel& model, const PrintChoices& choices);
+
+// The page geometry for the device's paper (A4 for the PDF writer).
+PrintGeometry page_geometry(const QPagedPaintDevice& device);
+
+// Lays the puzzle out for the device's paper and paints every page. The
+// number of pages painted; 0 when the device cannot be painted on.
+int print_puzzle(QPagedPaintDevice& device, const PuzzleModel& model, const PrintChoices& choices);
+
+// A4 pages into a PDF file at `path`. The number of pages; 0 when the file
+// cannot be written.
+int write_puzzle_pdf(const std::string& path, const PuzzleModel& model, const PrintChoices& choices);
+
+}  // namespace kaltis::platform

@@ -1,0 +1,103 @@
+// The grid's drawing rules through a canvas that writes down what it is
+// asked to draw. (The pixels of the screen's grid are checked in the window
+// tests, the printed grid's in the print tests.)
+#include "core/view/grid_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/model/puzzle_model.h"
+
+namespace kaltis {
+namespace {
+
+class RecordingCanvas final : public GridCanvas {
+public:
+    std::vector<std::string> calls;
+
+    void fill(int x1, int y1, int x2, int y2, GridColour colour) override {
+        calls.push_back("fill " + std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
+                        std::to_string(y2) + " " + name(colour));
+    }
+    void arc(int cx, int cy, int radius, double, double, GridColour colour) override {
+        calls.push_back("arc " + std::to_string(cx) + "," + std::to_string(cy) + " r" + std::to_string(radius) + " " +
+                        name(colour));
+    }
+    // Letters 10 pixels a byte, numbers 5.
+    int text_width(std::string_view bytes, GridText kind) override {
+        return static_cast<int>(bytes.size()) * (kind == GridText::Letter ? 10 : 5);
+    }
+    void text(int x, int y, std::string_view bytes, GridText kind, GridColour colour) override {
+        calls.push_back(std::string(kind == GridText::Letter ? "letter " : "number ") + std::string(bytes) + " at " +
+                        std::to_string(x) + "," + std::to_string(y) + " " + name(colour));
+    }
+
+private:
+    static std::string name(GridColour c) {
+        switch (c) {
+            case GridColour::Foreground: return "fg";
+            case GridColour::Grey: return "grey";
+            case GridColour::Black: return "black";
+            case GridColour::White: return "white";
+        }
+        return "?";
+    }
+};
+
+const LetterChoices latin{Script::Latin, KeyboardCode::YuAscii};
+
+TEST(GridDrawing, EachFieldKindInItsOrderForTheEnteredLetterOrTheSolution) {
+    struct Case {
+        const char* what;
+        std::string code;
+        Long number;
+        ShownLetter shown;
+        std::vector<std::string> calls;  // for the field at (28, 56)
+    };
+    const std::vector<Case> cases = {
+        {"missing field", "$2$", 0, ShownLetter::Solution, {"fill 32,60 50,78 black"}},
+        {"blocked field with a number", "$1$", 7, ShownLetter::Entered,
+         {"fill 29,56 54,82 grey", "number 7 at 29,56 fg"}},
+        {"other non-letter field: blank", "$x$0$0$011", 3, ShownLetter::Solution, {"number 3 at 29,56 fg"}},
+        {"letter field, nothing entered", "A$0$0$000", 0, ShownLetter::Entered, {}},
+        {"its solution", "A$0$0$000", 0, ShownLetter::Solution, {"letter A at 37,64 fg"}},
+        {"entered B over solution A", "AB$0$0$000", 0, ShownLetter::Entered, {"letter B at 37,64 fg"}},
+        {"the solution of the same", "AB$0$0$000", 0, ShownLetter::Solution, {"letter A at 37,64 fg"}},
+        {"Lj as two letters, centred as one", "Q$0$0$000", 0, ShownLetter::Solution, {"letter Lj at 32,64 fg"}},
+        {"arc, then both dashed borders on the right and bottom lines, then letter and number", "AC$0$1$011", 12,
+         ShownLetter::Entered,
+         {"arc 41,74 r10 fg", "fill 55,60 55,63 white", "fill 55,68 55,71 white", "fill 55,76 55,79 white",
+          "fill 32,83 35,83 white", "fill 40,83 43,83 white", "fill 48,83 51,83 white", "letter C at 37,64 fg",
+          "number 12 at 29,56 fg"}},
+        {"digits 2 to 9 put the dashes on the left and top lines", "A$0$0$092", 0, ShownLetter::Entered,
+         {"fill 27,60 27,63 white", "fill 27,68 27,71 white", "fill 27,76 27,79 white", "fill 32,55 35,55 white",
+          "fill 40,55 43,55 white", "fill 48,55 51,55 white"}},
+        {"a separator is no entered letter", "A$$0$000", 0, ShownLetter::Entered, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingCanvas canvas;
+        draw_field(canvas, c.code, c.number, 28, 56, latin, c.shown);
+        EXPECT_EQ(canvas.calls, c.calls);
+    }
+}
+
+TEST(GridDrawing, FieldsOffTheGridAreGreyAndTheLinesSpanTheFieldsDrawn) {
+    PuzzleModel m;
+    m.grid = Grid(1, 1);
+    m.numbering = Numbering(1, 1);
+    m.grid.field_code(1, 1) = "$1$";
+    RecordingCanvas canvas;
+    draw_fields(canvas, m, 1, 1, 2, 1, latin);
+    EXPECT_EQ(canvas.calls, (std::vector<std::string>{"fill 1,0 26,26 grey", "fill 29,0 54,26 grey"}));
+
+    RecordingCanvas lines;
+    draw_grid_lines(lines, 2, 1);
+    EXPECT_EQ(lines.calls,
+              (std::vector<std::string>{"fill 27,0 27,27 fg", "fill 55,0 55,27 fg", "fill 0,27 55,27 fg"}));
+}
+
+}  // namespace
+}  // namespace kaltis
