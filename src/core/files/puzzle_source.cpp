@@ -5,6 +5,7 @@
 
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
+#include "core/files/utf8_text.h"
 #include "core/model/field_rules.h"
 #include "core/model/word_numbering.h"
 #include "core/solving/letters.h"
@@ -51,18 +52,6 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-void put_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The Serbian Cyrillic capitals in the order of `alphabet`.
 constexpr char32_t cyrillic_capitals[30] = {0x410, 0x411, 0x412, 0x413, 0x414, 0x402, 0x415, 0x416, 0x417, 0x418,
@@ -118,7 +107,7 @@ std::optional<std::pair<char, bool>> letter_of(char32_t cp) {
 
 std::string utf8_of(char32_t cp) {
     std::string s;
-    put_utf8(s, cp);
+    append_utf8(s, cp);
     return s;
 }
 
