@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <algorithm>
 
 namespace kaltis::platform {
 
@@ -138,6 +139,12 @@ void ScrollBar::reset_range(int minimum, int maximum) {
     setValue(minimum);
 }
 
+void ScrollBar::scroll_by_wheel(int notches) {
+    const int per_notch = std::min(singleStep() * QApplication::wheelScrollLines(), pageStep());
+    const long long moved = static_cast<long long>(value()) - static_cast<long long>(notches) * per_notch;
+    setValue(static_cast<int>(std::clamp<long long>(moved, minimum(), maximum())));
+}
+
 int key_code(int qt_key) {
     switch (qt_key) {
         case Qt::Key_Backspace: return 8;
@@ -210,11 +217,10 @@ void EntryBox::keyPressEvent(QKeyEvent* event) {
     if (on_key_down) on_key_down(key_code(event->key()), shift_state(event->modifiers()));
     // Ctrl+letter is a command such as paste or undo, never a typed letter.
     if (ctrl && !alt) return;
-    const QString text = event->text();
-    if (on_key_press && text.size() == 1) {
-        const unsigned char code = typed_code(text.at(0), font_.charset);
-        if (code != 0) on_key_press(code);
-    }
+    // One character, also one outside the 16-bit range; a text of several
+    // (a compose sequence gone wrong) is no letter.
+    const QList<uint> typed = event->text().toUcs4();
+    if (on_key_press && typed.size() == 1 && typed.front() != 0) on_key_press(static_cast<char32_t>(typed.front()));
 }
 
 void EntryBox::mousePressEvent(QMouseEvent* event) {

@@ -98,6 +98,11 @@ public:
     // the caller sets the value it wants next, which runs the event when it
     // differs.
     void reset_range(int minimum, int maximum);
+    // The mouse wheel over the control the bar scrolls: each notch moves the
+    // value as a notch over the bar itself does (the desktop's wheel lines of
+    // single steps, at most a page), up or left for positive notches, and
+    // the change event runs.
+    void scroll_by_wheel(int notches);
     std::function<void()> on_change;
 };
 
@@ -124,8 +129,9 @@ public:
 
     // key_code() of the key and shift_state() of its modifiers.
     std::function<void(int key_code, int shift)> on_key_down;
-    // The typed character as a byte of the box's code page.
-    std::function<void(unsigned char code)> on_key_press;
+    // The typed character as Unicode, as the desktop's keyboard layout gave
+    // it; the program reads it by its own code layout.
+    std::function<void(char32_t typed)> on_key_press;
     std::function<void()> on_mouse_down;
 
 protected:

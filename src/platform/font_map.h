@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/solving/code_pages.h"
+
 namespace kaltis::platform {
 
 // One byte as the Unicode character it shows in the named font and character
@@ -22,12 +24,10 @@ std::u32string shown_text(std::string_view bytes, std::string_view font_name, in
 // The same as UTF-8, for a terminal: the authoring tool's messages.
 std::string shown_utf8(std::string_view bytes, std::string_view font_name, int charset);
 
-// Windows code pages, 0x80..0xFF; bytes below 0x80 are ASCII.
-char32_t windows_1250_char(unsigned char code);
-char32_t windows_1251_char(unsigned char code);
-// The inverse, for typed characters: the code page byte of a Unicode
-// character, or 0 when the code page has none.
-unsigned char windows_1250_code(char32_t ch);
-unsigned char windows_1251_code(char32_t ch);
+// The Windows code pages are the core's (typed keys are read through them).
+using kaltis::windows_1250_char;
+using kaltis::windows_1250_code;
+using kaltis::windows_1251_char;
+using kaltis::windows_1251_code;
 
 }  // namespace kaltis::platform

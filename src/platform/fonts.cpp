@@ -37,12 +37,4 @@ int text_width(std::string_view bytes, const FontSpec& look) {
     return QFontMetrics(make_font(look)).horizontalAdvance(to_qstring(bytes, look));
 }
 
-unsigned char typed_code(QChar ch, int charset) {
-    const char32_t u = ch.unicode();
-    if (u < 0x80) return static_cast<unsigned char>(u);
-    if (charset == 204) return windows_1251_code(u);
-    if (charset == 238) return windows_1250_code(u);
-    return u < 0x100 ? static_cast<unsigned char>(u) : 0;
-}
-
 }  // namespace kaltis::platform

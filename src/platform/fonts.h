@@ -34,8 +34,4 @@ QString to_qstring(std::string_view bytes, const FontSpec& look);
 // Width in pixels of a text of bytes drawn in the font.
 int text_width(std::string_view bytes, const FontSpec& look);
 
-// The byte a typed Unicode character has in the code page of the character set
-// (Windows-1251 for 204, Windows-1250 for 238, Latin-1 otherwise); 0 when none.
-unsigned char typed_code(QChar ch, int charset);
-
 }  // namespace kaltis::platform

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
+
+#include "platform/accessibility.h"
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -120,6 +122,12 @@ void MediaPlayer::playback_ended() {
             if (session == session_ && on_notify) on_notify();
         },
         Qt::QueuedConnection);
+}
+
+void MediaButtonBar::set_button_names(std::string_view play, std::string_view pause, std::string_view stop) {
+    set_access_name(*play_, play);
+    set_access_name(*pause_, pause);
+    set_access_name(*stop_, stop);
 }
 
 MediaButtonBar::MediaButtonBar(QWidget* parent, MediaPlayer& player) : QWidget(parent), player_(player) {

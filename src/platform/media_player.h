@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -84,6 +85,8 @@ public:
     QToolButton* play_button() const { return play_; }
     QToolButton* pause_button() const { return pause_; }
     QToolButton* stop_button() const { return stop_; }
+    // The buttons' names for a screen reader (UTF-8); they show only icons.
+    void set_button_names(std::string_view play, std::string_view pause, std::string_view stop);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,9 +25,17 @@ bool same_font(const FontSpec& a, const FontSpec& b) {
            a.charset == b.charset;
 }
 
+// A one-pixel pen: at a device ratio of 1 the cosmetic pen, whose pixels the
+// drawing was made for; above it one logical pixel, as wide as a level line.
+QPen thin_pen(const QPainter& p, Rgb c) {
+    const QPaintDevice* d = p.device();
+    const bool device_pixels = d == nullptr || d->devicePixelRatioF() == 1.0;
+    return QPen(to_qcolor(c), device_pixels ? 0 : 1);
+}
+
 void draw_qt_arc(QPainter& p, int cx, int cy, int radius, double a1, double a2, Rgb c) {
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(to_qcolor(c), 0));
+    p.setPen(thin_pen(p, c));
     draw_arc(p, cx, cy, radius, a1, a2);
 }
 }  // namespace
@@ -91,8 +100,21 @@ struct PictureBox::Batch {
     std::vector<ArcStamp> arcs;
 };
 
+namespace {
+// The image of a picture of the given logical size on the screen the widget
+// is shown on: a fractional ratio rounds the device size up.
+QImage surface_image(const QWidget& w, int width, int height) {
+    const qreal ratio = std::max<qreal>(1.0, w.devicePixelRatioF());
+    QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent, int width, int height, Rgb background)
-    : QWidget(parent), image_(width, height, QImage::Format_RGB32), background_(background) {
+    : QWidget(parent), width_(width), height_(height), background_(background) {
+    image_ = surface_image(*this, width, height);
     setFixedSize(width, height);
     clear();
 }
@@ -109,7 +131,7 @@ void PictureBox::painted() {
 }
 
 void PictureBox::clear() {
-    if (batch_) batch_->painter.fillRect(image_.rect(), to_qcolor(background_));
+    if (batch_) batch_->painter.fillRect(QRectF(QPointF(0, 0), QSizeF(image_.size()) / device_ratio()), to_qcolor(background_));
     else image_.fill(to_qcolor(background_));
     painted();
 }
@@ -140,7 +162,7 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
     if (x1 == x2 || y1 == y2) {
         p.fillRect(inclusive(x1, y1, x2, y2), to_qcolor(c));
     } else {
-        p.setPen(QPen(to_qcolor(c), 0));
+        p.setPen(thin_pen(p, c));
         p.drawLine(x1, y1, x2, y2);
     }
     painted();
@@ -148,11 +170,12 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
 
 void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
     constexpr int largest_stamped_radius = 64;
-    if (batch_ && radius >= 0 && radius <= largest_stamped_radius) {
+    // Stamps are made of device pixels at a ratio of 1.
+    if (batch_ && radius >= 0 && radius <= largest_stamped_radius && device_ratio() == 1.0) {
         const Batch::ArcStamp& stamp = batch_->arc(radius, a1, a2, c);
         // Near an edge Qt clips the curve itself, which may move its pixels.
         const int keep = stamp.reach + 2;
-        if (cx - keep >= 0 && cy - keep >= 0 && cx + keep < image_.width() && cy + keep < image_.height()) {
+        if (cx - keep >= 0 && cy - keep >= 0 && cx + keep < width_ && cy + keep < height_) {
             batch_->painter.drawImage(cx - stamp.margin, cy - stamp.margin, stamp.pixels);
             return;
         }
@@ -213,7 +236,9 @@ void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseB
 }
 
 Rgb PictureBox::pixel(int x, int y) const {
-    const QRgb v = image_.pixel(x, y);
+    const qreal ratio = device_ratio();
+    const QRgb v = ratio == 1.0 ? image_.pixel(x, y)
+                                : image_.pixel(static_cast<int>(std::floor(x * ratio)), static_cast<int>(std::floor(y * ratio)));
     return Rgb{static_cast<std::uint8_t>(qRed(v)), static_cast<std::uint8_t>(qGreen(v)),
                static_cast<std::uint8_t>(qBlue(v))};
 }
@@ -225,6 +250,22 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     report_mouse_down(*event, on_mouse_down);
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    if (!on_wheel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    QPoint delta = event->angleDelta();
+    if (event->inverted()) delta = -delta;
+    wheel_rest_ += delta;
+    const int vertical = wheel_rest_.y() / notch;
+    const int horizontal = wheel_rest_.x() / notch;
+    wheel_rest_ -= QPoint(horizontal * notch, vertical * notch);
+    if (vertical != 0 || horizontal != 0) on_wheel(vertical, horizontal, shift_state(event->modifiers()));
 }
 
 }  // namespace kaltis::platform

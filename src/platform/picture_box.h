@@ -2,7 +2,10 @@
 // A picture control: a drawing surface in pixels that the widget merely shows.
 //
 // Everything is drawn into an image, so exclusive-or marks are exact and a
-// test can read the pixels back without a screen.
+// test can read the pixels back without a screen. Positions and sizes are
+// logical pixels; the image has the screen's device pixel ratio, so that on a
+// HiDPI screen lines and letters are drawn at the device's resolution. At a
+// ratio of 1 a logical pixel is an image pixel.
 
 #include <QImage>
 #include <QMouseEvent>
@@ -14,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/controls.h"
 #include "platform/fonts.h"
 
 namespace kaltis::platform {
@@ -40,8 +44,11 @@ public:
     PictureBox(QWidget* parent, int width, int height, Rgb background = white);
     ~PictureBox() override;
 
-    int surface_width() const { return image_.width(); }
-    int surface_height() const { return image_.height(); }
+    // In logical pixels.
+    int surface_width() const { return width_; }
+    int surface_height() const { return height_; }
+    // Device pixels per logical pixel of the image.
+    qreal device_ratio() const { return image_.devicePixelRatio(); }
     Rgb background() const { return background_; }
     void set_background(Rgb c) { background_ = c; }
 
@@ -59,7 +66,9 @@ public:
     // the widths of texts already measured are reused.
     int text_width(std::string_view bytes, const FontSpec& font) const;
 
+    // The colour at the top-left device pixel of logical pixel (x, y).
     Rgb pixel(int x, int y) const;
+    // At the device resolution (device_ratio() image pixels per logical one).
     const QImage& image() const { return image_; }
 
     // The font texts are drawn in when the caller names none: the control's
@@ -68,10 +77,15 @@ public:
 
     // Runs on a mouse-down inside the picture: button and pixel position.
     std::function<void(MouseButton, int x, int y)> on_mouse_down;
+    // Runs on the mouse wheel over the picture, once whole notches have come
+    // together: notches turned away from the user (up; left for a sideways
+    // wheel) count positive, and `shift` is shift_state() of the modifiers.
+    std::function<void(int vertical, int horizontal, int shift)> on_wheel;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class PaintBatch;
@@ -79,9 +93,13 @@ private:
     QPainter& painter(std::optional<QPainter>& local);
     void painted();
 
+    int width_;
+    int height_;
     QImage image_;
     Rgb background_;
     std::unique_ptr<Batch> batch_;
+    // Wheel turns below a notch (fine wheels, touchpads) wait for the rest.
+    QPoint wheel_rest_;
 };
 
 // While one is open on a picture, that picture's drawing functions share one

@@ -201,6 +201,78 @@ TEST(KeyToLetter, EveryAcceptedKeyShowsTheDisplayFormOfItsStoredLetter) {
     }
 }
 
+// The desktop's Serbian layouts type Unicode letters; in YU ASCII they stand
+// for their stored letters, while every ASCII key keeps its meaning.
+TEST(TypedToLetter, TheDesktopsSerbianLayoutsTypeTheirLettersInYuAscii) {
+    struct LayoutCase {
+        char32_t typed;
+        std::optional<char> stored;
+    };
+    const std::vector<LayoutCase> cases = {
+        {U'š', '['}, {U'Š', '['}, {U'đ', '\\'}, {U'Đ', '\\'}, {U'č', '^'}, {U'Č', '^'},
+        {U'ć', ']'}, {U'Ć', ']'}, {U'ž', '@'}, {U'Ž', '@'},
+        {U'а', 'A'}, {U'А', 'A'}, {U'б', 'B'}, {U'в', 'V'}, {U'г', 'G'}, {U'д', 'D'},
+        {U'ђ', '\\'}, {U'Ђ', '\\'}, {U'е', 'E'}, {U'ж', '@'}, {U'Ж', '@'}, {U'з', 'Z'},
+        {U'и', 'I'}, {U'ј', 'J'}, {U'Ј', 'J'}, {U'к', 'K'}, {U'л', 'L'}, {U'љ', 'Q'},
+        {U'Љ', 'Q'}, {U'м', 'M'}, {U'н', 'N'}, {U'њ', 'W'}, {U'Њ', 'W'}, {U'о', 'O'},
+        {U'п', 'P'}, {U'р', 'R'}, {U'с', 'S'}, {U'т', 'T'}, {U'ћ', ']'}, {U'Ћ', ']'},
+        {U'у', 'U'}, {U'ф', 'F'}, {U'х', 'H'}, {U'ц', 'C'}, {U'ч', '^'}, {U'Ч', '^'},
+        {U'џ', 'X'}, {U'Џ', 'X'}, {U'ш', '['}, {U'Ш', '['},
+        // Letters of other languages' layouts, and what no layout types.
+        {U'я', std::nullopt}, {U'й', std::nullopt}, {U'і', std::nullopt}, {U'ѓ', std::nullopt},
+        {U'ś', std::nullopt}, {U'é', std::nullopt}, {U'ß', std::nullopt}, {0x9A, std::nullopt},
+        {0xFFFD, std::nullopt}, {0x1F600, std::nullopt},
+    };
+    for (const LetterChoices& choices : {latin_yu, cyrillic_yu}) {
+        for (const LayoutCase& c : cases) {
+            SCOPED_TRACE("U+" + std::to_string(static_cast<unsigned>(c.typed)) + " in " + mode_name(choices));
+            const std::optional<TypedLetter> typed = typed_to_letter(c.typed, choices);
+            ASSERT_EQ(typed.has_value(), c.stored.has_value());
+            if (!typed) continue;
+            EXPECT_EQ(typed->stored, *c.stored);
+            EXPECT_EQ(typed->shown, display_form(*c.stored, choices));
+        }
+        // All 60 Cyrillic letters of the layout reach the 30 stored letters.
+        for (std::size_t p = 0; p < alphabet.size(); ++p) {
+            const char32_t capital = U"АБВГДЂЕЖЗИЈКЛЉМНЊОПРСТЋУФХЦЧЏШ"[p];
+            const char32_t small = U"абвгдђежзијклљмнњопрстћуфхцчџш"[p];
+            EXPECT_EQ(serbian_layout_letter(capital), alphabet[p]) << p;
+            EXPECT_EQ(serbian_layout_letter(small), alphabet[p]) << p;
+        }
+        // The YU-ASCII keys, q w x, the rejected capitals, @, ^ and y: every
+        // ASCII character means what the key table says.
+        for (char32_t ch = 0; ch < 0x80; ++ch) {
+            const auto typed = typed_to_letter(ch, choices);
+            const auto keyed = key_to_letter(static_cast<unsigned char>(ch), choices);
+            ASSERT_EQ(typed.has_value(), keyed.has_value()) << static_cast<int>(ch) << " in " << mode_name(choices);
+            if (!typed) continue;
+            EXPECT_EQ(typed->stored, keyed->stored) << static_cast<int>(ch);
+        }
+    }
+}
+
+// In Unikod a typed character is read in the script's code page, as before;
+// the other script's letters stay rejected.
+TEST(TypedToLetter, UnikodReadsTheTypedCharacterInTheScriptsCodePage) {
+    for (const LetterChoices& choices : {cyrillic_unikod, latin_unikod}) {
+        SCOPED_TRACE(mode_name(choices));
+        const bool cyrillic = choices.script == Script::Cyrillic;
+        for (int code = 1; code < 256; ++code) {
+            const auto b = static_cast<unsigned char>(code);
+            const char32_t ch = cyrillic ? platform::windows_1251_char(b) : platform::windows_1250_char(b);
+            if (ch == U'\uFFFD') continue;
+            const auto typed = typed_to_letter(ch, choices);
+            const auto keyed = key_to_letter(b, choices);
+            ASSERT_EQ(typed.has_value(), keyed.has_value()) << code;
+            if (!typed) continue;
+            EXPECT_EQ(typed->stored, keyed->stored) << code;
+            EXPECT_EQ(typed->shown, keyed->shown) << code;
+        }
+        EXPECT_FALSE(typed_to_letter(cyrillic ? U'š' : U'ш', choices).has_value());
+        EXPECT_FALSE(typed_to_letter(0x1F600, choices).has_value());
+    }
+}
+
 struct ClueCase {
     LetterChoices choices;
     std::string bytes;   // display_text, exactly

@@ -244,12 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
                      down(2, 1, 3)}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
-TEST(CluePosition, CountsTheWordsOfTheDirectionUpToTheNumber) {
+// Words 1 (both directions), 2 (across), 3 (down), 4 (both).
+PuzzleModel four_numbered_words() {
     PuzzleModel m = grid_of({"a+ a> av a+", "a  a  a  a"});
     m.numbering.add(1, 1, 3);
     m.numbering.add(2, 1, 1);
     m.numbering.add(3, 1, 2);
     m.numbering.add(4, 1, 3);
+    return m;
+}
+
+TEST(CluePosition, CountsTheWordsOfTheDirectionUpToTheNumber) {
+    const PuzzleModel m = four_numbered_words();
     struct Case {
         Long n;
         Direction d;
@@ -260,6 +266,35 @@ TEST(CluePosition, CountsTheWordsOfTheDirectionUpToTheNumber) {
                           Case{9, Direction::Across, 3}}) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(view::clue_position(m.numbering, c.n, c.d), c.position);
+    }
+}
+
+TEST(NeighbourWord, StepsThroughTheCluesOfOneDirection) {
+    const PuzzleModel m = four_numbered_words();
+    struct Case {
+        const char* name;
+        Long n;
+        Direction d;
+        int step;
+        std::optional<Long> word;
+    };
+    const std::vector<Case> cases = {
+        {"next across skips a down word", 2, Direction::Across, 1, 4},
+        {"next down skips an across word", 1, Direction::Down, 1, 3},
+        {"previous across", 4, Direction::Across, -1, 2},
+        {"previous down", 4, Direction::Down, -1, 3},
+        {"two on", 1, Direction::Across, 2, 4},
+        {"after the last", 4, Direction::Across, 1, std::nullopt},
+        {"before the first", 1, Direction::Down, -1, std::nullopt},
+        {"from no word, the first", 0, Direction::Down, 1, 1},
+        {"from no word, nothing before", 0, Direction::Down, -1, std::nullopt},
+        {"a word of the other direction counts at its place", 3, Direction::Across, -1, 2},
+        {"a number past the list", 9, Direction::Across, -1, 4},
+        {"no step", 2, Direction::Across, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view::neighbour_word(m.numbering, c.n, c.d, c.step), c.word);
     }
 }
 

@@ -43,6 +43,7 @@ TEST(EntryKeyTable, EditingKeysActAtTheCursorWithinTheWord) {
         std::string buffer_after;
         Integer cursor_after;
         bool commit;
+        int word_step = 0;
     };
     const std::string long_word = std::string(15, 'A') + "BBBBB";  // 20 fields, 15 boxes
     const std::vector<Case> cases = {
@@ -68,6 +69,8 @@ TEST(EntryKeyTable, EditingKeysActAtTheCursorWithinTheWord) {
         {"end with nothing selected", "", 0, key_end, "", 0, false},
         {"delete with nothing selected", "", 0, key_delete, "", 0, false},
         {"enter with nothing selected", "", 0, key_enter, "", 0, true},
+        {"page down asks for the next word, the buffer as it is", "KO_A", 2, key_page_down, "KO_A", 2, false, 1},
+        {"page up asks for the previous word", "KO_A", 2, key_page_up, "KO_A", 2, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +78,7 @@ TEST(EntryKeyTable, EditingKeysActAtTheCursorWithinTheWord) {
         EXPECT_EQ(r.entry.buffer, c.buffer_after);
         EXPECT_EQ(r.entry.cursor, c.cursor_after);
         EXPECT_EQ(r.commit, c.commit);
+        EXPECT_EQ(r.word_step, c.word_step);
     }
 }
 
@@ -85,7 +89,7 @@ TEST(EntryKeyTable, ATypedLetterGoesIntoItsBoxAndMovesTheCursorFromThere) {
         std::string buffer;
         Integer cursor;
         int box;
-        unsigned char code;
+        char32_t typed;
         bool taken;
         std::string buffer_after;
         Integer cursor_after;
@@ -103,8 +107,10 @@ TEST(EntryKeyTable, ATypedLetterGoesIntoItsBoxAndMovesTheCursorFromThere) {
         {"y is rejected", latin, "____", 1, 0, 'y', false, "____", 1},
         {"a box beyond the word", latin, "___", 0, 5, 'a', false, "___", 0},
         {"q in Latin Unikod is Lj", latin_unikod, "___", 0, 0, 'q', true, "Q__", 1},
-        {"159 in Cyrillic Unikod is Dz", cyrillic_unikod, "___", 0, 1, 159, true, "_X_", 2},
-        {"255 in Cyrillic Unikod is rejected", cyrillic_unikod, "___", 0, 1, 255, false, "___", 0},
+        {"џ in Cyrillic Unikod is Dz", cyrillic_unikod, "___", 0, 1, U'џ', true, "_X_", 2},
+        {"я in Cyrillic Unikod is rejected", cyrillic_unikod, "___", 0, 1, U'я', false, "___", 0},
+        {"š in YU ASCII", latin, "___", 0, 0, U'š', true, "[__", 1},
+        {"Ж in YU ASCII", latin, "___", 0, 2, U'Ж', true, "__@", 2},
         {"the last box of a long word", latin, long_word, 14, 14, 'b', true,
          std::string(14, '_') + "B_____", 14},
         {"no box for the tail of a long word", latin, long_word, 14, 15, 'b', false, long_word, 14},
@@ -112,7 +118,7 @@ TEST(EntryKeyTable, ATypedLetterGoesIntoItsBoxAndMovesTheCursorFromThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const EntryState before{c.buffer, c.cursor};
-        const std::optional<EntryState> after = entry_key_press(before, c.box, c.code, c.choices);
+        const std::optional<EntryState> after = entry_key_press(before, c.box, c.typed, c.choices);
         ASSERT_EQ(after.has_value(), c.taken);
         const EntryState& e = after ? *after : before;
         EXPECT_EQ(e.buffer, c.buffer_after);

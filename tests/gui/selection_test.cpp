@@ -413,6 +413,152 @@ TEST_F(SelectWord, SelectedWordsClueComesFirstAlsoInAPaneOutOfStepWithItsBar) {
     EXPECT_EQ(frm_glavni().scr_tekst[0]->value(), 1);
 }
 
+// ------------------------------------------------------------ page keys
+
+using PageKeys = SelectionTest;
+
+// Page Down and Page Up in an entry box walk the words of the selected
+// direction in clue order, each selected as a click on its clue would.
+TEST_F(PageKeys, WalkTheWordsOfTheSelectedDirectionAndStopAtTheEnds) {
+    struct Step {
+        Qt::Key key;
+        Sel word;
+        std::string mark;     // the pane rows its clue's mark covers
+        Long top;             // the first clue of the pane
+        bool at_end = false;  // nothing happens, the typed letter stays
+    };
+    struct Case {
+        const char* name;
+        std::optional<QPoint> start;  // a field clicked after the load, which selects across 1
+        int pane;
+        std::vector<Step> steps;
+    };
+    // Across 1 3 5 6 7 and, after the click on down 2, down 2 3 4 are in
+    // sight (one line each): as a click on a clue in sight, the key leaves the
+    // pane where it is and marks the clue there. Down 1 comes back through
+    // the scroll bar.
+    const std::vector<Case> cases = {
+        {"across", std::nullopt, 0,
+         {{Qt::Key_PageDown, across(5, 7, 1), "13-28", 1},
+          {Qt::Key_PageDown, across(1, 7, 3), "28-43", 1},
+          {Qt::Key_PageDown, across(1, 3, 5), "43-58", 1},
+          {Qt::Key_PageDown, across(5, 7, 5), "58-73", 1},
+          {Qt::Key_PageDown, across(5, 7, 5), "58-73", 1, true},
+          {Qt::Key_PageUp, across(1, 3, 5), "43-58", 1}}},
+        {"down", field_centre(3, 2), 1,
+         {{Qt::Key_PageDown, down(5, 1, 5), "13-28", 2},
+          {Qt::Key_PageUp, down(3, 1, 5), "0-13", 2},
+          {Qt::Key_PageUp, down(1, 1, 5), "0-13", 1},
+          {Qt::Key_PageUp, down(1, 1, 5), "0-13", 1, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(crossing);
+        if (c.start) click(*c.start);
+        MainWindow& w = frm_glavni();
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(::testing::PrintToString(step.word));
+            // Letters typed and not committed are dropped with the word.
+            QTest::keyClick(w.txt_rec[0], 'k');
+            QTest::keyClick(w.focusWidget(), step.key);
+            EXPECT_EQ(selection(), step.word);
+            EXPECT_EQ(mark_rows(c.pane), step.mark);
+            EXPECT_EQ(mark_rows(1 - c.pane), "");
+            EXPECT_EQ(first_entry(c.pane + 1), step.top);
+            EXPECT_EQ(session().entry.buffer.find('K') == 0, step.at_end);
+            EXPECT_EQ(w.focusWidget(), w.txt_rec[step.at_end ? 1 : 0]);
+        }
+    }
+}
+
+TEST_F(PageKeys, AClueOutOfSightComesToTheTopThroughItsScrollBar) {
+    // 20 across words of one row each; the pane shows 14 of them.
+    load(std::vector<std::string>(20, "A.."));
+    MainWindow& w = frm_glavni();
+    for (int i = 0; i < 13; ++i) QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
+    ASSERT_EQ(selection(), across(1, 3, 14));
+    ASSERT_EQ(first_entry(1), 1);
+    QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(selection(), across(1, 3, 15));
+    EXPECT_EQ(first_entry(1), 15);
+    EXPECT_EQ(w.scr_tekst[0]->value(), 15);
+    EXPECT_EQ(mark_rows(0), "0-13");
+    EXPECT_EQ(puzzle().view_row, 1);
+    QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(selection(), across(1, 3, 16));
+    // Its clue is in sight below; the window moves as far as the grid allows.
+    EXPECT_EQ(first_entry(1), 15);
+    EXPECT_EQ(mark_rows(0), "13-28");
+    EXPECT_EQ(puzzle().view_row, 6);
+    EXPECT_EQ(w.scr_ver->value(), 5);
+    EXPECT_EQ(highlight_map()[10], "HHH");
+}
+
+TEST_F(PageKeys, TheGridWindowFollowsAsAfterAClueClick) {
+    load(wide);
+    MainWindow& w = frm_glavni();
+    QTest::keyClick(w.txt_rec[0], Qt::Key_PageDown);
+    EXPECT_EQ(selection(), across(38, 40, 1));
+    EXPECT_EQ(puzzle().view_col, 26);
+    EXPECT_EQ(hor().value(), 25);
+    EXPECT_EQ(highlight_map().front(), "............HHH");
+    const QImage grid_by_key = w.pic_ukr->image().copy();
+    const QImage pane_by_key = w.pic_tekst[0]->image().copy();
+
+    QTest::keyClick(w.txt_rec[0], Qt::Key_PageUp);
+    EXPECT_EQ(selection(), across(1, 5, 1));
+    EXPECT_EQ(puzzle().view_col, 1);
+    EXPECT_EQ(highlight_map().front(), "HHHHH..........");
+
+    // The click on the clue of across 2 leaves the same pictures.
+    load(wide);
+    click_clue(0, 16);
+    EXPECT_TRUE(w.pic_ukr->image() == grid_by_key);
+    EXPECT_TRUE(w.pic_tekst[0]->image() == pane_by_key);
+}
+
+// Tab walks the main window's controls as they stand on screen: the commands
+// left to right, the entry boxes, then the scroll bars; Shift+Tab walks back.
+TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
+    load(crossing);
+    MainWindow& w = frm_glavni();
+    std::vector<std::string> expected;
+    for (const int i : {0, 1, 3, 4, 5, 6, 2}) expected.push_back("cmd_glavni_" + std::to_string(i));
+    for (int i = 0; i < MainWindow::entry_box_count; ++i) expected.push_back("txt_rec_" + std::to_string(i));
+    for (QWidget* bar : {static_cast<QWidget*>(w.scr_tekst[0]), static_cast<QWidget*>(w.scr_tekst[1]),
+                         static_cast<QWidget*>(w.scr_ver), static_cast<QWidget*>(w.scr_hor)})
+        if (bar->focusPolicy() & Qt::TabFocus) expected.push_back(bar->objectName().toStdString());
+    // The order is the screen's: left to right along the top row.
+    for (int i = 1; i < 7 + MainWindow::entry_box_count; ++i) {
+        const QWidget* before = w.findChild<QWidget*>(QString::fromStdString(expected[i - 1]));
+        const QWidget* after = w.findChild<QWidget*>(QString::fromStdString(expected[i]));
+        EXPECT_LT(before->x(), after->x()) << expected[i];
+    }
+
+    w.cmd_glavni[0]->setFocus();
+    std::vector<std::string> reached{w.focusWidget()->objectName().toStdString()};
+    for (std::size_t i = 1; i < expected.size() + 1; ++i) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        reached.push_back(w.focusWidget()->objectName().toStdString());
+    }
+    std::vector<std::string> round = expected;
+    round.push_back(expected.front());  // and round again
+    EXPECT_EQ(reached, round);
+
+    // Shift+Tab walks back. In an entry box the Shift key alone already
+    // brings the focus to the cursor's box, as every key there does, so the
+    // walk back from a box leaves the row at its cursor box (box 0 here).
+    w.cmd_glavni[0]->setFocus();
+    std::vector<std::string> back;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(w.focusWidget()->objectName().toStdString());
+    }
+    const std::vector<std::string> expected_back = {"txt_rec_14", "cmd_glavni_2", "cmd_glavni_6", "cmd_glavni_5", "cmd_glavni_4",
+                                                    "cmd_glavni_3", "cmd_glavni_1", "cmd_glavni_0", "txt_rec_14"};
+    EXPECT_EQ(back, expected_back);
+}
+
 // ------------------------------------------------------------------ scrolling
 
 using ScrollGrid = SelectionTest;
@@ -470,6 +616,81 @@ TEST_F(ScrollGrid, ArrowMovesOneFieldAndTroughFourteen) {
         QTest::mouseClick(&hor(), Qt::LeftButton, {}, r.center());
         EXPECT_EQ(puzzle().view_col, c.view_col);
         EXPECT_EQ(hor().value(), puzzle().view_col - 1);
+    }
+}
+
+// A wheel turn over a widget: angle in eighths of a degree, 120 a notch,
+// positive away from the user (up) or to the left.
+void wheel(QWidget* w, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+// 40 x 40, an across word in every row and a down word in every column.
+std::vector<std::string> big_square() {
+    std::vector<std::string> rows(40, "D" + std::string(39, '.'));
+    rows[0] = std::string(40, 'B');
+    for (std::size_t r = 1; r < rows.size(); ++r) rows[r][0] = 'B';
+    return rows;
+}
+
+TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
+    struct Case {
+        const char* name;
+        std::vector<QPoint> turns;
+        Qt::KeyboardModifiers modifiers;
+        int hor_value, ver_value;
+    };
+    const std::vector<Case> cases = {
+        {"a notch down: rows", {{0, -120}}, Qt::NoModifier, 0, 3},
+        {"two notches down", {{0, -240}}, Qt::NoModifier, 0, 6},
+        {"up at the top stays", {{0, 120}}, Qt::NoModifier, 0, 0},
+        {"half notches come together", {{0, -60}, {0, -60}}, Qt::NoModifier, 0, 3},
+        {"half a notch does nothing yet", {{0, -60}}, Qt::NoModifier, 0, 0},
+        {"Shift: columns", {{0, -120}}, Qt::ShiftModifier, 3, 0},
+        {"a sideways wheel: columns", {{-120, 0}}, Qt::NoModifier, 3, 0},
+        {"far down stops at the last window", {{0, -120 * 20}}, Qt::NoModifier, 0, 25},
+    };
+    MainWindow& w = frm_glavni();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(big_square());
+        for (const QPoint turn : c.turns) wheel(w.pic_ukr, turn, c.modifiers);
+        EXPECT_EQ(hor().value(), c.hor_value);
+        EXPECT_EQ(w.scr_ver->value(), c.ver_value);
+        // The change events ran: the window shows what the bars say.
+        EXPECT_EQ(puzzle().view_col, c.hor_value + 1);
+        EXPECT_EQ(puzzle().view_row, c.ver_value + 1);
+        EXPECT_EQ(highlight_map().size(), 15u);  // the highlight laid over the new window, no stray marks
+    }
+    // The same turn over the bar itself moves it as far.
+    for (platform::ScrollBar* bar : {w.scr_ver, w.scr_hor}) {
+        load(big_square());
+        wheel(bar, {0, -120});
+        EXPECT_EQ(bar->value(), 3) << bar->objectName().toStdString();
+    }
+}
+
+TEST_F(ScrollGrid, TheWheelOverACluePaneScrollsItByClues) {
+    MainWindow& w = frm_glavni();
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        load(big_square());
+        ASSERT_EQ(first_entry(index + 1), 1);
+        const int start = w.scr_tekst[index]->value();
+        wheel(w.pic_tekst[index], {0, -120});
+        EXPECT_EQ(w.scr_tekst[index]->value(), start + 3);
+        EXPECT_EQ(first_entry(index + 1), 4);  // every word has a clue of both directions
+        wheel(w.pic_tekst[index], {0, 120});
+        EXPECT_EQ(w.scr_tekst[index]->value(), start);
+        EXPECT_EQ(first_entry(index + 1), 1);
+        // The bar itself, turned the same, shows the same pane.
+        wheel(w.pic_tekst[index], {0, -120});
+        const QImage by_pane = w.pic_tekst[index]->image().copy();
+        load(big_square());
+        wheel(w.scr_tekst[index], {0, -120});
+        EXPECT_TRUE(w.pic_tekst[index]->image() == by_pane);
     }
 }
 

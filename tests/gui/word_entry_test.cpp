@@ -379,6 +379,45 @@ TEST_F(EntryTest, ATypedLetterShowsTheSameBeforeAndAfterEnter) {
     }
 }
 
+// The desktop's Serbian Latin and Cyrillic layouts in YU ASCII: the key event
+// carries the letter as Unicode, and the box takes it as its stored letter.
+TEST_F(EntryTest, TheDesktopsSerbianLayoutsTypeIntoYuAsciiBoxes) {
+    struct Case {
+        const char* name;
+        Script script;
+        Qt::Key key;        // as the layout reports the key
+        const char* typed;  // the event's text, UTF-8
+        char stored;
+        const char* shown;  // UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"Latin layout š", Script::Latin, Qt::Key_BracketLeft, "š", '[', "Š"},
+        {"Latin layout Ž with Shift", Script::Latin, Qt::Key_Backslash, "Ž", '@', "Ž"},
+        {"Latin layout ć", Script::Cyrillic, Qt::Key_Apostrophe, "ć", ']', "Ћ"},
+        {"Cyrillic layout љ", Script::Latin, static_cast<Qt::Key>(0x0409), "љ", 'Q', "Lj"},
+        {"Cyrillic layout Џ", Script::Latin, static_cast<Qt::Key>(0x040F), "Џ", 'X', "Dž"},
+        {"Cyrillic layout ш", Script::Cyrillic, static_cast<Qt::Key>(0x0428), "ш", '[', "Ш"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(c.script, KeyboardCode::YuAscii);
+        select_across(crossing_words(), 1, 1, 4);
+        QTest::sendKeyEvent(QTest::Click, box(0), c.key, QString::fromUtf8(c.typed), Qt::NoModifier);
+        ASSERT_EQ(session().entry.buffer, std::string(1, c.stored) + "___");
+        EXPECT_EQ(box(0)->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(focused(), box(1));
+        key(1, Qt::Key_Return);
+        EXPECT_EQ(code(1, 1), code_of(std::string("K") + c.stored));
+    }
+    // A letter of another language's layout still means nothing.
+    use(Script::Latin, KeyboardCode::YuAscii);
+    select_across(crossing_words(), 1, 1, 4);
+    QTest::sendKeyEvent(QTest::Click, box(0), static_cast<Qt::Key>(0x042F), QString::fromUtf8("я"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, box(0), Qt::Key_Eacute, QString::fromUtf8("é"), Qt::NoModifier);
+    EXPECT_EQ(session().entry.buffer, "____");
+    EXPECT_EQ(focused(), box(0));
+}
+
 TEST_F(EntryTest, AWordLongerThanTheRowKeepsItsTailAndTheCursorInTheRow) {
     // 20 fields; the last five already hold letters.
     PuzzleModel m = grid_of({"A A A A A A A A A A A A A A A AB AB AB AB AB"});

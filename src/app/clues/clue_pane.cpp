@@ -17,6 +17,8 @@
 #include "core/view/selection_rules.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
+#include "platform/accessibility.h"
+#include "platform/font_map.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 
@@ -57,6 +59,21 @@ void show_layout(int pane, PaneLayout& layout) {
     s.last_line = layout.last_line;
 }
 
+// The clues in sight, one a line, for a screen reader.
+void describe_pane(int pane) {
+    const PaneState& s = state_of(pane);
+    PictureBox& p = picture_of(pane);
+    std::string text;
+    int first_line = 1;
+    for (int k = 0; k < s.entry_count && first_line <= pane_visible_lines; ++k) {
+        const ClueEntry& e = s.entries[static_cast<std::size_t>(k)];
+        if (!text.empty()) text += '\n';
+        text += platform::shown_utf8(e.text, p.font.name, p.font.charset);
+        first_line += e.lines;
+    }
+    platform::set_access_value(p, text);
+}
+
 void mark_selected_clue(int d) {
     const Long selected = session().clue.selected_number;
     if (selected == 0 || puzzle().selection_direction != d) return;
@@ -90,6 +107,7 @@ void build_clue_panes(Integer start_col, Integer start_row) {
         const int limit = picture_of(pane).surface_width() - pane_margin;
         PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, direction_of(pane), session().display.choices, width, limit);
         show_layout(pane, layout);
+        describe_pane(pane);
     }
 }
 
@@ -203,9 +221,14 @@ void connect_clue_panes() {
         w.pic_tekst[index]->on_mouse_down = [index](platform::MouseButton b, int x, int y) {
             pic_tekst_MouseDown(index, b, 0, x, y);
         };
+        w.pic_tekst[index]->on_wheel = [index](int vertical, int, int) { pic_tekst_Wheel(index, vertical); };
     }
     selection_steps().bring_clue_to_top = bring_clue_to_top;
     selection_steps().close_media_view = close_media_view;
+}
+
+void pic_tekst_Wheel(int index, int notches) {
+    if (index == 0 || index == 1) frm_glavni().scr_tekst[index]->scroll_by_wheel(notches);
 }
 
 void scr_tekst_Change(int index) {

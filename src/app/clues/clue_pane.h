@@ -44,5 +44,8 @@ void bring_clue_to_top();
 void connect_clue_panes();
 // The change event of scr_tekst index 0 (across) or 1 (down).
 void scr_tekst_Change(int index);
+// The mouse wheel over pane index 0 or 1, in notches (positive up): the pane
+// moves by clues through its scroll bar's value, as the bar itself moves it.
+void pic_tekst_Wheel(int index, int notches);
 
 }  // namespace kaltis

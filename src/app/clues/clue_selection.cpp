@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "app/clues/clue_mark.h"
@@ -11,7 +13,9 @@
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
 #include "app/view/selection.h"
+#include "core/clues/clue_pane_rules.h"
 #include "core/clues/media_archive.h"
+#include "core/view/selection_rules.h"
 #include "core/model/field_rules.h"
 #include "core/session.h"
 #include "platform/desktop.h"
@@ -105,6 +109,39 @@ void clue_click(int index, platform::MouseButton button, int, int y) {
     } else {
         close_media_view();
     }
+}
+
+void select_neighbour_word(int step) {
+    const PuzzleModel& m = puzzle();
+    const int d = m.selection_direction;
+    if ((d != 1 && d != 2) || !m.grid.contains(m.selection_col1, m.selection_row1)) return;
+    const Long n = m.word_number(m.selection_col1, m.selection_row1);
+    const std::optional<Long> next = view::neighbour_word(m.numbering, n, direction_of(d), step);
+    if (!next) return;
+
+    PaneState& pane = session().panes.pane[static_cast<std::size_t>(d - 1)];
+    const auto in_sight = [&] {
+        const std::optional<int> line = entry_first_line(pane, *next);
+        return line && *line <= pane_visible_lines;
+    };
+    if (!in_sight()) {
+        session().panes.to_build = pane_only(direction_of(d));
+        // Nested inside the setter, the change event scrolls the pane.
+        platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
+        bar.setValue(static_cast<int>(std::min<Long>(view::clue_position(m.numbering, *next, direction_of(d)),
+                                                     std::numeric_limits<int>::max())));
+        pane.scroll_value = static_cast<Integer>(bar.value());
+    }
+    // A pane out of step with its bar at the ends of a list is built from
+    // the word itself, as a selection does.
+    if (!in_sight()) {
+        const WordStart& ws = m.numbering.word_start(*next);
+        session().panes.to_build = pane_only(direction_of(d));
+        build_clue_panes(static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
+    }
+    const std::optional<int> line = entry_first_line(pane, *next);
+    if (!line) return;
+    clue_click(d - 1, platform::MouseButton::Left, 0, pane_line_height * (*line - 1));
 }
 
 }  // namespace kaltis

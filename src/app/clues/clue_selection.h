@@ -21,4 +21,10 @@ void pic_tekst_MouseDown(int index, platform::MouseButton button, int shift, int
 // focus to the first entry box.
 void clue_click(int index, platform::MouseButton button, int x, int y);
 
+// Page Down (step 1) and Page Up (step -1): the next or previous word of the
+// selected direction, selected as a left click on its clue selects it. Its
+// pane first scrolls through its scroll bar so that the clue is shown; at
+// either end of the list nothing happens.
+void select_neighbour_word(int step);
+
 }  // namespace kaltis

@@ -4,10 +4,12 @@
 #include <fstream>
 
 #include "app/clues/clue_selection.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/main_window.h"
 #include "core/files/line_reader.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
+#include "platform/accessibility.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
 #include "platform/picture_box.h"
@@ -131,6 +133,17 @@ MediaViewControls& media_view_controls() {
     c.mm_media->setObjectName("mm_media");
     c.mm_media->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
     c.mm_media->hide();
+
+    using platform::AccessRole;
+    platform::set_access_role(*c.media_area, AccessRole::MediaArea);
+    platform::set_access_name(*c.media_area, access::media_area);
+    platform::set_access_role(*c.picture, AccessRole::Picture);
+    platform::set_access_name(*c.picture, access::media_picture);
+    platform::set_access_name(*c.txt_media[0], access::media_clue_text);
+    platform::set_access_name(*c.txt_media[1], access::media_text_page);
+    platform::set_access_role(*c.mm_media, AccessRole::ButtonBar);
+    platform::set_access_name(*c.mm_media, access::media_buttons);
+    c.mm_media->set_button_names(access::media_play, access::media_pause, access::media_stop);
 
     c.media_area->hide();
     return c;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "app/clues/clue_selection.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
 #include "app/view/selection.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
+#include "platform/accessibility.h"
 
 namespace kaltis {
 
@@ -47,7 +50,7 @@ void connect_entry_boxes() {
     for (int i = 0; i < MainWindow::entry_box_count; ++i) {
         platform::EntryBox& box = *w.txt_rec[static_cast<std::size_t>(i)];
         box.on_key_down = [i](int key_code, int shift) { txt_rec_KeyDown(i, key_code, shift); };
-        box.on_key_press = [i](unsigned char code) { txt_rec_KeyPress(i, code); };
+        box.on_key_press = [i](char32_t typed) { txt_rec_KeyPress(i, typed); };
     }
     selection_steps().load_entry_boxes = load_entry_boxes;
 }
@@ -61,7 +64,10 @@ void load_entry_boxes() {
     }
 
     session().entry = load_entry(puzzle());
-    const int shown = std::min(static_cast<int>(session().entry.buffer.size()), MainWindow::entry_box_count);
+    const int length = static_cast<int>(session().entry.buffer.size());
+    for (int i = 0; i < MainWindow::entry_box_count; ++i)
+        platform::set_access_name(*w.txt_rec[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, length));
+    const int shown = std::min(length, MainWindow::entry_box_count);
     for (int i = 0; i < shown; ++i) {
         show_position(i);
         w.lbl_rec[static_cast<std::size_t>(i)]->show();
@@ -71,8 +77,8 @@ void load_entry_boxes() {
     focus_cursor_box();
 }
 
-void txt_rec_KeyPress(int k, unsigned char code) {
-    const std::optional<EntryState> next = entry_key_press(session().entry, k, code, session().display.choices);
+void txt_rec_KeyPress(int k, char32_t typed) {
+    const std::optional<EntryState> next = entry_key_press(session().entry, k, typed, session().display.choices);
     if (!next) return;
     session().entry = *next;
     // The typed letter shows as its display form, whatever was there before.
@@ -84,6 +90,11 @@ void txt_rec_KeyDown(int /*k*/, int key_code, int /*shift*/) {
     const EntryKeyResult result = entry_key_down(session().entry, key_code);
     if (result.commit) {
         commit_word();
+        return;
+    }
+    if (result.word_step != 0) {
+        select_neighbour_word(result.word_step);
+        focus_cursor_box();
         return;
     }
     take_entry(result.entry);

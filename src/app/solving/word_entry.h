@@ -15,7 +15,7 @@ void connect_entry_boxes();
 // Fills the boxes from the selected word; the last step of every selection.
 void load_entry_boxes();
 // A character typed into box k, as a byte of the box's code page.
-void txt_rec_KeyPress(int k, unsigned char code);
+void txt_rec_KeyPress(int k, char32_t typed);
 // An editing or navigation key (platform::key_code) in any box; acts at the
 // entry cursor.
 void txt_rec_KeyDown(int k, int key_code, int shift);

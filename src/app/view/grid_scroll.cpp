@@ -60,6 +60,17 @@ void bring_into_view(Integer c, Integer r) {
     redraw_grid();
 }
 
+void pic_ukr_Wheel(int vertical, int horizontal, int shift) {
+    MainWindow& w = frm_glavni();
+    // Shift turns the wheel into one for columns.
+    if ((shift & 1) != 0) {
+        horizontal += vertical;
+        vertical = 0;
+    }
+    if (horizontal != 0) w.scr_hor->scroll_by_wheel(horizontal);
+    if (vertical != 0) w.scr_ver->scroll_by_wheel(vertical);
+}
+
 void scr_hor_Change() { scroll_grid(0); }
 void scr_ver_Change() { scroll_grid(1); }
 

@@ -23,6 +23,11 @@ void scroll_grid(int axis);
 // the field is already in the window.
 void bring_into_view(Integer c, Integer r);
 
+// The mouse wheel over the grid, in notches (positive up or left): rows, or
+// with Shift columns, moved through the scroll bars' values as the bars
+// themselves move them, so that their change events scroll.
+void pic_ukr_Wheel(int vertical, int horizontal, int shift);
+
 // The change events of the grid scroll bars: by an arrow, the trough, the end
 // of a thumb drag, or code setting the value.
 void scr_hor_Change();

@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/view/accessible_texts.h"
 #include "app/view/window_geometry.h"
 #include "core/session.h"
+#include "platform/accessibility.h"
 
 namespace kaltis {
 
@@ -52,6 +55,7 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_clue_panes();
     create_entry_row();
     create_grid();
+    set_tab_order();
     on_resize = [] { frm_glavni_Form_Resize(); };
     the_main_window = this;
 }
@@ -85,6 +89,10 @@ void MainWindow::create_clue_panes() {
         scr_tekst[d]->setObjectName(QString("scr_tekst_%1").arg(d));
         place(*scr_tekst[d], 2475, pane_tops[d], 255, 3150);
         scr_tekst[d]->setRange(0, 0);
+
+        platform::set_access_role(*pic_tekst[d], platform::AccessRole::ClueList);
+        platform::set_access_name(*pic_tekst[d], d == 0 ? access::across_clues : access::down_clues);
+        platform::set_access_name(*scr_tekst[d], d == 0 ? access::across_clues_bar : access::down_clues_bar);
     }
 }
 
@@ -107,6 +115,7 @@ void MainWindow::create_entry_row() {
         txt_rec[i] = new platform::EntryBox(this, box_font);
         txt_rec[i]->setObjectName(QString("txt_rec_%1").arg(i));
         place(*txt_rec[i], left, 150, 300, 285);
+        platform::set_access_name(*txt_rec[i], access::entry_box_name(i + 1, 0));
     }
 }
 
@@ -133,9 +142,31 @@ void MainWindow::create_grid() {
     place(*scr_hor, 2985, 6930, 6315, 255);
     scr_hor->setRange(0, 0);
 
+    platform::set_access_role(*pic_ukr, platform::AccessRole::Grid);
+    platform::set_access_name(*pic_ukr, access::grid);
+    for (int i = 0; i < 2; ++i) {
+        platform::set_access_role(*pic_brojevi[i], platform::AccessRole::Ruler);
+        platform::set_access_name(*pic_brojevi[i], i == 0 ? access::row_ruler : access::column_ruler);
+    }
+    platform::set_access_name(*scr_ver, access::grid_rows_bar);
+    platform::set_access_name(*scr_hor, access::grid_columns_bar);
+
     // The caption reaches over the ruler's last few pixels, beyond the digit
     // of the window's last column: it is drawn over them.
     Label2->raise();
+}
+
+// Tab follows the screen: the commands left to right (Kraj, command 2,
+// stands last), the entry boxes, then the scroll bars of the clue panes and
+// of the grid. The order of creation would put Kraj third.
+void MainWindow::set_tab_order() {
+    std::vector<QWidget*> order;
+    for (const int i : commands_on_screen) order.push_back(cmd_glavni[static_cast<std::size_t>(i)]);
+    for (auto* box : txt_rec) order.push_back(box);
+    for (auto* bar : scr_tekst) order.push_back(bar);
+    order.push_back(scr_ver);
+    order.push_back(scr_hor);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 MainWindow& frm_glavni() { return *the_main_window; }

@@ -44,7 +44,11 @@ private:
     void create_clue_panes();
     void create_entry_row();
     void create_grid();
+    void set_tab_order();
 };
+
+// The commands in the order they stand on screen, left to right.
+inline constexpr std::array<int, MainWindow::command_count> commands_on_screen{0, 1, 3, 4, 5, 6, 2};
 
 // The one main window, alive for the whole run once the program has started.
 MainWindow& frm_glavni();

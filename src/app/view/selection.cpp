@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/view/accessible_texts.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
 #include "core/files/puzzle_format.h"
 #include "core/session.h"
 #include "core/view/selection_rules.h"
+#include "platform/accessibility.h"
 
 namespace kaltis {
 
@@ -87,6 +89,13 @@ void select_word(int mode) {
     const SelectionSteps& steps = selection_steps();
     if (mode == 1 && !session().selection.pick_pending && steps.bring_clue_to_top) steps.bring_clue_to_top();
     if (steps.load_entry_boxes) steps.load_entry_boxes();
+    describe_selected_word();
+}
+
+void describe_selected_word() {
+    const LetterChoices& choices = session().display.choices;
+    const platform::FontSpec letters{session().display.display_font, 9, false, false, charset_for(choices)};
+    platform::set_access_description(*frm_glavni().pic_ukr, access::selected_word(puzzle(), choices, letters));
 }
 
 void toggle_highlight() {
@@ -100,6 +109,7 @@ void toggle_highlight() {
 void connect_grid_events() {
     MainWindow& w = frm_glavni();
     w.pic_ukr->on_mouse_down = [](platform::MouseButton b, int x, int y) { pic_ukr_MouseDown(b, 0, x, y); };
+    w.pic_ukr->on_wheel = [](int vertical, int horizontal, int shift) { pic_ukr_Wheel(vertical, horizontal, shift); };
     for (platform::ScrollBar* bar : {w.scr_hor, w.scr_ver}) {
         bar->setSingleStep(1);
         bar->setPageStep(grid_page_step);

@@ -33,6 +33,8 @@ bool find_word_at();
 // and clue pane synchronisation), 0 after a redraw. Ends by loading the
 // entry boxes (the steps below).
 void select_word(int mode);
+// Tells a screen reader the selected word through the grid's description.
+void describe_selected_word();
 // Draws the recorded highlight once more, which takes it off the picture.
 void toggle_highlight();
 

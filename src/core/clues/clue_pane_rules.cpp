@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/model/field_rules.h"
 
@@ -26,9 +27,8 @@ bool starts_in(std::string_view record, Direction d) {
     return d == Direction::Across ? across_start(record) : down_start(record);
 }
 
-// The entry of the word of direction d at (c, r), its lines not yet counted.
-ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
-                     const LetterChoices& choices) {
+// The clue of direction d in the record and its media name, "" for none.
+std::pair<std::string, std::string> clue_and_media(std::string_view record, Direction d) {
     std::string clue = clue_text(record, direction_number(d));
     std::string media;
     // A "/" without a closing "/" names nothing: the clue is shown whole.
@@ -36,6 +36,13 @@ ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string
         media = std::move(ref->name);
         clue = std::move(ref->text);
     }
+    return {std::move(clue), std::move(media)};
+}
+
+// The entry of the word of direction d at (c, r), its lines not yet counted.
+ClueEntry make_entry(const PuzzleModel& model, Integer c, Integer r, std::string_view record, Direction d,
+                     const LetterChoices& choices) {
+    auto [clue, media] = clue_and_media(record, d);
     ClueEntry e;
     e.number = model.word_number(c, r);
     e.text = display_text(std::to_string(e.number) + ": " + clue, choices);
@@ -169,6 +176,21 @@ std::optional<int> entry_last_line(const PaneState& pane, Long number) {
         const ClueEntry& e = pane.entries[static_cast<std::size_t>(k - 1)];
         line += e.lines;
         if (e.number == number) return line;
+    }
+    return std::nullopt;
+}
+
+std::string shown_clue(const PuzzleModel& model, Integer c, Integer r, Direction d, const LetterChoices& choices) {
+    if (!model.grid.contains(c, r)) return {};
+    return display_text(clue_and_media(model.grid.clue_record(c, r), d).first, choices);
+}
+
+std::optional<int> entry_first_line(const PaneState& pane, Long number) {
+    int line = 1;
+    for (int k = 1; k <= pane.entry_count; ++k) {
+        const ClueEntry& e = pane.entries[static_cast<std::size_t>(k - 1)];
+        if (e.number == number) return line;
+        line += e.lines;
     }
     return std::nullopt;
 }

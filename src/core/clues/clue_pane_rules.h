@@ -80,5 +80,11 @@ PaneHit pane_hit(const PaneState& pane, int y);
 // The last line (1-based) of the shown entry of word `number`; nothing when
 // no shown entry has that number.
 std::optional<int> entry_last_line(const PaneState& pane, Long number);
+// The clue of direction d of the word starting at (c, r) as a pane shows it,
+// without its number and media name; empty outside the grid.
+std::string shown_clue(const PuzzleModel& model, Integer c, Integer r, Direction d, const LetterChoices& choices);
+
+// The first line (1-based) of that entry.
+std::optional<int> entry_first_line(const PaneState& pane, Long number);
 
 }  // namespace kaltis

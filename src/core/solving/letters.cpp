@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/solving/code_pages.h"
+
 namespace kaltis {
 
 namespace {
@@ -183,6 +185,35 @@ std::string display_text(std::string_view text, const LetterChoices& choices) {
 std::optional<TypedLetter> key_to_letter(unsigned char ch, const LetterChoices& choices) {
     if (choices.keyboard_code == KeyboardCode::YuAscii) return yu_ascii_key(ch, choices);
     return choices.script == Script::Cyrillic ? cyrillic_unikod_key(ch) : latin_unikod_key(ch);
+}
+
+char serbian_layout_letter(char32_t ch) {
+    // Cyrillic capitals and small letters in alphabet order; the Latin ones
+    // the Latin layout adds to ASCII.
+    static constexpr std::u32string_view cyrillic_capitals = U"АБВГДЂЕЖЗИЈКЛЉМНЊОПРСТЋУФХЦЧЏШ";
+    static constexpr std::u32string_view cyrillic_small = U"абвгдђежзијклљмнњопрстћуфхцчџш";
+    static constexpr std::u32string_view latin_specials = U"ŠĐČĆŽšđčćž";
+    static constexpr std::string_view latin_stored = "[\\^]@[\\^]@";
+    for (const std::u32string_view letters : {cyrillic_capitals, cyrillic_small}) {
+        const std::size_t p = letters.find(ch);
+        if (p != std::u32string_view::npos) return alphabet[p];
+    }
+    const std::size_t p = latin_specials.find(ch);
+    return p != std::u32string_view::npos ? latin_stored[p] : '\0';
+}
+
+std::optional<TypedLetter> typed_to_letter(char32_t ch, const LetterChoices& choices) {
+    if (choices.keyboard_code == KeyboardCode::YuAscii) {
+        if (ch < 0x80) return yu_ascii_key(static_cast<unsigned char>(ch), choices);
+        const char stored = serbian_layout_letter(ch);
+        if (stored == '\0') return std::nullopt;
+        return TypedLetter{stored, display_form(stored, choices)};
+    }
+    unsigned char code = 0;
+    if (ch < 0x80) code = static_cast<unsigned char>(ch);
+    else code = choices.script == Script::Cyrillic ? windows_1251_code(ch) : windows_1250_code(ch);
+    if (code == 0) return std::nullopt;
+    return key_to_letter(code, choices);
 }
 
 std::string display_font_for(const LetterChoices& choices) {

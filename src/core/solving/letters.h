@@ -58,6 +58,16 @@ struct TypedLetter {
 // script's Windows code page); nothing when the key is rejected.
 std::optional<TypedLetter> key_to_letter(unsigned char ch, const LetterChoices& choices);
 
+// The stored letter of a Serbian letter as the desktop's own Serbian Latin and
+// Cyrillic keyboard layouts type it (š đ č ć ž, а б в ... џ, either case), or 0
+// for any other character, ASCII included.
+char serbian_layout_letter(char32_t ch);
+// A character typed as Unicode. In YU ASCII an ASCII character is read by
+// key_to_letter, and a letter of the Serbian layouts stands for its stored
+// letter; in Unikod the character is read in the script's code page, as
+// key_to_letter reads it. Nothing when the key is rejected.
+std::optional<TypedLetter> typed_to_letter(char32_t ch, const LetterChoices& choices);
+
 // apply_script / apply_charset: which font and character set the letter-showing
 // controls get for the choices.
 std::string display_font_for(const LetterChoices& choices);

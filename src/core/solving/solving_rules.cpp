@@ -100,6 +100,12 @@ EntryKeyResult entry_key_down(const EntryState& entry, int key_code) {
         case key_end:
             e.cursor = static_cast<Integer>(std::max(0, last_box(e)));
             break;
+        case key_page_down:
+            result.word_step = 1;
+            break;
+        case key_page_up:
+            result.word_step = -1;
+            break;
         case key_enter:
             result.commit = true;
             break;
@@ -109,9 +115,9 @@ EntryKeyResult entry_key_down(const EntryState& entry, int key_code) {
     return result;
 }
 
-std::optional<EntryState> entry_key_press(const EntryState& entry, int box, unsigned char code,
+std::optional<EntryState> entry_key_press(const EntryState& entry, int box, char32_t typed_char,
                                           const LetterChoices& choices) {
-    const std::optional<TypedLetter> typed = key_to_letter(code, choices);
+    const std::optional<TypedLetter> typed = typed_to_letter(typed_char, choices);
     if (!typed) return std::nullopt;
     // A box beyond the word (enabled, so it can be clicked) has no position.
     if (box < 0 || box >= box_count(entry)) return std::nullopt;

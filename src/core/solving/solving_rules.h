@@ -27,6 +27,8 @@ enum EntryKey : int {
     key_backspace = 8,
     key_enter = 13,
     key_space = 32,
+    key_page_up = 33,
+    key_page_down = 34,
     key_end = 35,
     key_home = 36,
     key_left = 37,
@@ -53,14 +55,17 @@ EntryState load_entry(const PuzzleModel& model);
 struct EntryKeyResult {
     EntryState entry;     // the buffer and cursor after the key
     bool commit = false;  // Enter: the buffer is to be written into the word
+    // Page Down +1, Page Up -1: the next or previous word of the selected
+    // direction is to be selected, as a click on its clue selects it.
+    int word_step = 0;
 };
 // An editing or navigation key, acting at the cursor whichever box received
 // it; any other key changes nothing.
 EntryKeyResult entry_key_down(const EntryState& entry, int key_code);
-// A character typed into box `box`; nothing when the key is rejected or the
-// box has no position of the word. The letter goes into that box and the
-// cursor moves on from there.
-std::optional<EntryState> entry_key_press(const EntryState& entry, int box, unsigned char code,
+// A character typed into box `box`, as Unicode (read by typed_to_letter);
+// nothing when the key is rejected or the box has no position of the word.
+// The letter goes into that box and the cursor moves on from there.
+std::optional<EntryState> entry_key_press(const EntryState& entry, int box, char32_t typed,
                                           const LetterChoices& choices);
 
 // Writes the buffer into the selected word's fields: "_" removes the entered

@@ -120,4 +120,15 @@ Long clue_position(const Numbering& numbering, Long n, Direction d) {
     return position;
 }
 
+std::optional<Long> neighbour_word(const Numbering& numbering, Long n, Direction d, int step) {
+    const Long bit = direction_number(d);
+    const Long count = numbering.numbered_count();
+    const Long way = step > 0 ? 1 : -1;
+    int left = step > 0 ? step : -step;
+    if (left == 0) return std::nullopt;
+    for (Long k = std::clamp<Long>(n, 0, count + 1) + way; k >= 1 && k <= count; k += way)
+        if ((numbering.word_start(k).direction_code & bit) != 0 && --left == 0) return k;
+    return std::nullopt;
+}
+
 }  // namespace kaltis::view

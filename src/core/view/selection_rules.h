@@ -50,4 +50,10 @@ void record_highlight(PuzzleModel& m, SelectionExtras& s);
 // words numbered 1 to n have a clue of d.
 Long clue_position(const Numbering& numbering, Long n, Direction d);
 
+// The word whose clue of direction d comes `step` places after (step > 0) or
+// before (step < 0) word n's in that direction's list. A word n without a
+// clue of d counts at its number's place, so from 0 the next word is the
+// first one. Nothing beyond either end of the list.
+std::optional<Long> neighbour_word(const Numbering& numbering, Long n, Direction d, int step);
+
 }  // namespace kaltis::view

@@ -1,0 +1,44 @@
+#pragma once
+// What a screen reader is told of the main window's controls: their names,
+// and the texts that follow the play (the selected word, the letters of the
+// entry boxes, the clues in sight). UTF-8, Serbian in Latin script.
+
+#include <string>
+#include <string_view>
+
+#include "core/model/puzzle_model.h"
+#include "core/solving/letters.h"
+#include "platform/fonts.h"
+
+namespace kaltis::access {
+
+inline constexpr std::string_view grid = "Ukrštenica";
+inline constexpr std::string_view row_ruler = "Brojevi redova";
+inline constexpr std::string_view column_ruler = "Brojevi kolona";
+inline constexpr std::string_view across_clues = "Pojmovi vodoravno";
+inline constexpr std::string_view down_clues = "Pojmovi uspravno";
+inline constexpr std::string_view across_clues_bar = "Pomeranje pojmova vodoravno";
+inline constexpr std::string_view down_clues_bar = "Pomeranje pojmova uspravno";
+inline constexpr std::string_view grid_rows_bar = "Pomeranje ukrštenice po redovima";
+inline constexpr std::string_view grid_columns_bar = "Pomeranje ukrštenice po kolonama";
+inline constexpr std::string_view media_area = "Multimedijalni pojam";
+inline constexpr std::string_view media_picture = "Slika ili video";
+inline constexpr std::string_view media_clue_text = "Tekst pojma";
+inline constexpr std::string_view media_text_page = "Tekst";
+inline constexpr std::string_view media_buttons = "Plejer";
+inline constexpr std::string_view media_play = "Pusti";
+inline constexpr std::string_view media_pause = "Pauza";
+inline constexpr std::string_view media_stop = "Zaustavi";
+
+// "Slovo 3 od 7" for position 3 of a word of 7 letters; "Slovo 9" for a box
+// beyond the word (length 0: no word is selected).
+std::string entry_box_name(int position, int length);
+
+// The selected word for the grid's description: "5 vodoravno: CLUE; upisano:
+// K _ S A", the clue as its pane shows it, each entered letter as the grid
+// shows it in `letter_font`, "_" for a field without one. Empty while no
+// word is selected.
+std::string selected_word(const PuzzleModel& model, const LetterChoices& choices,
+                          const platform::FontSpec& letter_font);
+
+}  // namespace kaltis::access

@@ -1,0 +1,17 @@
+#pragma once
+// The two Windows code pages of Serbian: Windows-1250 for the Latin script,
+// Windows-1251 for the Cyrillic one. Letters in "Unikod" are stored and shown
+// as their bytes, and typed Unicode characters are read through them.
+
+namespace kaltis {
+
+// Codes 0x80..0xFF as Unicode; bytes below 0x80 are ASCII. Slots a code page
+// leaves undefined give U+FFFD.
+char32_t windows_1250_char(unsigned char code);
+char32_t windows_1251_char(unsigned char code);
+// The inverse, for typed characters: the code page byte of a Unicode
+// character, or 0 when the code page has none.
+unsigned char windows_1250_code(char32_t ch);
+unsigned char windows_1251_code(char32_t ch);
+
+}  // namespace kaltis

@@ -1,0 +1,30 @@
+#pragma once
+// What a screen reader learns of the controls: a name, a role, and for the
+// program's own drawn controls a value. Texts are UTF-8; a text of bytes in a
+// display font becomes UTF-8 through font_map's shown_utf8.
+
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+
+namespace kaltis::platform {
+
+// Roles of the controls that draw themselves and that Qt knows only as plain
+// widgets.
+enum class AccessRole {
+    Grid,       // the crossword grid
+    Ruler,      // the row and column numbers beside it
+    ClueList,   // a clue pane: its value is the clues in sight
+    MediaArea,  // the area a media clue is shown in
+    Picture,    // a picture or a video
+    ButtonBar,  // the player's buttons
+};
+
+void set_access_role(QWidget& w, AccessRole role);
+void set_access_name(QWidget& w, std::string_view utf8);
+void set_access_description(QWidget& w, std::string_view utf8);
+// The value of a control given a role above (a line edit's value is its text).
+void set_access_value(QWidget& w, std::string_view utf8);
+
+}  // namespace kaltis::platform

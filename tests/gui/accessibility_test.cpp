@@ -1,0 +1,148 @@
+// What a screen reader learns of the main window, read through Qt's
+// accessibility interfaces in-process: every control's name and role, and
+// the texts that follow the play.
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/puzzle_fixture.h"
+#include "app/clues/media_view.h"
+#include "app/files/load_puzzle.h"
+#include "app/solving/script.h"
+#include "app/view/main_window.h"
+#include "core/session.h"
+#include "core/solving/letters.h"
+#include "platform/media_controls.h"
+#include "platform/media_player.h"
+
+namespace kaltis {
+namespace {
+
+QAccessibleInterface* access_of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+std::string text_of(QObject* o, QAccessible::Text t) { return access_of(o)->text(t).toStdString(); }
+std::string name_of(QObject* o) { return text_of(o, QAccessible::Name); }
+
+class AccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        QFile f(dir_.filePath("proba.pzm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string bytes = testing::small_puzzle();
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    void load() {
+        ASSERT_TRUE(load_puzzle({dir_.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}}));
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
+    media_view_controls();  // made on first use
+    load();
+    MainWindow& w = frm_glavni();
+    std::vector<QWidget*> controls;
+    for (QWidget* child : w.findChildren<QWidget*>())
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_")) controls.push_back(child);
+    ASSERT_GT(controls.size(), 50u);
+    for (QWidget* c : controls) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        QAccessibleInterface* a = access_of(c);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty());
+        EXPECT_NE(a->role(), QAccessible::NoRole);
+        EXPECT_NE(a->role(), QAccessible::Client);  // a plain widget, nothing a reader can tell apart
+    }
+
+    struct Named {
+        QWidget* control;
+        const char* name;
+        QAccessible::Role role;
+    };
+    const MediaViewControls& m = media_view_controls();
+    const std::vector<Named> named = {
+        {w.pic_ukr, "Ukrštenica", QAccessible::Canvas},
+        {w.pic_brojevi[0], "Brojevi redova", QAccessible::Graphic},
+        {w.pic_brojevi[1], "Brojevi kolona", QAccessible::Graphic},
+        {w.pic_tekst[0], "Pojmovi vodoravno", QAccessible::StaticText},
+        {w.pic_tekst[1], "Pojmovi uspravno", QAccessible::StaticText},
+        {w.scr_tekst[0], "Pomeranje pojmova vodoravno", QAccessible::ScrollBar},
+        {w.scr_ver, "Pomeranje ukrštenice po redovima", QAccessible::ScrollBar},
+        {w.scr_hor, "Pomeranje ukrštenice po kolonama", QAccessible::ScrollBar},
+        {w.cmd_glavni[0], "Učitaj", QAccessible::Button},
+        {w.cmd_glavni[6], "Pomoć", QAccessible::Button},
+        {w.txt_rec[0], "Slovo 1 od 3", QAccessible::EditableText},
+        {m.media_area, "Multimedijalni pojam", QAccessible::Pane},
+        {m.picture, "Slika ili video", QAccessible::Graphic},
+        {m.txt_media[0], "Tekst pojma", QAccessible::EditableText},
+        {m.mm_media, "Plejer", QAccessible::ToolBar},
+        {m.mm_media->play_button(), "Pusti", QAccessible::Button},
+        {m.mm_media->pause_button(), "Pauza", QAccessible::Button},
+        {m.mm_media->stop_button(), "Zaustavi", QAccessible::Button},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(name_of(n.control), n.name);
+        EXPECT_EQ(access_of(n.control)->role(), n.role);
+    }
+}
+
+TEST_F(AccessibilityTest, EntryBoxesSayTheirPlaceInTheWordAndTheirLetter) {
+    load();
+    MainWindow& w = frm_glavni();
+    // Across 1 is MAR with its R entered.
+    const std::vector<std::string> names = {"Slovo 1 od 3", "Slovo 2 od 3", "Slovo 3 od 3", "Slovo 4", "Slovo 15"};
+    const std::vector<int> boxes = {0, 1, 2, 3, 14};
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(name_of(w.txt_rec[boxes[i]]), names[i]);
+    EXPECT_EQ(text_of(w.txt_rec[0], QAccessible::Value), "_");
+    EXPECT_EQ(text_of(w.txt_rec[2], QAccessible::Value), "R");
+    QTest::keyClick(w.txt_rec[0], 'q');
+    EXPECT_EQ(text_of(w.txt_rec[0], QAccessible::Value), "Lj");
+
+    // Down 1, ME, has two letters.
+    QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
+    ASSERT_EQ(puzzle().selection_direction, 2);
+    EXPECT_EQ(name_of(w.txt_rec[0]), "Slovo 1 od 2");
+    EXPECT_EQ(name_of(w.txt_rec[2]), "Slovo 3");
+}
+
+TEST_F(AccessibilityTest, TheGridDescribesTheSelectedWord) {
+    MainWindow& w = frm_glavni();
+    load();
+    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");
+
+    QTest::keyClick(w.txt_rec[0], 'm');
+    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");  // not yet written
+    QTest::keyClick(w.txt_rec[1], Qt::Key_Return);
+    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: M _ R");
+
+    QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
+    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: MESTO; upisano: M _");
+
+    // In the Cyrillic script the clue and the letters read as they show.
+    session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
+    apply_script();
+    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: МЕСТО; upisano: М _");
+    session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+    apply_script();
+}
+
+TEST_F(AccessibilityTest, CluePanesGiveTheCluesInSightAsTheirValue) {
+    load();
+    MainWindow& w = frm_glavni();
+    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "1: MORE\n2: ELA");
+    EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "1: MESTO");
+    // After a scroll the pane tells what it shows now.
+    w.scr_tekst[0]->setValue(2);
+    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "2: ELA");
+}
+
+}  // namespace
+}  // namespace kaltis
