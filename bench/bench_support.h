@@ -1,7 +1,10 @@
 #pragma once
-// What the benchmarks share: the median of a run, and the large puzzle they
+// What the benchmarks share: the median of a run, the baseline write, and the large puzzle they
 // load and save (letters with a blocked field here and there, word starts with
 // clue texts, an entered letter in every fifth field).
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,15 @@ inline double median(std::vector<double> v) {
 
 inline double milliseconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The baseline of the writing benchmarks: the bytes in one write() and one
+// fsync() to a file of their own.
+inline bool write_and_sync(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 struct LargePuzzle {

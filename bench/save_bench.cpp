@@ -27,13 +27,6 @@ namespace {
 // One file of 127 x 129 fields: the most the model allows.
 const kaltis::bench::LargePuzzle shape{127, 129, 1};
 
-bool write_and_sync(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +69,7 @@ int main(int argc, char** argv) {
         const double save = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
         start = std::chrono::steady_clock::now();
-        const bool written = write_and_sync(baseline_path, bytes);
+        const bool written = kaltis::bench::write_and_sync(baseline_path, bytes);
         const double write = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (!saved || !written) {
             std::fprintf(stderr, "%s failed\n", saved ? "write" : "save");

@@ -95,11 +95,10 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
-std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
+PuzzleInFolder puzzle_in_folder(const std::string& puzzle_file) {
     const auto slash = puzzle_file.rfind('/');
     const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? puzzle_file : puzzle_file.substr(slash + 1);
-
     std::vector<std::string> listing;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
@@ -107,12 +106,17 @@ std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, Ch
         if (entry_name.size() >= 4 && lower_ascii(entry_name.substr(entry_name.size() - 4)) == ".pzm")
             listing.push_back(entry_name);
     }
-    if (error) {
-        report.errors.push_back(folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
+    std::sort(listing.begin(), listing.end());
+    return PuzzleInFolder{folder, name, std::move(listing), !error};
+}
+
+std::optional<LoadResult> load_checked_puzzle(const std::string& puzzle_file, CheckReport& report) {
+    const PuzzleInFolder place = puzzle_in_folder(puzzle_file);
+    if (!place.listed) {
+        report.errors.push_back(place.folder + ": fascikla ne mo\u017ee da se pro\u010dita.");
         return std::nullopt;
     }
-    std::sort(listing.begin(), listing.end());
-    LoadResult loaded = read_puzzle(folder, name, listing);
+    LoadResult loaded = read_puzzle(place.folder, place.name, place.listing);
     if (!loaded.ok()) {
         report.errors.push_back(puzzle_file + ": " + platform::shown_utf8(load_message(loaded.error()), "Kaltis", 0));
         return std::nullopt;

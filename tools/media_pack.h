@@ -39,6 +39,17 @@ struct PackResult {
 // a clue can hold (no "$" or ";") and appear once.
 PackResult pack_media(const std::string& first_field, const std::vector<PackItem>& items);
 
+// A puzzle file named on the command line: its folder (ending in "/"), its
+// name, and the folder's "*.pzm" names in sorted order, as the open dialog
+// lists them; `listed` false when the folder cannot be read.
+struct PuzzleInFolder {
+    std::string folder;
+    std::string name;
+    std::vector<std::string> listing;
+    bool listed = false;
+};
+PuzzleInFolder puzzle_in_folder(const std::string& puzzle_file);
+
 struct CheckReport {
     std::vector<std::string> errors;
     std::vector<std::string> notes;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/files/utf8_text.h"
+
 namespace kaltis::platform {
 
 namespace {
@@ -140,19 +142,8 @@ std::u32string shown_text(std::string_view bytes, std::string_view font_name, in
 
 std::string shown_utf8(std::string_view bytes, std::string_view font_name, int charset) {
     std::string out;
-    for (const char32_t c : shown_text(bytes, font_name, charset)) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            // Every letter of the tables lies below U+10000.
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    // Every letter of the tables lies below U+10000.
+    for (const char32_t c : shown_text(bytes, font_name, charset)) append_utf8(out, c);
     return out;
 }
 

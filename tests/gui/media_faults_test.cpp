@@ -27,6 +27,7 @@
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
 #include "../support/env_override.h"
+#include "../support/files_qt.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
@@ -39,15 +40,7 @@ namespace fs = std::filesystem;
 // Across 1 KRAVA, 4 SELO; down 1 KAS, 2 AOL, 3 AB.
 const std::vector<std::string> rows = {"KRAVA", "A#O#B", "SELO#"};
 
-std::string bitmap(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(200, 30, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
-}
+using testing::bitmap;
 
 using testing::write_file;
 

@@ -37,9 +37,11 @@
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
 #include "../support/env_override.h"
+#include "../support/files_qt.h"
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/event_loop.h"
+#include "../support/media_clue_click.h"
 #include "../support/temp_folder.h"
 
 namespace kaltis {
@@ -57,15 +59,7 @@ struct Item {
     bool in_archive = true;
 };
 
-std::string bitmap(int width, int height, QRgb colour = qRgb(200, 30, 30)) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
-}
+using testing::bitmap;
 
 bool exists(const std::string& path) {
     std::error_code error;
@@ -407,27 +401,7 @@ protected:
         ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "ukrstenica.pzm", {"ukrstenica.pzm"}}));
     }
 
-    // Right-clicks the clue that names `name`, scrolling its pane to it.
-    static bool open_clue(const std::string& name) {
-        MainWindow& w = frm_glavni();
-        for (int d = 1; d <= 2; ++d) {
-            platform::ScrollBar& bar = *w.scr_tekst[static_cast<std::size_t>(d - 1)];
-            for (int v = bar.minimum(); v <= bar.maximum(); ++v) {
-                bar.setValue(v);
-                int line = 0;
-                for (int k = 1; k <= session().panes.pane[d - 1].entry_count; ++k) {
-                    const ClueEntry& e = session().panes.pane[d - 1].entries[k - 1];
-                    if (e.media == name && line < pane_visible_lines) {
-                        QTest::mousePress(w.pic_tekst[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
-                                          QPoint(30, line * 15 + 2));
-                        return true;
-                    }
-                    line += e.lines;
-                }
-            }
-        }
-        return false;
-    }
+    static bool open_clue(const std::string& name) { return testing::right_click_media_clue(name); }
 };
 
 TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {

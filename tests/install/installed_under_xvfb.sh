@@ -55,7 +55,7 @@ cmp -s "$src/samples/ukrstenica.pzm" "$copy" && { echo "the user's copy holds no
 # Only entered letters differ: the header and the line count stay.
 [ "$(head -n 9 "$copy")" = "$(head -n 9 "$installed")" ] || { echo "the copy's header changed"; fail=1; }
 [ "$(wc -l < "$copy")" = "$(wc -l < "$installed")" ] || { echo "the copy's length changed"; fail=1; }
-for sample in "$src"/samples/*; do
+for sample in "$src"/samples/*.pzm "$src"/samples/*.pzd; do
   [ -f "$home/.local/share/kaltis/$(basename "$sample")" ] || { echo "sample $(basename "$sample") not given"; fail=1; }
 done
 grep -q "^Staza:$home/.local/share/kaltis/\?"$'\r'"\$" "$home/.config/kaltis/m_kaltis_ini.txt" ||

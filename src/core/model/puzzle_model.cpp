@@ -56,12 +56,18 @@ ContinuationBlock continuation_block(ContinuationLayout layout, Long block_cols,
 }
 
 std::optional<Integer> continuation_at(const PuzzleModel& model, Long col, Long row) {
-    const bool side_by_side = model.continuation_layout == ContinuationLayout::SideBySide;
+    return continuation_at(model.continuation_layout, model.continuation_cols, model.continuation_rows,
+                           model.continuation_count, col, row);
+}
+
+std::optional<Integer> continuation_at(ContinuationLayout layout, Long block_cols, Long block_rows, Long count,
+                                       Long col, Long row) {
+    const bool side_by_side = layout == ContinuationLayout::SideBySide;
     const Long position = side_by_side ? col : row;
-    const Long block = side_by_side ? model.continuation_cols : model.continuation_rows;
+    const Long block = side_by_side ? block_cols : block_rows;
     if (position < 1 || block < 1) return std::nullopt;
     const Long p = (position + block - 1) / block;
-    if (p > model.continuation_count) return std::nullopt;
+    if (p > count) return std::nullopt;
     return static_cast<Integer>(p);
 }
 

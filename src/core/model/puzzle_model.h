@@ -179,6 +179,9 @@ ContinuationBlock continuation_block(ContinuationLayout layout, Long block_cols,
 // The continuation whose block holds the field (col, row); nothing when the
 // model's sizes name no block there.
 std::optional<Integer> continuation_at(const PuzzleModel& model, Long col, Long row);
+// The same for blocks of that size and layout, `count` of them.
+std::optional<Integer> continuation_at(ContinuationLayout layout, Long block_cols, Long block_rows, Long count,
+                                       Long col, Long row);
 
 // "00000": a continuation number n is written as its three-digit form.
 inline constexpr const char* zero_pad = "00000";

@@ -1,0 +1,65 @@
+#pragma once
+// kaltis-pack make and source: a puzzle's files from its readable source, and
+// the source of an existing puzzle. The format logic is the core's
+// (core/files/puzzle_source.h); this joins it with the media files and the
+// archive writer. Messages are Serbian (UTF-8).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/puzzle_source.h"
+#include "media_pack.h"
+
+namespace kaltis::pack {
+
+struct MadeFile {
+    std::string name;   // a plain file name: the .pzm and .pzd files
+    std::string bytes;
+};
+
+struct MakeResult {
+    std::vector<std::string> errors;  // nothing is written when there is any
+    std::vector<std::string> notes;
+    std::vector<MadeFile> files;
+
+    bool ok() const { return errors.empty(); }
+};
+
+// A media item the source names, by its name; nothing when there is none.
+using MediaFiles = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The media files of a folder: regular files only, a link is never followed.
+MediaFiles media_files_in(const std::string& folder);
+
+// What the source's mistake is, with its line ("red 12: ...").
+std::string source_message(const Error<SourceFault>& fault);
+
+// The files of the puzzle the source describes; `default_name` names them
+// when the source has no "datoteka:" line.
+MakeResult make_puzzle(std::string_view source_text, const std::string& default_name, const MediaFiles& media);
+
+// Reads IZVOR.txt and its media files from its folder.
+MakeResult make_puzzle_file(const std::string& source_path);
+
+// Writes the files into the folder, all or none: each goes to a temporary
+// file first, and the temporary files are renamed only when all are written.
+bool write_made_files(const std::string& folder, const std::vector<MadeFile>& files, std::vector<std::string>& errors);
+
+struct SourceResult {
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+    std::string text;               // the source (UTF-8)
+    std::vector<PackItem> media;    // the items of the archives, to lie beside it
+
+    bool ok() const { return errors.empty(); }
+};
+
+// The source of the puzzle file (with its continuations and archives).
+// `with_entered` false leaves the entered letters out. The result is made
+// again in memory and compared with the files; a difference is an error.
+SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered = true);
+
+}  // namespace kaltis::pack
