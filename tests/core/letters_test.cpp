@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/utf8_text.h"
 #include "platform/font_map.h"
 
 namespace kaltis {
@@ -25,18 +26,7 @@ std::string mode_name(const LetterChoices& c) {
 
 std::string utf8(const std::u32string& text) {
     std::string out;
-    for (const char32_t ch : text) {
-        if (ch < 0x80) {
-            out += static_cast<char>(ch);
-        } else if (ch < 0x800) {
-            out += static_cast<char>(0xC0 | (ch >> 6));
-            out += static_cast<char>(0x80 | (ch & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (ch >> 12));
-            out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (ch & 0x3F));
-        }
-    }
+    for (const char32_t ch : text) append_utf8(out, ch);
     return out;
 }
 
