@@ -14,6 +14,8 @@
 #include "../support/temp_folder.h"
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
+#include "app/files/open_dialog.h"
+#include "app/solving/options_window.h"
 #include "app/shell/program.h"
 #include "app/solving/script.h"
 #include "app/view/main_window.h"
@@ -147,6 +149,37 @@ TEST_F(AccessibilityTest, TheStartUpStateTellsNothingOfTheLastPuzzle) {
     EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "");
     EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "");
     EXPECT_EQ(name_of(w.txt_rec[0]), first_box);
+}
+
+// The two dialogs: a check mark is named by the operation beside it, not by
+// its glyph, and the lists and boxes without a caption say what they hold.
+TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
+    OptionsWindow& o = frm_opcije();
+    OpenDialog& d = frm_ucit_snimi();
+    const std::vector<std::pair<QWidget*, std::string>> names{
+        {o.cmd_opcije[2], "Briši sve reči"},
+        {o.cmd_opcije[3], "Reši sve reči"},
+        {o.cmd_opcije[4], "Broj pogrešnih slova"},
+        {o.cmd_opcije[5], "Briši pogrešna slova"},
+        {o.Label2, "Broj pogrešnih slova"},
+        {o.frm_opcije[2], "Pismo i kodni raspored"},
+        {d.txt_ucit, "Ime datoteke"},
+        {d.pic_status, "Učitavanje"},
+        {d.Dir1, "Fascikle"},
+        {d.File1, "Ukrštenice"},
+    };
+    for (const auto& [control, name] : names) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_EQ(name_of(control), name);
+    }
+    // A drop-down list is named after the entry it shows.
+    EXPECT_EQ(text_of(d.Drive1, QAccessible::Description), "Disk");
+    for (QWidget* top : std::vector<QWidget*>{&o, &d})
+        for (QWidget* c : top->findChildren<QWidget*>()) {
+            if (c->objectName().isEmpty() || c->objectName().startsWith("qt_")) continue;
+            SCOPED_TRACE(c->objectName().toStdString());
+            EXPECT_FALSE(name_of(c).empty());
+        }
 }
 
 }  // namespace

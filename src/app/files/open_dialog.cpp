@@ -6,10 +6,12 @@
 
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/main_window.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "platform/accessibility.h"
 #include "platform/log.h"
 
 namespace kaltis {
@@ -117,6 +119,16 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     design(lbl_ucit);
     lbl_ucit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_ucit->setWordWrap(true);
+
+    // What shows no caption of its own is named for a screen reader.
+    platform::set_access_name(*txt_ucit, access::file_name_box);
+    platform::set_access_name(*pic_status, access::load_progress);
+    platform::set_access_name(*Dir1, access::folder_list);
+    platform::set_access_name(*File1, access::puzzle_list);
+    // Qt names a drop-down list after the entry it shows, so the list's
+    // description says what it is.
+    platform::set_access_name(*Drive1, access::drive_list);
+    platform::set_access_description(*Drive1, access::drive_list);
 
     Drive1->on_change = [] { sync_lists(0); };
     Dir1->on_change = [] { sync_lists(1); };

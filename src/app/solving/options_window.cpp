@@ -7,11 +7,14 @@
 
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
+#include "platform/accessibility.h"
+#include "platform/font_map.h"
 
 namespace kaltis {
 
@@ -126,6 +129,17 @@ void show_value(platform::Label& label, const StatisticValue& statistic) {
 
 }  // namespace
 
+void OptionsWindow::name_for_screen_readers() {
+    // A check mark shows a glyph: it is named by the operation beside it.
+    for (const CheckMarkDesign& d : check_mark_designs) {
+        const LabelDesign& beside = label_designs[static_cast<std::size_t>(d.index - 2)];
+        platform::set_access_name(*cmd_opcije[static_cast<std::size_t>(d.index)],
+                                  platform::shown_utf8(beside.caption, caption_font.name, caption_font.charset));
+    }
+    platform::set_access_name(*Label2, access::wrong_letter_count);
+    platform::set_access_name(*frm_opcije[2], access::choice_frames);
+}
+
 OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(6915 - decoration_twips)) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
@@ -176,6 +190,7 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
     Label2 = new platform::Label(frm_opcije[0], count_font);
     Label2->setObjectName("Label2");
     place_at(*Label2, count_place);
+    name_for_screen_readers();
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.

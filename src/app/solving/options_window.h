@@ -45,6 +45,9 @@ public:
 
     // Selects the buttons of the current choices.
     void show_choices();
+
+private:
+    void name_for_screen_readers();
 };
 
 OptionsWindow& frm_opcije();

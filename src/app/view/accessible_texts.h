@@ -30,6 +30,15 @@ inline constexpr std::string_view media_play = "Pusti";
 inline constexpr std::string_view media_pause = "Pauza";
 inline constexpr std::string_view media_stop = "Zaustavi";
 
+// The dialogs' controls that show no caption of their own.
+inline constexpr std::string_view choice_frames = "Pismo i kodni raspored";
+inline constexpr std::string_view wrong_letter_count = "Broj pogrešnih slova";
+inline constexpr std::string_view file_name_box = "Ime datoteke";
+inline constexpr std::string_view load_progress = "Učitavanje";
+inline constexpr std::string_view folder_list = "Fascikle";
+inline constexpr std::string_view puzzle_list = "Ukrštenice";
+inline constexpr std::string_view drive_list = "Disk";
+
 // "Slovo 3 od 7" for position 3 of a word of 7 letters; "Slovo 9" for a box
 // beyond the word (length 0: no word is selected).
 std::string entry_box_name(int position, int length);
