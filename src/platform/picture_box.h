@@ -81,6 +81,8 @@ public:
     // together: notches turned away from the user (up; left for a sideways
     // wheel) count positive, and `shift` is shift_state() of the modifiers.
     std::function<void(int vertical, int horizontal, int shift)> on_wheel;
+    // Drops a turn below a notch still waiting for the rest.
+    void forget_wheel_turns() { wheel_rest_ = {}; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

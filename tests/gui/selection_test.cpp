@@ -664,6 +664,14 @@ TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
         EXPECT_EQ(puzzle().view_row, c.ver_value + 1);
         EXPECT_EQ(highlight_map().size(), 15u);  // the highlight laid over the new window, no stray marks
     }
+    // Half a notch over one puzzle and half over the next is no notch (the
+    // table's cases have left half a notch over their puzzles too).
+    load(big_square());
+    wheel(w.pic_ukr, {0, -60}, Qt::NoModifier);
+    EXPECT_EQ(w.scr_ver->value(), 0);
+    load(big_square());
+    wheel(w.pic_ukr, {0, -60}, Qt::NoModifier);
+    EXPECT_EQ(w.scr_ver->value(), 0);
     // The same turn over the bar itself moves it as far.
     for (platform::ScrollBar* bar : {w.scr_ver, w.scr_hor}) {
         load(big_square());

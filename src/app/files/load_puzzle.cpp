@@ -95,6 +95,9 @@ bool load_puzzle(const LoadRequest& request) {
     puzzle() = std::move(loaded.model);
     const PuzzleModel& model = puzzle();
 
+    // Half a wheel notch turned over the last puzzle does not move the new one.
+    w.pic_ukr->forget_wheel_turns();
+    for (auto* pane : w.pic_tekst) pane->forget_wheel_turns();
     set_scroll_ranges_and_view(w, model);
     w.setWindowTitle(QString::fromStdString(
         title_with_file_name(w.windowTitle().toStdString(), loaded.title_file_name)));

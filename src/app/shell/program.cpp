@@ -149,7 +149,9 @@ void reset_to_startup() {
     // The main window as it was made: no file name in the caption, empty
     // panes, rulers and entry boxes, scroll bars without a range.
     w.set_caption(main_window_caption);
+    w.pic_ukr->forget_wheel_turns();
     for (int d = 0; d < 2; ++d) {
+        w.pic_tekst[d]->forget_wheel_turns();
         w.pic_tekst[d]->clear();
         w.pic_brojevi[d]->clear();
         w.scr_tekst[d]->reset_range(0, 0);
