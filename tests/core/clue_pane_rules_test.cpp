@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/model_fixture.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
 
@@ -21,44 +22,10 @@ const TextWidth seven_per_byte = [](std::string_view text) { return static_cast<
 
 const LetterChoices latin{Script::Latin, KeyboardCode::YuAscii};
 
-// The grid as rows of cells: "." a letter field, "#" blocked, "A" an across
-// start, "D" a down start, "B" both. Words are numbered in the layout's
-// order; clue texts default to "vN" (across) and "uN" (down).
+// The rows' model (testing::clue_model) with the given across clues.
 PuzzleModel model_of(std::vector<std::string> rows, ContinuationLayout layout = ContinuationLayout::None,
                      const std::map<Long, std::string>& across = {}) {
-    std::size_t words = 0;
-    for (const std::string& row : rows)
-        for (char ch : row) words += ch == 'A' || ch == 'D' || ch == 'B';
-    // The numbering holds half as many numbers as there are fields.
-    while (rows.size() * rows[0].size() / 2 < words) rows.push_back(std::string(rows[0].size(), '#'));
-    const auto cols = static_cast<Integer>(rows[0].size());
-    const auto nrows = static_cast<Integer>(rows.size());
-    PuzzleModel m;
-    m.grid = Grid(cols, nrows);
-    m.numbering = Numbering(cols, nrows);
-    m.continuation_layout = layout;
-    const auto visit = [&](Integer c, Integer r) {
-        const char ch = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-        m.grid.field_code(c, r) = ch == '#' ? "$1$" : "A$0$0$00";
-        const bool a = ch == 'A' || ch == 'B';
-        const bool d = ch == 'D' || ch == 'B';
-        if (!a && !d) return;
-        m.numbering.add(c, r, (a ? 1 : 0) + (d ? 2 : 0));
-        const Long n = m.numbering.numbered_count();
-        const auto given = across.find(n);
-        const std::string across_clue = !a ? "" : given != across.end() ? given->second : "v" + std::to_string(n);
-        const std::string down_clue = d ? "u" + std::to_string(n) : "";
-        m.grid.clue_record(c, r) =
-            std::string("$") + (a ? '1' : '0') + (d ? '1' : '0') + "$0$0$" + across_clue + "$" + down_clue + "$";
-    };
-    if (layout == ContinuationLayout::SideBySide) {
-        for (Integer c = 1; c <= cols; ++c)
-            for (Integer r = 1; r <= nrows; ++r) visit(c, r);
-    } else {
-        for (Integer r = 1; r <= nrows; ++r)
-            for (Integer c = 1; c <= cols; ++c) visit(c, r);
-    }
-    return m;
+    return testing::clue_model(std::move(rows), layout, across);
 }
 
 struct Shown {

@@ -12,6 +12,7 @@
 #include "app/clues/media_icons.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
+#include "../support/model_fixture.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
@@ -70,48 +71,12 @@ protected:
         build_clue_panes(1, 1);
     }
 
-    // The grid as rows of cells: "." a letter field, "#" blocked, "A" an
-    // across start, "D" a down start, "B" both. Words are numbered in the
-    // layout's order; clue texts default to "vN" (across) and "uN" (down).
-    // Blocked rows are added below until the numbering can hold every word.
+    // The grid as rows of cells (testing::clue_model), made the puzzle.
     void load(std::vector<std::string> rows, ContinuationLayout layout = ContinuationLayout::None,
               const std::map<Long, std::string>& across = {}, const std::map<Long, std::string>& down = {}) {
-        std::size_t words = 0;
-        for (const std::string& row : rows)
-            for (char ch : row) words += ch == 'A' || ch == 'D' || ch == 'B';
-        while (rows.size() * rows[0].size() / 2 < words) rows.push_back(std::string(rows[0].size(), '#'));
-        const auto cols = static_cast<Integer>(rows.at(0).size());
-        const auto nrows = static_cast<Integer>(rows.size());
-        PuzzleModel m;
-        m.grid = Grid(cols, nrows);
-        m.numbering = Numbering(cols, nrows);
-        m.continuation_layout = layout;
+        PuzzleModel m = testing::clue_model(std::move(rows), layout, across, down);
         m.continuation_count = 1;
         m.selection_direction = 1;
-        const auto cell = [&](Integer c, Integer r) { return rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]; };
-        const auto visit = [&](Integer c, Integer r) {
-            const char ch = cell(c, r);
-            m.grid.field_code(c, r) = ch == '#' ? "$1$" : "A$0$0$00";
-            const bool a = ch == 'A' || ch == 'B';
-            const bool d = ch == 'D' || ch == 'B';
-            if (!a && !d) return;
-            m.numbering.add(c, r, (a ? 1 : 0) + (d ? 2 : 0));
-            const Long n = m.numbering.numbered_count();
-            const auto text = [n](const std::map<Long, std::string>& given, bool has, const char* prefix) {
-                if (!has) return std::string();
-                const auto it = given.find(n);
-                return it != given.end() ? it->second : prefix + std::to_string(n);
-            };
-            m.grid.clue_record(c, r) = std::string("$") + (a ? '1' : '0') + (d ? '1' : '0') + "$0$0$" +
-                                       text(across, a, "v") + "$" + text(down, d, "u") + "$";
-        };
-        if (layout == ContinuationLayout::SideBySide) {
-            for (Integer c = 1; c <= cols; ++c)
-                for (Integer r = 1; r <= nrows; ++r) visit(c, r);
-        } else {
-            for (Integer r = 1; r <= nrows; ++r)
-                for (Integer c = 1; c <= cols; ++c) visit(c, r);
-        }
         puzzle() = std::move(m);
     }
 
