@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,34 @@ inline bool write_and_sync(const std::string& path, const std::string& bytes) {
     if (fd < 0) return false;
     const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+// A one-file puzzle of cols x rows whose letter fields are those `letter`
+// names (1-based; false outside the grid), every letter "A" with an entered
+// "K", and every clue the same text long enough to wrap onto two or three
+// pane lines. `clues` is set to the number of clues written.
+inline std::string wrapping_clue_puzzle(int cols, int rows, const std::function<bool(int, int)>& letter, int& clues) {
+    const auto three = [](int n) {
+        std::string s = std::to_string(n);
+        return std::string(3 - s.size(), '0') + s;
+    };
+    std::string text = "\r\nNaziv:proba\r\nDimenzije:  " + three(cols) + "x" + three(rows) +
+                       "\r\nOpis:proba\r\nNastavak:1\r\nH:0\r\nV:0\r\nH:0\r\nV:0\r\n";
+    const std::string clue = "opis reci koji se u okviru prelama u dva ili tri reda";
+    clues = 0;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            if (!letter(c, r)) {
+                text += "$1$\r\n\r\n";
+                continue;
+            }
+            const char a = !letter(c - 1, r) && letter(c + 1, r) ? '1' : '0';
+            const char d = !letter(c, r - 1) && letter(c, r + 1) ? '1' : '0';
+            clues += (a == '1') + (d == '1');
+            text += "AK$0$1$000\r\n";
+            text += a == '1' || d == '1' ? "$" + std::string{a, d} + "$0$0$" + clue + "$" + clue + "$\r\n" : "\r\n";
+        }
+    return text;
 }
 
 struct LargePuzzle {

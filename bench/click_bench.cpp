@@ -43,20 +43,8 @@ bool blocked(int c, int r) { return c >= 1 && r >= 1 && c <= size && r <= size &
 bool letter(int c, int r) { return c >= 1 && r >= 1 && c <= size && r <= size && !blocked(c, r); }
 
 std::string puzzle_text() {
-    std::string s = "\r\nNaziv:proba\r\nDimenzije:  030x030\r\nOpis:proba\r\nNastavak:1\r\nH:0\r\nV:0\r\nH:0\r\nV:0\r\n";
-    const std::string clue = "opis reci koji se u okviru prelama u dva ili tri reda";
-    for (int r = 1; r <= size; ++r)
-        for (int c = 1; c <= size; ++c) {
-            if (blocked(c, r)) {
-                s += "$1$\r\n\r\n";
-                continue;
-            }
-            const char a = !letter(c - 1, r) && letter(c + 1, r) ? '1' : '0';
-            const char d = !letter(c, r - 1) && letter(c, r + 1) ? '1' : '0';
-            s += std::string("AK$0$1$000\r\n");
-            s += a == '1' || d == '1' ? "$" + std::string{a, d} + "$0$0$" + clue + "$" + clue + "$\r\n" : "\r\n";
-        }
-    return s;
+    int clues = 0;
+    return kaltis::bench::wrapping_clue_puzzle(size, size, letter, clues);
 }
 
 using kaltis::bench::mouse_down;

@@ -52,29 +52,9 @@ bool letter(const Shape& s, int c, int r) {
     return c >= 1 && r >= 1 && c <= s.cols && r <= s.rows && (c + 3 * r) % 4 != 0 && !(s.rows > 15 && r == s.rows);
 }
 
-std::string three(int n) {
-    std::string s = std::to_string(n);
-    return std::string(3 - s.size(), '0') + s;
-}
-
 std::string puzzle_text(const Shape& s, int& clues) {
-    std::string text = "\r\nNaziv:proba\r\nDimenzije:  " + three(s.cols) + "x" + three(s.rows) +
-                       "\r\nOpis:proba\r\nNastavak:1\r\nH:0\r\nV:0\r\nH:0\r\nV:0\r\n";
-    const std::string clue = "opis reci koji se u okviru prelama u dva ili tri reda";
-    clues = 0;
-    for (int r = 1; r <= s.rows; ++r)
-        for (int c = 1; c <= s.cols; ++c) {
-            if (!letter(s, c, r)) {
-                text += "$1$\r\n\r\n";
-                continue;
-            }
-            const char a = !letter(s, c - 1, r) && letter(s, c + 1, r) ? '1' : '0';
-            const char d = !letter(s, c, r - 1) && letter(s, c, r + 1) ? '1' : '0';
-            clues += (a == '1') + (d == '1');
-            text += "AK$0$1$000\r\n";
-            text += a == '1' || d == '1' ? "$" + std::string{a, d} + "$0$0$" + clue + "$" + clue + "$\r\n" : "\r\n";
-        }
-    return text;
+    return kaltis::bench::wrapping_clue_puzzle(
+        s.cols, s.rows, [&s](int c, int r) { return letter(s, c, r); }, clues);
 }
 
 using kaltis::bench::mouse_down;
