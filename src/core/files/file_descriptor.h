@@ -50,6 +50,15 @@ inline bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// One read() that is tried again when a signal interrupts it: the bytes read
+// (0 at the end), or -1 with errno set.
+inline ssize_t read_some(int fd, char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 // Writes all of `bytes`, going on after a short write or an interrupted call;
 // false with errno set when the write failed (a full disk, a size limit).
 inline bool write_all(int fd, std::string_view bytes) {

@@ -324,11 +324,7 @@ std::optional<std::string> read_file_bytes(const std::string& path) {
     for (;;) {
         const std::size_t old_size = bytes.size();
         bytes.resize(old_size + want);
-        const ssize_t got = ::read(fd, bytes.data() + old_size, want);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(old_size);
-            continue;
-        }
+        const ssize_t got = read_some(fd, bytes.data() + old_size, want);
         if (got < 0) return std::nullopt;
         bytes.resize(old_size + static_cast<std::size_t>(got));
         if (got == 0) break;

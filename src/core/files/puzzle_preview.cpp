@@ -47,8 +47,7 @@ std::string read_preview_header(const std::string& path) {
     };
     char chunk[1 << 16];
     while (lines < header_line_count) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = read_some(file.get(), chunk, sizeof chunk);
         if (got <= 0) break;
         const auto size = static_cast<std::size_t>(got);
         std::size_t i = 0;

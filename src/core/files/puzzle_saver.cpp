@@ -112,11 +112,7 @@ std::optional<HeaderLines> read_header(int fd) {
     while (!holds_lines(bytes, header_line_count)) {
         const std::size_t old_size = bytes.size();
         bytes.resize(old_size + chunk);
-        const ssize_t n = ::read(fd, bytes.data() + old_size, chunk);
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(old_size);
-            continue;
-        }
+        const ssize_t n = read_some(fd, bytes.data() + old_size, chunk);
         if (n < 0) return std::nullopt;
         bytes.resize(old_size + static_cast<std::size_t>(n));
         if (n == 0) break;

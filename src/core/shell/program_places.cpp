@@ -50,8 +50,7 @@ bool read_whole(const std::string& path, std::string& bytes, std::string& why) {
     bytes.clear();
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = read_some(file.get(), buffer, sizeof buffer);
         if (n < 0) {
             why = std::strerror(errno);
             return false;

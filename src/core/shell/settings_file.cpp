@@ -105,8 +105,7 @@ std::optional<std::string> read_bytes(const Place& place) {
         std::string read(max_read, '\0');
         std::size_t got = 0;
         while (got < read.size()) {
-            const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n = read_some(fd, read.data() + got, read.size() - got);
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
         }
