@@ -17,12 +17,6 @@ namespace kaltis {
 
 namespace {
 
-void focus_cursor_box() {
-    const Integer cursor = session().entry.cursor;
-    if (cursor < 0 || cursor >= MainWindow::entry_box_count) return;
-    frm_glavni().txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
-}
-
 void show_position(int i) {
     const std::string& buffer = session().entry.buffer;
     if (i < 0 || i >= std::min(static_cast<int>(buffer.size()), MainWindow::entry_box_count)) return;
@@ -74,7 +68,7 @@ void load_entry_boxes() {
     }
 
     w.txt_rec[0]->setEnabled(true);
-    focus_cursor_box();
+    focus_entry_box_at_cursor();
 }
 
 void txt_rec_KeyPress(int k, char32_t typed) {
@@ -83,7 +77,7 @@ void txt_rec_KeyPress(int k, char32_t typed) {
     session().entry = *next;
     // The typed letter shows as its display form, whatever was there before.
     show_position(k);
-    focus_cursor_box();
+    focus_entry_box_at_cursor();
 }
 
 void txt_rec_KeyDown(int /*k*/, int key_code, int /*shift*/) {
@@ -94,22 +88,22 @@ void txt_rec_KeyDown(int /*k*/, int key_code, int /*shift*/) {
     }
     if (result.word_step != 0) {
         select_neighbour_word(result.word_step);
-        focus_cursor_box();
+        focus_entry_box_at_cursor();
         return;
     }
     take_entry(result.entry);
-    focus_cursor_box();
+    focus_entry_box_at_cursor();
 }
 
 void commit_word() {
     // Nothing is selected: there is no word to write and no grid to show.
     if (!commit_entry(puzzle(), session().entry)) {
-        focus_cursor_box();
+        focus_entry_box_at_cursor();
         return;
     }
     redraw_grid();
     select_word(0);
-    focus_cursor_box();
+    focus_entry_box_at_cursor();
 }
 
 }  // namespace kaltis
