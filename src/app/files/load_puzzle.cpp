@@ -40,13 +40,7 @@ void set_scroll_ranges_and_view(MainWindow& w, const PuzzleModel& model) {
 void enable_after_first_load(MainWindow& w) {
     AppState& app = app_state();
     if (app.no_puzzle_yet != 1) return;
-    w.pic_ukr->setEnabled(true);
-    w.scr_hor->setEnabled(true);
-    w.scr_ver->setEnabled(true);
-    for (int d = 0; d < 2; ++d) {
-        w.scr_tekst[d]->setEnabled(true);
-        w.pic_tekst[d]->setEnabled(true);
-    }
+    w.enable_grid_and_panes(true);
     for (int i = 0; i < MainWindow::entry_box_count; ++i) {
         w.txt_rec[i]->setEnabled(false);
         w.txt_rec[i]->set_bytes("");

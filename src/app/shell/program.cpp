@@ -30,13 +30,7 @@ namespace {
 
 // Disabled until the first puzzle is loaded.
 void disable_puzzle_controls(MainWindow& w) {
-    w.pic_ukr->setEnabled(false);
-    w.scr_hor->setEnabled(false);
-    w.scr_ver->setEnabled(false);
-    for (int d = 0; d < 2; ++d) {
-        w.scr_tekst[d]->setEnabled(false);
-        w.pic_tekst[d]->setEnabled(false);
-    }
+    w.enable_grid_and_panes(false);
     for (auto* box : w.txt_rec) box->setEnabled(false);
     for (int c : {command_save, command_solve, command_erase, command_options}) w.cmd_glavni[c]->setEnabled(false);
 }

@@ -169,6 +169,16 @@ void MainWindow::set_tab_order() {
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
+void MainWindow::enable_grid_and_panes(bool enabled) {
+    pic_ukr->setEnabled(enabled);
+    scr_hor->setEnabled(enabled);
+    scr_ver->setEnabled(enabled);
+    for (int d = 0; d < 2; ++d) {
+        scr_tekst[d]->setEnabled(enabled);
+        pic_tekst[d]->setEnabled(enabled);
+    }
+}
+
 MainWindow& frm_glavni() { return *the_main_window; }
 
 void focus_entry_box_at_cursor() {

@@ -27,6 +27,10 @@ public:
 
     MainWindow();
 
+    // The grid, its scroll bars and the clue panes with theirs: what a
+    // puzzle must be loaded for.
+    void enable_grid_and_panes(bool enabled);
+
     std::array<platform::CommandButton*, command_count> cmd_glavni{};
     std::array<platform::Label*, 2> Label1{};
     platform::Label* Label2 = nullptr;
