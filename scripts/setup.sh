@@ -15,7 +15,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth x11-utils xdg-utils openbox xdotool libxcb1-dev
   clang libclang-rt-14-dev
-  librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev poppler-utils
+  librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev file poppler-utils
 )
 
 missing=()
