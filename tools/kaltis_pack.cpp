@@ -192,7 +192,11 @@ int make(const std::vector<std::string>& args) {
         print_all(errors, "Gre\u0161ka: ");
         return 1;
     }
-    for (const std::string& name : removed) print_all({(base / name).string() + ": uklonjen raniji nastavak."}, "Napomena: ");
+    for (const std::string& name : removed) {
+        const bool archive = name.size() > 4 && name.compare(name.size() - 4, 4, ".pzd") == 0;
+        print_all({(base / name).string() + (archive ? ": uklonjena arhiva ranijeg nastavka." : ": uklonjen raniji nastavak.")},
+                  "Napomena: ");
+    }
     for (const auto& file : made.files) print_path((base / file.name).string());
     return 0;
 }

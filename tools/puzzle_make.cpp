@@ -136,8 +136,7 @@ MakeResult make_puzzle(std::string_view source_text, const std::string& default_
             if (!bytes) {
                 if (const std::optional<std::string> path = path_like_clue(*design, m))
                     result.errors.push_back(at + quoted(*path) + " je putanja, a ime medija je obi\u010dno ime datoteke iz "
-                                            "fascikle izvora, bez \u201e/\u201c; medij " + quoted(m.name) +
-                                            " nije u fascikli izvora.");
+                                            "fascikle izvora, bez \u201e/\u201c.");
                 else
                     result.errors.push_back(at + "medij " + quoted(m.name) +
                                             " nije u fascikli izvora (ili nije obi\u010dna datoteka).");
