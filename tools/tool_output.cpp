@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "core/files/file_descriptor.h"
 #include "core/files/puzzle_loader.h"
@@ -102,9 +103,14 @@ std::vector<std::string> check_outputs(const std::string& folder, std::vector<Ma
     }
     std::vector<std::string> errors;
     std::vector<MadeFile> to_write;
+    std::set<std::string> names;
     for (MadeFile& file : files) {
         const fs::path path = base / file.name;
         const std::string at = path.string() + ": ";
+        if (!names.insert(file.name).second) {
+            errors.push_back(at + "dve datoteke ove naredbe imale bi isto ime.");
+            continue;
+        }
         const std::optional<struct stat> info = lstat_of(path);
         if (!info) {
             to_write.push_back(std::move(file));  // a new file (or a folder that fails on writing)

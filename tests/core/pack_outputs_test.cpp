@@ -147,7 +147,7 @@ TEST_P(AllOrNone, OneOutputThatCannotBeWrittenLeavesTheFolderAsItWas) {
     }
     const auto before = tree(out());
     const std::string env = *c.env ? std::string("LD_PRELOAD=") + KALTIS_FAILING_CALLS + " " + c.env +
-                                         " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"
+                                         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
                                    : "";
     const Finished r = make(parts_source(3), {"--zameni"}, env);
     EXPECT_EQ(r.code, 1) << r.err;
