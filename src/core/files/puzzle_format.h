@@ -45,9 +45,10 @@ inline constexpr std::size_t max_media_index_line = 255 + max_media_items * (1 +
 // The largest file: the index line, eight header lines and the records of a
 // block of 16383 fields, every line with its CR LF (the saver's line end,
 // two bytes). About 45 MB; the largest puzzle of real clues is about 1 MB.
+inline constexpr std::size_t max_header_size =
+    max_media_index_line + 2 + (header_line_count - 1) * (max_header_line + 2);
 inline constexpr std::size_t max_puzzle_file_size =
-    max_media_index_line + 2 + (header_line_count - 1) * (max_header_line + 2) +
-    static_cast<std::size_t>(max_field_count) * (max_field_code_line + 2 + max_clue_record_line + 2);
+    max_header_size + static_cast<std::size_t>(max_field_count) * (max_field_code_line + 2 + max_clue_record_line + 2);
 
 // The longest a line of the header may be: line 1 is the media index.
 constexpr std::size_t max_header_line_of(int line) { return line == 1 ? max_media_index_line : max_header_line; }

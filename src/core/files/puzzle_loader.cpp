@@ -358,16 +358,23 @@ FileBytes read_puzzle_bytes(const std::string& path) {
     // The size alone refuses a file too large, without a byte read.
     if (static_cast<std::uintmax_t>(info.st_size) > max_puzzle_file_size)
         return FileBytes::refusal(LoadError::FileTooLarge);
+    const auto expected = static_cast<std::size_t>(info.st_size);
     std::string bytes;
+    // Room for the whole file at once, so the bytes are never copied; pages
+    // not read into are never touched.
+    bytes.reserve(expected + 1);
     // The header is judged as it comes in: a giant line in it is refused
     // after the first few kilobytes, and the rest is read only once the nine
-    // lines are whole. The file may have grown since fstat: reading stops one
-    // byte past the largest puzzle.
-    std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 16 * 1024);
+    // lines are whole. Reading stops one byte past the largest header while
+    // it is incomplete (then one of its lines is too long), and one byte past
+    // the largest puzzle for a file that grew since fstat.
+    std::size_t want = std::min<std::size_t>(expected + 1, 16 * 1024);
     bool header_judged = false;
     for (;;) {
         const std::size_t old_size = bytes.size();
-        want = std::min(want, max_puzzle_file_size + 1 - old_size);
+        const std::size_t limit = header_judged ? max_puzzle_file_size : max_header_size;
+        want = std::min(want, limit + 1 - std::min(old_size, limit));
+        if (want == 0) want = 1;
         bytes.resize(old_size + want);
         const ssize_t got = read_some(fd, bytes.data() + old_size, want);
         if (got < 0) return std::nullopt;
@@ -384,7 +391,6 @@ FileBytes read_puzzle_bytes(const std::string& path) {
         if (got == 0) break;
         // Doubling while the header is read keeps judging it linear; after
         // it, the rest of the file in one read.
-        const auto expected = static_cast<std::size_t>(info.st_size);
         want = !header_judged ? bytes.size()
                               : std::max<std::size_t>(expected > bytes.size() ? expected - bytes.size() + 1 : 0, 1 << 16);
     }
