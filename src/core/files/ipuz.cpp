@@ -839,7 +839,6 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
         return true;
     });
     read_places("records", 3, [&](CellKey k, const JsonValue&, const std::string& b) {
-        if (b.find('$') == std::string::npos) return false;
         raw_records[k] = b;
         return true;
     });
