@@ -48,7 +48,7 @@ case $target in
     sources="$src/core/files/ipuz.cpp $src/core/files/json.cpp
              $src/core/files/puzzle_source.cpp $src/core/files/puzzle_format.cpp $src/core/files/puzzle_loader.cpp
              $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp $src/core/model/word_numbering.cpp
-             $src/core/solving/letters.cpp $src/core/clues/media_archive.cpp"
+             $src/core/solving/letters.cpp $src/core/solving/code_pages.cpp $src/core/clues/media_archive.cpp"
     max_len=16384
     large_len=262144 ;;
 esac

@@ -511,6 +511,11 @@ struct CellRead {
 using CellKey = std::pair<Integer, Integer>;
 using ClueKey = std::tuple<Integer, Integer, int>;
 
+std::optional<long long> integer_member(const JsonValue* object, std::string_view key) {
+    const JsonValue* v = object ? object->find(key) : nullptr;
+    return v ? v->integer() : std::nullopt;
+}
+
 // "[c, r, ...]" entries of the extension.
 std::optional<CellKey> place_of(const JsonValue& entry, const PuzzleDesign& d, std::size_t size) {
     if (!entry.is_array() || entry.items.size() != size) return std::nullopt;
@@ -586,18 +591,19 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
 
     // The size.
     const JsonValue* dims = root.find("dimensions");
-    const auto width = dims ? (dims->find("width") ? dims->find("width")->integer() : std::nullopt) : std::nullopt;
-    const auto height = dims ? (dims->find("height") ? dims->find("height")->integer() : std::nullopt) : std::nullopt;
-    if (!width || !height || *width < 1 || *height < 1) {
+    const long long width = integer_member(dims, "width").value_or(0);
+    const long long height = integer_member(dims, "height").value_or(0);
+    if (width < 1 || height < 1) {
         reading.fault(IpuzProblem::bad_dimensions);
         return out;
     }
-    if (*width > max_field_count || *height > max_field_count || !checked_field_count(*width, *height)) {
-        reading.fault(IpuzProblem::too_large, std::to_string(*width) + " x " + std::to_string(*height));
+    if (width > max_field_count || height > max_field_count ||
+        !checked_field_count(static_cast<Long>(width), static_cast<Long>(height))) {
+        reading.fault(IpuzProblem::too_large, std::to_string(width) + " x " + std::to_string(height));
         return out;
     }
-    d.cols = static_cast<Integer>(*width);
-    d.rows = static_cast<Integer>(*height);
+    d.cols = static_cast<Integer>(width);
+    d.rows = static_cast<Integer>(height);
     const std::size_t fields = static_cast<std::size_t>(d.cols) * static_cast<std::size_t>(d.rows);
     d.letter.assign(fields, 0);
     d.entered.assign(fields, 0);
@@ -809,15 +815,15 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
     if (const JsonValue* header = ext_key("header")) {
         bool good = header->is_array();
         for (const JsonValue& e : good ? header->items : std::vector<JsonValue>{}) {
-            const auto p = e.is_array() && e.items.size() == 3 ? e.items[0].integer() : std::nullopt;
-            const auto k = e.is_array() && e.items.size() == 3 ? e.items[1].integer() : std::nullopt;
-            const auto bytes = e.is_array() && e.items.size() == 3 && e.items[2].is_string() ? raw_bytes(e.items[2].text)
-                                                                                             : std::nullopt;
-            if (!p || !k || !bytes || *p < 1 || *p > d.count || *k < 1 || *k > header_line_count) {
+            const bool three = e.is_array() && e.items.size() == 3 && e.items[2].is_string();
+            const long long p = three ? e.items[0].integer().value_or(0) : 0;
+            const long long k = three ? e.items[1].integer().value_or(0) : 0;
+            const std::optional<std::string> bytes = three ? raw_bytes(e.items[2].text) : std::nullopt;
+            if (!bytes || p < 1 || p > d.count || k < 1 || k > header_line_count) {
                 good = false;
                 break;
             }
-            d.header_lines[{static_cast<Integer>(*p), static_cast<int>(*k)}] = *bytes;
+            d.header_lines[{static_cast<Integer>(p), static_cast<int>(k)}] = *bytes;
         }
         if (!good) ext_fault("header");
     }
@@ -930,7 +936,7 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
         reading.fault(IpuzProblem::bad_key, "clues");
         clues = nullptr;
     }
-    for (const auto& [key, list] : clues ? clues->members : std::vector<std::pair<std::string, JsonValue>>{}) {
+    for (const auto& [key, list] : clues ? clues->members : std::vector<JsonMember>{}) {
         const std::string name = key.substr(0, key.find(':'));
         const int direction = name == "Across" ? 1 : name == "Down" ? 2 : 0;
         if (direction == 0 || !list.is_array()) {

@@ -4,6 +4,42 @@
 
 namespace kaltis {
 
+JsonValue JsonValue::string_value(std::string s) {
+    JsonValue v;
+    v.kind = Kind::string;
+    v.text = std::move(s);
+    return v;
+}
+
+JsonValue JsonValue::integer_value(long long n) {
+    JsonValue v;
+    v.kind = Kind::number;
+    v.text = std::to_string(n);
+    return v;
+}
+
+JsonValue JsonValue::array_value() {
+    JsonValue v;
+    v.kind = Kind::array;
+    return v;
+}
+
+JsonValue JsonValue::object_value() {
+    JsonValue v;
+    v.kind = Kind::object;
+    return v;
+}
+
+JsonValue& JsonValue::add(std::string key, JsonValue value) {
+    members.push_back(JsonMember{std::move(key), std::move(value)});
+    return members.back().second;
+}
+
+JsonValue& JsonValue::push(JsonValue value) {
+    items.push_back(std::move(value));
+    return items.back();
+}
+
 const JsonValue* JsonValue::find(std::string_view key) const {
     if (kind != Kind::object) return nullptr;
     for (const auto& [k, v] : members)
@@ -261,7 +297,7 @@ private:
             skip_blanks();
             if (i_ >= s_.size() || s_[i_] != ':') return failed(JsonProblem::syntax);
             ++i_;
-            out.members.emplace_back(std::move(key), JsonValue{});
+            out.members.push_back(JsonMember{std::move(key), JsonValue{}});
             if (!read_value(out.members.back().second, depth)) return false;
             skip_blanks();
             if (i_ < s_.size() && s_[i_] == ',') {

@@ -16,36 +16,20 @@
 
 namespace kaltis {
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind { null, boolean, number, string, array, object };
     Kind kind = Kind::null;
     bool boolean = false;
     std::string text;  // a string's UTF-8 text, or a number as written
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+    std::vector<JsonMember> members;  // in the order written
 
-    static JsonValue string_value(std::string s) {
-        JsonValue v;
-        v.kind = Kind::string;
-        v.text = std::move(s);
-        return v;
-    }
-    static JsonValue integer_value(long long n) {
-        JsonValue v;
-        v.kind = Kind::number;
-        v.text = std::to_string(n);
-        return v;
-    }
-    static JsonValue array_value() {
-        JsonValue v;
-        v.kind = Kind::array;
-        return v;
-    }
-    static JsonValue object_value() {
-        JsonValue v;
-        v.kind = Kind::object;
-        return v;
-    }
+    static JsonValue string_value(std::string s);
+    static JsonValue integer_value(long long n);
+    static JsonValue array_value();
+    static JsonValue object_value();
 
     bool is_null() const { return kind == Kind::null; }
     bool is_string() const { return kind == Kind::string; }
@@ -59,14 +43,15 @@ struct JsonValue {
     // A number without fraction or exponent within +-(2^53); nothing else.
     std::optional<long long> integer() const;
 
-    JsonValue& add(std::string key, JsonValue value) {
-        members.emplace_back(std::move(key), std::move(value));
-        return members.back().second;
-    }
-    JsonValue& push(JsonValue value) {
-        items.push_back(std::move(value));
-        return items.back();
-    }
+    // Appends a member or an item and gives it back.
+    JsonValue& add(std::string key, JsonValue value);
+    JsonValue& push(JsonValue value);
+};
+
+// A member of an object: its key and value (named like a pair's).
+struct JsonMember {
+    std::string first;
+    JsonValue second;
 };
 
 struct JsonLimits {
