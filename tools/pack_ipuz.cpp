@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "core/files/ascii_text.h"
+#include "core/files/puzzle_format.h"
 #include "core/files/puzzle_loader.h"
+#include "core/model/field_rules.h"
+#include "media_pack.h"
 
 namespace kaltis::pack {
 
@@ -155,6 +158,11 @@ MakeResult make_puzzle_from_ipuz(std::string_view text, const std::string& defau
     }
     MakeResult made = make_puzzle(source, read.design.name, media);
     made.notes.insert(made.notes.begin(), result.notes.begin(), result.notes.end());
+    // A continuation that was missing stays missing.
+    for (const Integer p : read.missing) {
+        const std::string base = read.design.name + continuation_number_text(p);
+        std::erase_if(made.files, [&base](const MadeFile& f) { return f.name == base + ".pzm" || f.name == base + ".pzd"; });
+    }
     return made;
 }
 
@@ -169,8 +177,103 @@ MakeResult make_ipuz_file(const std::string& ipuz_path) {
     return make_puzzle_from_ipuz(*text, stem_of(ipuz_path), media_files_in(fs::path(ipuz_path).parent_path().string()));
 }
 
+namespace {
+
+// A puzzle with a missing continuation has no source; its design is made
+// from the files that are there, the missing fields "$2$" as the loader
+// gives them. Their archives are not read: each index line stays as it is
+// and the clues that name media stay plain texts.
+std::optional<PuzzleDesign> design_with_missing(const std::string& puzzle_file, IpuzResult& result) {
+    const PuzzleInFolder place = puzzle_in_folder(puzzle_file);
+    if (!place.listed) return std::nullopt;
+    const LoadResult loaded = read_puzzle(place.folder, place.name, place.listing);
+    if (!loaded.ok()) return std::nullopt;
+    const PuzzleModel& model = loaded->model;
+    if (model.continuation_digits != 3) return std::nullopt;
+    RawPuzzle raw;
+    raw.name = model.continuation_prefix;
+    raw.numbered_files = true;
+    raw.count = model.continuation_count;
+    raw.layout = model.continuation_layout;
+    raw.block_cols = model.continuation_cols;
+    raw.block_rows = model.continuation_rows;
+    raw.grid = Grid(model.grid_cols(), model.grid_rows());
+    std::optional<HeaderLines> present_header;
+    std::vector<bool> present(static_cast<std::size_t>(raw.count), false);
+    raw.headers.resize(static_cast<std::size_t>(raw.count));
+    raw.paths.resize(static_cast<std::size_t>(raw.count));
+    const std::size_t records = static_cast<std::size_t>(raw.block_cols) * static_cast<std::size_t>(raw.block_rows);
+    for (Integer p = 1; p <= raw.count; ++p) {
+        const auto k = static_cast<std::size_t>(p - 1);
+        const ContinuationBlock b = continuation_block(raw.layout, raw.block_cols, raw.block_rows, p);
+        std::vector<Field> fields(records, Field{std::string(missing_field), ""});
+        if (model.continuation_state[k] == p && !model.continuation_file[k].empty()) {
+            const std::optional<std::string> bytes = read_file_bytes(model.continuation_file[k]);
+            if (!bytes) return std::nullopt;
+            const std::vector<std::string> lines = split_lines(*bytes);
+            if (lines.size() != header_line_count + 2 * records) {
+                result.errors.push_back(model.continuation_file[k] + ": datoteka nije samo devet redova zaglavlja "
+                                        "i zapisi polja sa CR LF; ipuz ne bi mogao da je ponovi.");
+                return std::nullopt;
+            }
+            std::copy(lines.begin(), lines.begin() + header_line_count, raw.headers[k].begin());
+            for (std::size_t i = 0; i < records; ++i)
+                fields[i] = Field{lines[header_line_count + 2 * i], lines[header_line_count + 2 * i + 1]};
+            if (write_block(raw.headers[k], fields) != *bytes) {
+                result.errors.push_back(model.continuation_file[k] + ": datoteka nije samo devet redova zaglavlja "
+                                        "i zapisi polja sa CR LF; ipuz ne bi mogao da je ponovi.");
+                return std::nullopt;
+            }
+            raw.paths[k] = model.continuation_file[k];
+            present[k] = true;
+            if (!present_header) present_header = raw.headers[k];
+        }
+        std::size_t i = 0;
+        for (Long r = b.row1; r <= b.row2; ++r)
+            for (Long c = b.col1; c <= b.col2; ++c)
+                raw.grid.at(static_cast<Integer>(c), static_cast<Integer>(r)) = std::move(fields[i++]);
+    }
+    if (!present_header) return std::nullopt;
+    // A missing continuation's header is never written; it is given the
+    // lines of one that is there.
+    for (std::size_t k = 0; k < present.size(); ++k)
+        if (!present[k]) raw.headers[k] = *present_header;
+    std::vector<RawMedia> media(static_cast<std::size_t>(raw.count));
+    for (std::size_t k = 0; k < present.size(); ++k) {
+        if (!present[k]) continue;
+        if (raw.headers[k][0].find('/') != std::string::npos)
+            result.notes.push_back(raw.paths[k] + ": uz nastavak koji nedostaje arhiva se ne prenosi; prvi red ostaje "
+                                   "kakav jeste, a pitanja bez medija.");
+    }
+    return design_of(raw, media, true);
+}
+
+}  // namespace
+
 IpuzResult puzzle_ipuz(const std::string& puzzle_file) {
     IpuzResult result;
+    {
+        // A missing continuation: the fields that are there, the rest null.
+        const PuzzleInFolder place = puzzle_in_folder(puzzle_file);
+        Error<LoadError> load_error;
+        const Result<RawPuzzle, RawProblem> raw =
+            place.listed ? read_raw_puzzle(place.folder, place.name, place.listing, read_file_bytes, &load_error)
+                         : Result<RawPuzzle, RawProblem>(Error<RawProblem>{RawProblem::not_loadable, ""});
+        if (!raw && raw.error().code == RawProblem::missing_continuation) {
+            const std::optional<PuzzleDesign> design = design_with_missing(puzzle_file, result);
+            if (!result.ok()) return result;
+            if (design) {
+                const Result<PuzzleDesign, SourceFault> parsed = parse_source(write_source(*design), design->name);
+                if (parsed) {
+                    result.text = ipuz_text(*parsed);
+                    const IpuzRead back = read_ipuz(result.text, parsed->name);
+                    if (!back.ok() || write_source(back.design) != write_source(*parsed))
+                        result.notes.push_back(puzzle_file + ": od datoteke ipuz bi nastala druga\u010dija ukr\u0161tenica.");
+                    return result;
+                }
+            }
+        }
+    }
     SourceResult source = puzzle_source(puzzle_file, true);
     result.errors = std::move(source.errors);
     result.notes = std::move(source.notes);

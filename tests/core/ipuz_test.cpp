@@ -97,6 +97,7 @@ const RoundTripCase round_trip_cases[] = {
                       {"snima002.pzm", testing::stacked_continuation('K', "druga; treca")}};
      },
      "snima001.pzm"},
+    {"SampleWithAMissingContinuation", [] { return sample_files({"velik001.pzm", "velik003.pzm"}); }, "velik003.pzm"},
     {"DashedBordersAndCircles", dashed_puzzle, "crte.pzm"},
     {"EverythingIpuzDoesNotSay", odd_puzzle, "neobicna.pzm"},
 };
@@ -200,8 +201,12 @@ std::vector<std::string> structural_problems(const JsonValue& root) {
                     }
                 }
             }
-            const bool block = label->is_string() && label->text == "#";
             const JsonValue& solution = root.find("solution")->items[r].items[c];
+            if (label->is_null()) {  // a field of a missing continuation
+                expect(solution.is_null(), "solution of a missing field");
+                continue;
+            }
+            const bool block = label->is_string() && label->text == "#";
             expect(block == (solution.is_string() && solution.text == "#"), "solution block");
             if (!block) {
                 expect(solution.is_string() && cells_of(solution.text).size() == 1 &&
@@ -224,7 +229,7 @@ std::vector<std::string> structural_problems(const JsonValue& root) {
         if (c < 0 || r < 0 || c >= width || r >= height) return false;
         const JsonValue& cell = puzzle.items[r].items[c];
         const JsonValue* label = cell.is_object() ? cell.find("cell") : &cell;
-        return !(label->is_string() && label->text == "#");
+        return !label->is_null() && !(label->is_string() && label->text == "#");
     };
     std::set<long long> clued;
     for (const char* direction : {"Across", "Down"}) {

@@ -236,6 +236,35 @@ ContinuationLayout layout_of(const PuzzleDesign& d) {
     return read_layout(h);
 }
 
+// The fields of continuation p.
+ContinuationBlock block_of(const PuzzleDesign& d, Integer p) {
+    const ContinuationLayout layout = layout_of(d);
+    const Integer count = std::max<Integer>(d.count, 1);
+    const Integer cols = layout == ContinuationLayout::SideBySide ? static_cast<Integer>(d.cols / count) : d.cols;
+    const Integer rows = layout == ContinuationLayout::SideBySide ? d.rows : static_cast<Integer>(d.rows / count);
+    return continuation_block(layout, cols, rows, p);
+}
+
+}  // namespace
+
+std::vector<Integer> missing_continuations(const PuzzleDesign& d) {
+    std::vector<Integer> missing;
+    if (!d.numbered_files) return missing;
+    for (Integer p = 1; p <= d.count; ++p) {
+        const ContinuationBlock b = block_of(d, p);
+        bool all = b.col1 <= b.col2 && b.row1 <= b.row2;
+        for (Long r = b.row1; r <= b.row2 && all; ++r)
+            for (Long c = b.col1; c <= b.col2 && all; ++c) {
+                const auto code = d.field_codes.find({static_cast<Integer>(c), static_cast<Integer>(r)});
+                all = code != d.field_codes.end() && code->second == missing_field;
+            }
+        if (all) missing.push_back(p);
+    }
+    return missing;
+}
+
+namespace {
+
 const char* direction_key(int direction) { return direction == 1 ? "Across" : "Down"; }
 
 bool is_picture(std::string_view name) {
@@ -314,6 +343,13 @@ std::string ipuz_text(const PuzzleDesign& d) {
             composed.circle = !composed.block && d.circled[i];
             const auto raw = d.field_codes.find({c, r});
             const std::string code = raw != d.field_codes.end() ? raw->second : code_of_view(composed);
+            if (code == missing_field) {
+                // A field of a continuation that is not there: left out.
+                prow.push(JsonValue{});
+                srow.push(JsonValue{});
+                erow.push(JsonValue{});
+                continue;
+            }
             const FieldView v = view_of_code(code);
             if (code_of_view(v) != code) {
                 JsonValue entry = pair_of(c, r);
@@ -397,6 +433,10 @@ std::string ipuz_text(const PuzzleDesign& d) {
         ext.add("continuations", JsonValue::integer_value(d.count));
         ext.add("layout", JsonValue::string_value(d.layout == ContinuationLayout::SideBySide ? "side-by-side"
                                                                                              : "stacked"));
+    }
+    if (const std::vector<Integer> missing = missing_continuations(d); !missing.empty()) {
+        JsonValue& list = ext.add("missing", JsonValue::array_value());
+        for (const Integer p : missing) list.push(JsonValue::integer_value(p));
     }
     if (!texts.items.empty()) ext.add("texts", std::move(texts));
     if (!fields.items.empty()) ext.add("fields", std::move(fields));
@@ -506,6 +546,7 @@ std::optional<long long> label_number(const JsonValue& v) {
 struct CellRead {
     FieldView view;
     long long label = 0;
+    bool omitted = false;  // null: a field of a missing continuation
 };
 
 using CellKey = std::pair<Integer, Integer>;
@@ -727,7 +768,7 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
                 if (!label) label = &empty;
             }
             if (label->is_null()) {
-                reading.cell_fault(IpuzProblem::omitted_cell, c, r);
+                cell.omitted = true;  // allowed only where a continuation is missing, checked below
                 continue;
             }
             if (same_scalar(*label, &block)) {
@@ -769,6 +810,7 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
     for (Integer r = 1; r <= d.rows && !reading.full(); ++r) {
         for (Integer c = 1; c <= d.cols; ++c) {
             CellRead& cell = cells[d.at(c, r)];
+            if (cell.omitted) continue;
             bool is_block = false;
             bool none = false;
             if (solution) {
@@ -884,6 +926,35 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
         }
         if (!good) ext_fault("index");
     }
+    // Left out may be only the fields of a continuation the extension names
+    // as missing, and all of them.
+    std::set<Integer> missing;
+    if (const JsonValue* list = ext_key("missing")) {
+        bool good = list->is_array() && d.numbered_files;
+        for (const JsonValue& e : good ? list->items : std::vector<JsonValue>{}) {
+            const long long p = e.integer().value_or(0);
+            if (p < 1 || p > d.count) good = false;
+            else missing.insert(static_cast<Integer>(p));
+        }
+        if (!good) ext_fault("missing");
+    }
+    for (const Integer p : missing) {
+        const ContinuationBlock b = block_of(d, p);
+        for (Long r = b.row1; r <= b.row2; ++r)
+            for (Long c = b.col1; c <= b.col2; ++c)
+                if (c >= 1 && r >= 1 && c <= d.cols && r <= d.rows && !cells[d.at(static_cast<Integer>(c), static_cast<Integer>(r))].omitted)
+                    reading.cell_fault(IpuzProblem::bad_cell, static_cast<Integer>(c), static_cast<Integer>(r), "null");
+    }
+    for (Integer r = 1; r <= d.rows && !reading.full(); ++r) {
+        for (Integer c = 1; c <= d.cols; ++c) {
+            if (!cells[d.at(c, r)].omitted) continue;
+            const auto p = d.numbered_files ? continuation_at(layout_of(d), block_of(d, 1).col2, block_of(d, 1).row2,
+                                                              d.count, c, r)
+                                            : std::nullopt;
+            if (!p || !missing.count(*p)) reading.cell_fault(IpuzProblem::omitted_cell, c, r);
+        }
+    }
+    out.missing.assign(missing.begin(), missing.end());
     if (!out.ok()) return out;
 
     // The fields: a raw code stands while the field still shows what it shows.
@@ -895,7 +966,9 @@ IpuzRead read_ipuz(std::string_view text, const std::string& default_name, const
             d.entered[i] = v.entered;
             d.circled[i] = v.circle ? 1 : 0;
             const auto raw = raw_codes.find({c, r});
-            if (raw != raw_codes.end() && view_of_code(raw->second) == v) {
+            if (cells[i].omitted) {
+                d.field_codes[{c, r}] = std::string(missing_field);
+            } else if (raw != raw_codes.end() && view_of_code(raw->second) == v) {
                 d.field_codes[{c, r}] = raw->second;
             } else if (v.dash_h != '0' || v.dash_v != '0') {
                 d.field_codes[{c, r}] = code_of_view(v);

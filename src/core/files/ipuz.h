@@ -90,12 +90,17 @@ struct IpuzRead {
     PuzzleDesign design;
     std::vector<IpuzMediaUse> media;   // in the order of the clues
     std::vector<IpuzFault> faults;     // the design is good only when there is none
+    std::vector<Integer> missing;      // continuations that are not there: no file is made for them
     bool numbers_differ = false;       // the file's cell numbers are not the ones the puzzle gets
     Integer numbers_col = 0;           // the first field where they differ
     Integer numbers_row = 0;
 
     bool ok() const { return faults.empty(); }
 };
+
+// The continuations whose every field is missing ("$2$"): their cells are
+// null in the ipuz file and the extension lists them.
+std::vector<Integer> missing_continuations(const PuzzleDesign& design);
 
 // At most this many mistakes are given back; the rest are not looked for.
 inline constexpr std::size_t ipuz_fault_limit = 50;
