@@ -7,7 +7,9 @@
 //   kaltis-pack source UKRSTENICA.pzm [-o IZVOR.txt] [--bez-upisanih] [--zameni]
 //   kaltis-pack -o ARHIVA.pzd [--first TEKST] [--zameni] DATOTEKA...
 //   kaltis-pack --check UKRSTENICA.pzm [DATOTEKA...]
-//   kaltis-pack pdf UKRSTENICA.pzm [-o UKRSTENICA.pdf] [--resenje] [--cirilica] [--zameni]
+//   kaltis-pack pdf UKRSTENICA.pzm [-o UKRSTENICA.pdf] [--resenje] [--cirilica] ... [--zameni]
+//   kaltis-pack ipuz UKRSTENICA.pzm [-o UKRSTENICA.ipuz] [--zameni]
+//   kaltis-pack make UKRSTENICA.ipuz [-o FASCIKLA] [--zameni]
 //
 // Every output follows one rule (tool_output.h): a regular file is replaced
 // only when it holds the same bytes already, is a PDF under a new PDF, or
@@ -22,6 +24,7 @@
 
 #include "core/files/puzzle_loader.h"
 #include "media_pack.h"
+#include "pack_ipuz.h"
 #include "pack_pdf.h"
 #include "puzzle_make.h"
 #include "tool_output.h"
@@ -151,7 +154,9 @@ int make(const std::vector<std::string>& args) {
         return 2;
     }
     const bool replace = has_switch(a.switches, "--zameni");
-    const kaltis::pack::MakeResult made = kaltis::pack::make_puzzle_file(a.operand);
+    const kaltis::pack::MakeResult made = kaltis::pack::is_ipuz_name(a.operand)
+                                              ? kaltis::pack::make_ipuz_file(a.operand)
+                                              : kaltis::pack::make_puzzle_file(a.operand);
     print_all(made.errors, "Gre\u0161ka: " + a.operand + ": ");
     if (!made.ok()) return 1;
     print_all(made.notes, "Napomena: ");
@@ -244,10 +249,12 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "-h" || args[0] == "--help") {
         std::fputs(usage, args.empty() ? stderr : stdout);
         std::fputs(kaltis::pack::pdf_usage, args.empty() ? stderr : stdout);
+        std::fputs(kaltis::pack::ipuz_usage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "make") return make(args);
     if (args[0] == "source") return source(args);
+    if (args[0] == "ipuz") return kaltis::pack::ipuz_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "pdf") return kaltis::pack::pdf_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "--check") {
         if (args.size() < 2) {

@@ -323,6 +323,8 @@ TEST_F(PackFolders, NoOutputGoesThroughALinkIntoAPipeOrOverTheCommandsInput) {
         {"make over its source", {"make", named_like_it, "--zameni"}, out("mala.pzm") + input},
         {"source through a link", {"source", puzzle, "-o", out("veza"), "--zameni"}, out("veza") + link},
         {"source into a pipe", {"source", puzzle, "-o", out("cev"), "--zameni"}, out("cev") + pipe},
+        {"ipuz through a link", {"ipuz", puzzle, "-o", out("veza"), "--zameni"}, out("veza") + link},
+        {"ipuz into a pipe", {"ipuz", puzzle, "-o", out("cev"), "--zameni"}, out("cev") + pipe},
         {"archive through a link", {"-o", out("veza"), "--zameni", temp_.path("izvor/kos.bmp")}, out("veza") + link},
         {"archive into a pipe", {"-o", out("cev"), "--zameni", temp_.path("izvor/kos.bmp")}, out("cev") + pipe},
         {"archive over its item", {"-o", out("cilj.txt"), "--zameni", out("cilj.txt")}, out("cilj.txt") + input},
