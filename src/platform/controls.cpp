@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/palette.h"
+
 namespace kaltis::platform {
 
 void place(QWidget& w, int left, int top, int width, int height) {
@@ -19,6 +21,7 @@ void place(QWidget& w, int left, int top, int width, int height) {
 }
 
 Window::Window(int client_width, int client_height, QWidget* parent) : QWidget(parent) {
+    use_fixed_palette(*this);
     setFixedSize(client_width, client_height);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 }

@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "platform/fonts.h"
+#include "platform/palette.h"
 
 namespace kaltis::platform {
 
@@ -96,6 +97,7 @@ BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
 
 void show_message(QWidget* parent, std::string_view bytes) {
     QMessageBox box(parent);
+    use_fixed_palette(box);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(bytes, FontSpec{}));
     box.setIcon(QMessageBox::Information);
