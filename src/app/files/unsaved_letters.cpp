@@ -40,16 +40,19 @@ void show_title() {
     w.setWindowTitle(QString::fromStdString(title));
 }
 
-void log_recovery(const std::string& text) { platform::log(platform::LogArea::save, "recovery: " + text); }
+// Writing and removing are a save's business, what a load finds a load's.
+void log_recovery(const std::string& text, platform::LogArea area = platform::LogArea::save) {
+    platform::log(area, "recovery: " + text);
+}
 
-void forget_recovery(const std::string& why) {
+void forget_recovery(const std::string& why, platform::LogArea area = platform::LogArea::save) {
     const PuzzleIdentity& identity = letters().identity;
     if (identity.empty()) return;
     const std::string folder = recovery_folder();
     if (folder.empty()) return;
     const std::string name = recovery_file_name(identity);
-    if (const auto error = remove_recovery(folder, name)) log_recovery(name + " not removed: " + *error);
-    else if (!why.empty()) log_recovery(folder + name + " removed: " + why);
+    if (const auto error = remove_recovery(folder, name)) log_recovery(folder + name + " not removed: " + *error, area);
+    else if (!why.empty()) log_recovery(folder + name + " removed: " + why, area);
 }
 
 // The letters are on screen again as they were when the program ended.
@@ -70,7 +73,7 @@ void offer_recovery(QWidget* parent) {
     std::string bytes;
     bool found = false;
     if (const auto error = read_recovery(folder, name, bytes, found)) {
-        log_recovery(folder + name + " not read: " + *error);
+        log_recovery(folder + name + " not read: " + *error, platform::LogArea::load);
         return;
     }
     if (!found) return;
@@ -80,19 +83,19 @@ void offer_recovery(QWidget* parent) {
     if (fault) {
         // Another puzzle whose path gave the same name keeps its file.
         if (*fault == RecoveryError::OtherPuzzle) {
-            log_recovery(folder + name + " kept: " + std::string(recovery_error_text(*fault)));
+            log_recovery(folder + name + " kept: " + std::string(recovery_error_text(*fault)), platform::LogArea::load);
             return;
         }
-        forget_recovery("discarded, " + std::string(recovery_error_text(*fault)));
+        forget_recovery("discarded, " + std::string(recovery_error_text(*fault)), platform::LogArea::load);
         return;
     }
     const std::size_t answer = platform::ask(
         parent, restore_question, {{"&Da", platform::AnswerRole::yes}, {"&Ne", platform::AnswerRole::no}});
     if (answer == 0) {
-        log_recovery(folder + name + " restored");
+        log_recovery(folder + name + " restored", platform::LogArea::load);
         restore(*recovery);
     } else {
-        forget_recovery("the user did not restore it");
+        forget_recovery("the user did not restore it", platform::LogArea::load);
     }
 }
 
@@ -141,7 +144,8 @@ void take_loaded_letters(const std::optional<HeaderLines>& identity_header, QWid
     const std::optional<PuzzleIdentity> identity =
         identity_header ? puzzle_identity(puzzle(), *identity_header) : std::nullopt;
     if (!identity) {
-        log_recovery("no identity for " + puzzle().puzzle_path + ": its unsaved letters are kept nowhere");
+        log_recovery("no identity for " + puzzle().puzzle_path + ": its unsaved letters are kept nowhere",
+                     platform::LogArea::load);
         return;
     }
     l.identity = *identity;
