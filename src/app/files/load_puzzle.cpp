@@ -82,16 +82,17 @@ bool load_puzzle(const LoadRequest& request) {
     // puzzle is known by one of them.
     std::map<std::string, HeaderLines> headers;
     const FileReader read_and_note = [&headers](const std::string& path) {
-        std::optional<std::string> bytes = read_file_bytes(path);
-        if (bytes) headers[path] = parse_header(*bytes);
-        return bytes;
+        FileBytes read = read_puzzle_bytes(path);
+        if (read.bytes) headers[path] = parse_header(*read.bytes);
+        return read;
     };
     LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_and_note,
                                     draw_progress_line);
     if (!result.ok()) {
-        const std::string message = load_message(result.error());
-        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " + message);
-        platform::show_message(&frm_ucit_snimi(), message);
+        // The log is read as UTF-8: the message in letters, not in stored codes.
+        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " +
+                                                   load_message_utf8(result.error()));
+        platform::show_message(&frm_ucit_snimi(), load_message(result.error()));
         return false;
     }
     LoadedPuzzle& loaded = *result;
