@@ -28,10 +28,13 @@ run_case() {
     set -u
     if [ "$WM" = openbox ]; then
       openbox --sm-disable > /dev/null 2>&1 &
-      for _ in $(seq 1 100); do
+      # A busy machine may take a while to bring the window manager up.
+      for _ in $(seq 1 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
         sleep 0.1
       done
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+        { echo "failed: openbox did not start"; exit 0; }
     fi
     QT_QPA_PLATFORM=xcb "$EXE" "$HOME/p/ukrstenica.pzm" > "$HOME/out.log" 2>&1 &
     pid=$!
@@ -45,6 +48,13 @@ run_case() {
       sleep 0.1
     done
     [ -n "$id" ] || { echo "failed: no main window with the puzzle"; cat "$HOME/out.log"; exit 0; }
+    # Under a window manager the window is settled only once it is framed.
+    if [ "$WM" = openbox ]; then
+      for _ in $(seq 1 150); do
+        xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "=" && break
+        sleep 0.1
+      done
+    fi
     # Settled: the same place and frame three times running.
     geometry() {
       xwininfo -id "$id" | awk "/Absolute upper-left X/ {x=\$4} /Absolute upper-left Y/ {y=\$4}
