@@ -272,9 +272,10 @@ struct ClueCase {
 TEST(DisplayText, ShowsAClueUpperCasedInTheChosenScript) {
     const std::string clue = "Xak i ~a{a, qubav! `ut x Y-y 2";
     const std::vector<ClueCase> cases = {
-        {latin_yu, "D`AK I ^A[A, LjUBAV! @UT D` Y-y 2", "DžAK I ČAŠA, LjUBAV! ŽUT Dž Y-y 2"},
-        {latin_unikod, "D\x9E" "AK I \xC8" "A\x8A" "A, LjUBAV! \x8EUT D\x9E Y-y 2",
-         "DžAK I ČAŠA, LjUBAV! ŽUT Dž Y-y 2"},
+        // Among capitals the digraphs are capitals too; the lone x keeps Dž.
+        {latin_yu, "D@AK I ^A[A, LJUBAV! @UT D` Y-y 2", "DŽAK I ČAŠA, LJUBAV! ŽUT Dž Y-y 2"},
+        {latin_unikod, "D\x8E" "AK I \xC8" "A\x8A" "A, LJUBAV! \x8EUT D\x9E Y-y 2",
+         "DŽAK I ČAŠA, LJUBAV! ŽUT Dž Y-y 2"},
         {cyrillic_yu, "XAK I ^A[A, QUBAV! @UT X Y-y 2", "ЏАК И ЧАША, ЉУБАВ! ЖУТ Џ Y-y 2"},
         {cyrillic_unikod,
          "\x8F\xC0\xCA \xC8 \xD7\xC0\xD8\xC0, \x8A\xD3\xC1\xC0\xC2! \xC6\xD3\xD2 \x8F Y-y 2",
@@ -293,7 +294,7 @@ TEST(DisplayText, DzProducedByTheLatinPassStillReachesTheCodePage) {
     // accent, drawn as "D`" by the Windows-1250 font.
     EXPECT_EQ(display_text("X", latin_unikod), "D\x9E");
     EXPECT_EQ(display_text("x", latin_unikod), "D\x9E");
-    EXPECT_EQ(on_screen(display_text("xX", latin_unikod), latin_unikod), "DžDž");
+    EXPECT_EQ(on_screen(display_text("xX", latin_unikod), latin_unikod), "DŽDŽ");
 }
 
 TEST(DisplayText, KeepsBytesOutsideTheTable) {

@@ -455,7 +455,7 @@ TEST_F(ClueScroll, UnchangedValueRebuildsInPlaceWithTheCurrentConversion) {
     build();
     setup_clue_scroll_bars(1, 3, 0);
     bar(1).setValue(2);
-    ASSERT_EQ(session().panes.pane[0].entries[0].text, "2: LjNjD`");
+    ASSERT_EQ(session().panes.pane[0].entries[0].text, "2: LJNJD@");
 
     session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
     set_display_font(font_c_kaltis);

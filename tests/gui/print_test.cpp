@@ -170,7 +170,7 @@ TEST(PrintPdf, LettersAndCluesInLatinOrCyrillicAsThePanesShowThem) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"latin", {}, {" Slova čžš ", " Vodoravno 1: LjNjDž ČŽŠ, KRAJ ", " Uspravno 1: USPRAVNO 1 2: DUGO LjNjDž "}},
+        {"latin", {}, {" Slova čžš ", " Vodoravno 1: LJNJDŽ ČŽŠ, KRAJ ", " Uspravno 1: USPRAVNO 1 2: DUGO LJNJDŽ "}},
         {"cyrillic", {"--cirilica"}, {" Слова чжш ", " Водоравно 1: ЉЊЏ ЧЖШ, КРАЈ ", " Усправно 1: УСПРАВНО 1 2: ДУГО ЉЊЏ "}},
     };
     for (const Case& c : cases) {
@@ -346,8 +346,8 @@ TEST_F(PrintCommand, CtrlPPrintsInTheScriptThePlayerShows) {
     load_velik();
     press_ctrl_p();
     const std::string text = pdf_text(pdf_);
-    // The sample spells this Lj as L and J, and so does the pane.
-    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЛЈЕ "), std::string::npos) << text.substr(0, 400);
+    // The sample's Lj is one letter, in the pane and on paper.
+    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЉЕ "), std::string::npos) << text.substr(0, 400);
 }
 
 TEST_F(PrintCommand, ACancelledDialogPrintsNothing) {

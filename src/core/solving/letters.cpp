@@ -106,6 +106,41 @@ std::optional<TypedLetter> latin_unikod_key(unsigned char ch) {
     return std::nullopt;
 }
 
+bool is_capital_letter(char c) { return alphabet_position(c) != std::string_view::npos; }
+
+bool is_small_letter(char c) {
+    if (c >= 'A' && c <= 'Z') return false;
+    const std::string upper = upper_letter(c);
+    return !upper.empty() && is_capital_letter(upper[0]);
+}
+
+}  // namespace
+
+// The letter after the digraph decides, or the one before when no letter
+// follows; with neither it is title case.
+bool digraph_in_capitals(std::string_view text, std::size_t i) {
+    const auto decides = [&](std::size_t k) -> std::optional<bool> {
+        if (is_capital_letter(text[k])) return true;
+        if (is_small_letter(text[k])) return false;
+        return std::nullopt;
+    };
+    if (i + 1 < text.size())
+        if (const auto next = decides(i + 1)) return *next;
+    if (i > 0)
+        if (const auto before = decides(i - 1)) return *before;
+    return false;
+}
+
+namespace {
+
+// latin_form of text[i], in capitals where the text around it is.
+std::string latin_form_in(std::string_view text, std::size_t i, const LetterChoices& choices) {
+    std::string latin = latin_form(text[i], choices);
+    if (latin.size() == 2 && latin[0] >= 'A' && latin[0] <= 'Z' && digraph_in_capitals(text, i))
+        latin[1] = latin[1] == '`' ? '@' : static_cast<char>(latin[1] - 'a' + 'A');
+    return latin;
+}
+
 }  // namespace
 
 bool is_letter(char c) { return alphabet_position(c) != std::string_view::npos; }
@@ -160,15 +195,18 @@ std::string display_form(char c, const LetterChoices& choices) {
 }
 
 std::string display_text(std::string_view text, const LetterChoices& choices) {
+    std::string upper(text);
+    for (char& c : upper) {
+        const std::string u = upper_letter(c);
+        if (!u.empty()) c = u[0];
+    }
     std::string shown;
     shown.reserve(text.size() + text.size() / 4);
-    for (const char c : text) {
-        std::string upper = upper_letter(c);
-        if (upper.empty()) upper = std::string(1, c);
-        std::string latin = latin_form(upper[0], choices);
-        if (latin.empty()) latin = upper;
-        // The Dž pair is one letter to the code page; Lj and Nj convert
-        // character by character.
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        std::string latin = latin_form_in(upper, i, choices);
+        if (latin.empty()) latin = std::string(1, upper[i]);
+        // The Dž pair is one letter to the code page; Lj and Nj (and DŽ in
+        // capitals) convert character by character.
         if (latin == dz_pair) {
             const std::string code = code_page_form(latin, choices);
             shown += code.empty() ? latin : code;
@@ -180,6 +218,17 @@ std::string display_text(std::string_view text, const LetterChoices& choices) {
         }
     }
     return shown;
+}
+
+std::string latin_text(std::string_view text, const LetterChoices& choices) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string latin = latin_form_in(text, i, choices);
+        if (latin.empty()) out += text[i];
+        else out += latin;
+    }
+    return out;
 }
 
 std::optional<TypedLetter> key_to_letter(unsigned char ch, const LetterChoices& choices) {
