@@ -174,9 +174,9 @@ TEST(PuzzleSource, LeavesTheEnteredLettersOutWhenAsked) {
 
 // Cyrillic and Latin rows, the digraphs as one letter and marked, clues by
 // answer and by number, a media item, a circle and an entered letter; in the
-// texts the Latin pairs are kept two letters with "\|".
+// clue texts the Latin pairs are kept two letters with "\|".
 const char* const hand_made = "naziv: Ćirilica i latinica\n"
-                              "opis: D\\|žak; l\\|juska\n"
+                              "opis: Džak; ljuska\n"
                               "datoteka: ruka\n"
                               "\n"
                               "mreža:\n"
@@ -398,7 +398,7 @@ TEST(SourceTexts, LatinPairsAreOneLetterAndAreSpeltBackSo) {
         {"Ljubav, LJUBAV, ljubav", "Qubav, QUBAV, qubav", "Ljubav, LJUBAV, ljubav"},
         {"Njiva, KONJ, konj", "Wiva, KOW, kow", "Njiva, KONJ, konj"},
         {"Džak, DŽAK, džak", "Xak, XAK, xak", "Džak, DŽAK, džak"},
-        {"KRALJ, Lj, ŽIVOTINJA", "KRAQ, Q, @IVOTIWA", "KRALJ, Lj, ŽIVOTINJA"},
+        {"KRALJ, Lj, ŽIVOTINJA", "KRAQ, Q, @IVOTIWA", "KRALJ, LJ, ŽIVOTINJA"},
         {"IN\\|JEKCIJA, nad\\|živeti, L\\|j", "INJEKCIJA, nad`iveti, Lj", "IN\\|JEKCIJA, nad\\|živeti, L\\|j"},
         {"lJ nJ dŽ", "lJ nJ d@", "lJ nJ dŽ"},
         {"Љубав, Џак, ǈ", "Qubav, Xak, Q", "Ljubav, Džak, Lj"},
@@ -421,8 +421,9 @@ TEST(SourceTexts, LatinPairsAreOneLetterAndAreSpeltBackSo) {
     EXPECT_EQ(problem, SourceProblem::bad_escape);
 }
 
-// The clue, the title and the description take the pairs as one letter; a
-// media name and a raw line stay byte for byte.
+// A clue takes the pairs as one letter; the title and the description (the
+// open dialog shows them as they are), a media name and a raw line keep
+// their letters byte for byte.
 TEST(SourceTexts, MediaNamesAndRawLinesKeepTheirBytes) {
     const std::string source = "naziv: Polje\nopis: NJIVA\nmreža:\nMAR\nE#A\n"
                                "vodoravno:\nMAR: /ljubav.txt/Ljubav\nuspravno:\n1: konj\nRA: DŽAK\n"
@@ -432,7 +433,7 @@ TEST(SourceTexts, MediaNamesAndRawLinesKeepTheirBytes) {
     });
     ASSERT_TRUE(made.ok()) << made.errors.front();
     const std::string& file = made.files[0].bytes;
-    for (const char* part : {"Naziv:Poqe\r\n", "Opis:WIVA\r\n", "$11$1$0$/ljubav.txt/Qubav$kow$", "$01$2$0$$XAK$",
+    for (const char* part : {"Naziv:Polje\r\n", "Opis:NJIVA\r\n", "$11$1$0$/ljubav.txt/Qubav$kow$", "$01$2$0$$XAK$",
                              "\r\nLJ\r\n"})
         EXPECT_NE(file.find(part), std::string::npos) << part << " in\n" << file;
 }

@@ -187,6 +187,42 @@ TEST(PrintPdf, LettersAndCluesInLatinOrCyrillicAsThePanesShowThem) {
     }
 }
 
+// A puzzle made by the tool from a source typed in Latin: on paper its Lj,
+// Nj and Dž are the one letter in Cyrillic and capitals among capitals in
+// Latin, as the panes show them, while a grid field keeps "Lj".
+TEST(PrintPdf, DigraphsOfCluesTypedInLatinAreRightInBothScripts) {
+    const testing::TempFolder dir("kaltis_print_digraphs");
+    const std::string source = dir.put("zivot.txt",
+                                       "naziv: Životinje\nmreža:\n(Lj)AMA\nU#A#\nT#N#\n"
+                                       "vodoravno:\n1: Životinja iz Anda, donji deo\n"
+                                       "uspravno:\n1: Ljut; DŽAK\n2: IN\\|JEKCIJA i nad\\|živeti\n");
+    const Finished made = pack({"make", source});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"latin", {"--resenje"},
+         {" Vodoravno 1: ŽIVOTINJA IZ ANDA, DONJI DEO ", " Uspravno 1: LJUT, DŽAK ",
+          " 2: INJEKCIJA I NADŽIVETI "}},
+        {"cyrillic", {"--resenje", "--cirilica"},
+         {" Водоравно 1: ЖИВОТИЊА ИЗ АНДА, ДОЊИ ДЕО ", " Усправно 1: ЉУТ, ЏАК ",
+          " 2: ИНЈЕКЦИЈА И НАДЖИВЕТИ "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = dir.path(std::string(c.what) + ".pdf");
+        std::vector<std::string> args = {"pdf", dir.path("zivot.pzm"), "-o", pdf};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Finished printed = pack(args);
+        ASSERT_EQ(printed.exit_code, 0) << printed.err;
+        const std::string text = pdf_text(pdf);
+        for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << " in" << text;
+    }
+}
+
 // Page 1 at 254 dots an inch: one pixel for each tenth of a millimetre of the
 // layout. The 3 x 2 grid stands centred below the title: its band and fields
 // are 80 + 210 wide, so its first field's corner is at (985, 310).

@@ -950,7 +950,9 @@ private:
             if (!seen_keywords_.insert(word).second) return add(SourceProblem::repeated_keyword, n, word);
         }
         if (word == "naziv" || word == "opis") {
-            auto bytes = value_bytes(value, n);
+            // The open dialog shows the header's letters as they are, so a
+            // title keeps Lj as the two letters it is typed with.
+            auto bytes = value_bytes(value, n, Spelling::raw);
             if (!bytes) return add(bytes.error());
             (word == "naziv" ? d_.title : d_.description) = std::move(*bytes);
         } else if (word == "datoteka") {
@@ -1405,8 +1407,8 @@ std::string write_source(const PuzzleDesign& d) {
     const auto line = [&s](const std::string& text) { s += text + "\n"; };
     line("// Izvor ukr\u0161tenice; kaltis-pack make pravi od njega datoteke ukr\u0161tenice.");
     line("datoteka: " + d.name);
-    line("naziv:" + (d.title.empty() ? "" : " " + source_spelling(d.title)));
-    line("opis:" + (d.description.empty() ? "" : " " + source_spelling(d.description)));
+    line("naziv:" + (d.title.empty() ? "" : " " + source_spelling(d.title, Spelling::raw)));
+    line("opis:" + (d.description.empty() ? "" : " " + source_spelling(d.description, Spelling::raw)));
     if (d.numbered_files)
         line("nastavci: " + std::to_string(d.count) +
              (d.layout == ContinuationLayout::SideBySide ? " uporedo" : " nani\u017ee"));

@@ -245,10 +245,11 @@ PuzzleDesign design_of(const RawPuzzle& raw, const std::vector<RawMedia>& media,
 
 std::string write_source(const PuzzleDesign& design);
 
-// How the source spells a text. A text to read (title, description, clue)
-// takes a Latin Lj, Nj or Dž ("LJ", "Lj", "lj", ...) as the one letter, the
-// stored Q, W, X (q, w, x) are written so, and "\|" between two letters keeps
-// them two ("IN\|JEKCIJA"). A raw line is the file's bytes, letter by letter.
+// How the source spells a text. A clue text takes a Latin Lj, Nj or Dž ("LJ",
+// "Lj", "lj", ...) as the one letter, the stored Q, W, X (q, w, x) are
+// written so, and "\|" between two letters keeps them two ("IN\|JEKCIJA").
+// The title, the description (shown by the open dialog as they are) and a
+// raw line are the file's bytes, letter by letter.
 enum class Spelling { text, raw };
 
 // A clue text, title or raw line as the source spells it, and back.

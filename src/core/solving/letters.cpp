@@ -116,18 +116,32 @@ bool is_small_letter(char c) {
 
 }  // namespace
 
-// The letter after the digraph decides, or the one before when no letter
-// follows; with neither it is title case.
+// The letters of its own word decide, the next one first; a digraph that
+// stands alone, or among digraphs only, goes with the nearest letter before
+// it, else after it. Q, W and X decide nothing themselves (they are one code
+// for Lj and LJ alike). The look goes no further than a few words, so that
+// a long text is shown in linear time.
 bool digraph_in_capitals(std::string_view text, std::size_t i) {
-    const auto decides = [&](std::size_t k) -> std::optional<bool> {
-        if (is_capital_letter(text[k])) return true;
-        if (is_small_letter(text[k])) return false;
+    constexpr std::size_t reach = 32;
+    const auto is_word_letter = [](char c) { return is_capital_letter(c) || is_small_letter(c); };
+    const auto decided = [](char c) -> std::optional<bool> {
+        if (c == 'Q' || c == 'W' || c == 'X') return std::nullopt;
+        if (is_capital_letter(c)) return true;
+        if (is_small_letter(c)) return false;
         return std::nullopt;
     };
-    if (i + 1 < text.size())
-        if (const auto next = decides(i + 1)) return *next;
-    if (i > 0)
-        if (const auto before = decides(i - 1)) return *before;
+    const std::size_t last = std::min(text.size(), i + 1 + reach);
+    const std::size_t first = i > reach ? i - reach : 0;
+    std::size_t k = i + 1;
+    for (; k < last && is_word_letter(text[k]); ++k)
+        if (const auto d = decided(text[k])) return *d;
+    std::size_t before = i;
+    for (; before > first && is_word_letter(text[before - 1]); --before)
+        if (const auto d = decided(text[before - 1])) return *d;
+    for (std::size_t b = before; b > first; --b)
+        if (const auto d = decided(text[b - 1])) return *d;
+    for (; k < last; ++k)
+        if (const auto d = decided(text[k])) return *d;
     return false;
 }
 
