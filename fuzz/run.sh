@@ -17,7 +17,7 @@
 #
 #   fuzz/run.sh build                          only build every target
 #
-# target: puzzle_loader (the default), media_archive or puzzle_source.
+# target: puzzle_loader (the default), media_archive, puzzle_source or ipuz.
 # The targets are built into fuzz/out/build (KALTIS_FUZZ_BUILD), new inputs
 # go under fuzz/out (KALTIS_FUZZ_OUT); KALTIS_FUZZ_BUILT=1 skips the build.
 set -eu
@@ -45,7 +45,7 @@ fi
 
 target=puzzle_loader
 case ${1:-} in
-  puzzle_loader|media_archive|puzzle_source) target=$1; shift ;;
+  puzzle_loader|media_archive|puzzle_source|ipuz) target=$1; shift ;;
 esac
 
 case $target in
@@ -60,6 +60,10 @@ case $target in
   puzzle_source)
     out=$outs/puzzle_source
     max_len=8192
+    large_len=262144 ;;
+  ipuz)
+    out=$outs/ipuz
+    max_len=16384
     large_len=262144 ;;
 esac
 seeds=$here/corpus/$target

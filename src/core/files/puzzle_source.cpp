@@ -742,7 +742,10 @@ public:
                          [](const Fault& x, const Fault& y) { return x.code.line < y.code.line; });
         // The words that have no clue come last: the mistake is a line missing
         // from the clues, the line named is the grid row where the word starts.
+        // A clue whose key cannot be read may be any word's of its direction:
+        // those words are not named until the key is mended.
         for (const SourceWord& w : reading_.words_without_clue) {
+            if (unread_key_direction_[static_cast<std::size_t>(w.direction - 1)]) continue;
             std::string answer;
             for (const char c : w.answer) answer += grid_spelling(c);
             add(SourceProblem::word_without_clue, d_.row_lines[static_cast<std::size_t>(w.row - 1)],
@@ -888,7 +891,10 @@ private:
         clue.key = std::string(clue_key);
         clue.clue.line = n;
         clue.key_ok = read_clue_key(clue_key, clue);
-        if (!clue.key_ok) add(SourceProblem::bad_clue_key, n, clue.key);
+        if (!clue.key_ok) {
+            add(SourceProblem::bad_clue_key, n, clue.key);
+            unread_key_direction_[static_cast<std::size_t>(clue.direction - 1)] = true;
+        }
         const std::string_view spelled = trim_blanks(clue_value);
         // "/name/" begins a media item; "\x2F" a text that only begins with "/".
         // The name is the file's own, spelt byte for byte; the rest is a text.
@@ -1176,6 +1182,7 @@ private:
     Overlay circled_;
     int skipped_rows_ = 0;
     std::vector<PendingClue> pending_;
+    std::array<bool, 2> unread_key_direction_{};
     std::set<std::string> seen_keywords_;
     int split_line_ = 0;
     int split_count_ = 1;
@@ -1241,7 +1248,7 @@ Result<RawPuzzle, RawProblem> read_raw_puzzle(const std::string& folder, const s
         const std::string& path = model.continuation_file[static_cast<std::size_t>(p - 1)];
         if (model.continuation_state[static_cast<std::size_t>(p - 1)] < 0 || path.empty())
             return Error<RawProblem>{RawProblem::missing_continuation, block_file_name(model, p)};
-        const std::optional<std::string> bytes = read_file(path);
+        const std::optional<std::string> bytes = read_file(path).bytes;
         if (!bytes) return Error<RawProblem>{RawProblem::missing_continuation, path};
         const std::vector<std::string> lines = split_lines(*bytes);
         const std::size_t records = static_cast<std::size_t>(raw.block_cols) * static_cast<std::size_t>(raw.block_rows);

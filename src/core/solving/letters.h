@@ -60,6 +60,12 @@ std::string latin_text(std::string_view text, const LetterChoices& choices);
 // Whether the digraph at text[i] stands among capitals, by that rule.
 bool digraph_in_capitals(std::string_view text, std::size_t i);
 
+// The program's own words (messages, stored in YU-ASCII) in Latin letters
+// as UTF-8, for what is read outside the program, such as the log: "{" is
+// "š", "^" is "Č" and so on for the ten letter codes; every other byte is
+// kept. Messages are words, not letters of the grid: Q, W and X stay.
+std::string words_in_utf8(std::string_view yu_ascii);
+
 struct TypedLetter {
     char stored;
     std::string shown;  // equals display_form(stored)
