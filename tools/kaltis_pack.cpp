@@ -5,6 +5,7 @@
 //
 //   kaltis-pack make IZVOR.txt [-o FASCIKLA] [--zameni]
 //   kaltis-pack source UKRSTENICA.pzm [-o IZVOR.txt] [--bez-upisanih] [--zameni]
+//   kaltis-pack kostur IZVOR.txt
 //   kaltis-pack -o ARHIVA.pzd [--first TEKST] [--zameni] DATOTEKA...
 //   kaltis-pack --check UKRSTENICA.pzm [DATOTEKA...]
 //   kaltis-pack pdf UKRSTENICA.pzm [-o UKRSTENICA.pdf] [--resenje] [--cirilica] ... [--zameni]
@@ -39,6 +40,9 @@ const char* const usage =
     "  kaltis-pack source UKRSTENICA.pzm [-o IZVOR.txt] [--bez-upisanih] [--zameni]\n"
     "      ispisuje izvor postoje\u0107e ukr\u0161tenice; sa -o ga zapisuje u IZVOR.txt i\n"
     "      pored njega stavlja medije iz arhiva\n"
+    "  kaltis-pack kostur IZVOR.txt\n"
+    "      ispisuje red pitanja za svaku re\u010d bez pitanja (broj, odgovor), da se\n"
+    "      dopi\u0161e i doda izvoru: kaltis-pack kostur IZVOR.txt >> IZVOR.txt\n"
     "  kaltis-pack -o ARHIVA.pzd [--first TEKST] [--zameni] DATOTEKA...\n"
     "      pakuje datoteke u arhivu i ispisuje red indeksa (prvi red datoteke\n"
     "      ukr\u0161tenice); TEKST je prvo polje indeksa (podrazumeva se ime arhive)\n"
@@ -206,6 +210,20 @@ int make(const std::vector<std::string>& args) {
     return 0;
 }
 
+int skeleton(const std::vector<std::string>& args) {
+    const SubcommandArgs a = read_subcommand_args(args, {});
+    if (!a.ok || !a.output.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const kaltis::pack::SkeletonResult result = kaltis::pack::clue_skeleton_file(a.operand);
+    print_all(result.errors, ("Gre\u0161ka: " + a.operand + ": ").c_str());
+    if (!result.ok()) return 1;
+    print_all(result.notes, ("Napomena: " + a.operand + ": ").c_str());
+    std::fwrite(result.text.data(), 1, result.text.size(), stdout);
+    return 0;
+}
+
 int source(const std::vector<std::string>& args) {
     const SubcommandArgs a = read_subcommand_args(args, {"--bez-upisanih", "--zameni"});
     if (!a.ok) {
@@ -254,6 +272,7 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "make") return make(args);
     if (args[0] == "source") return source(args);
+    if (args[0] == "kostur") return skeleton(args);
     if (args[0] == "ipuz") return kaltis::pack::ipuz_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "pdf") return kaltis::pack::pdf_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "--check") {

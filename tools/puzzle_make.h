@@ -17,7 +17,10 @@
 namespace kaltis::pack {
 
 struct MakeResult {
-    std::vector<std::string> errors;  // nothing is written when there is any
+    // Nothing is written when there is any. A source's mistakes come all at
+    // once, in line order, then the words without a clue; at most 100 and a
+    // line "... i još N grešaka.".
+    std::vector<std::string> errors;
     std::vector<std::string> notes;
     std::vector<MadeFile> files;      // the .pzm and .pzd files
     std::vector<std::string> inputs;  // the paths read: the source and its media files
@@ -33,6 +36,19 @@ MediaFiles media_files_in(const std::string& folder);
 
 // What the source's mistake is, with its line ("red 12: ...").
 std::string source_message(const Error<SourceFault>& fault);
+
+// The skeleton of a source's clues: the clue line of every word that has
+// none, "12 MAR:", under its direction, to be filled in and added to the
+// source. Needs only a grid that can be read; the source's other mistakes
+// are notes.
+struct SkeletonResult {
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+    std::string text;  // "" when every word has its clue
+
+    bool ok() const { return errors.empty(); }
+};
+SkeletonResult clue_skeleton_file(const std::string& source_path);
 
 // The files of the puzzle the source describes; `default_name` names them
 // when the source has no "datoteka:" line.

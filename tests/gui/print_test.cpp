@@ -171,7 +171,7 @@ TEST(PrintPdf, LettersAndCluesInLatinOrCyrillicAsThePanesShowThem) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"latin", {}, {" Slova čžš ", " Vodoravno 1: LjNjDž ČŽŠ, KRAJ ", " Uspravno 1: USPRAVNO 1 2: DUGO LjNjDž "}},
+        {"latin", {}, {" Slova čžš ", " Vodoravno 1: LJNJDŽ ČŽŠ, KRAJ ", " Uspravno 1: USPRAVNO 1 2: DUGO LJNJDŽ "}},
         {"cyrillic", {"--cirilica"}, {" Слова чжш ", " Водоравно 1: ЉЊЏ ЧЖШ, КРАЈ ", " Усправно 1: УСПРАВНО 1 2: ДУГО ЉЊЏ "}},
     };
     for (const Case& c : cases) {
@@ -185,6 +185,42 @@ TEST(PrintPdf, LettersAndCluesInLatinOrCyrillicAsThePanesShowThem) {
         const std::string text = pdf_text(pdf);
         for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << " in" << text;
         EXPECT_EQ(text.find("slika"), std::string::npos) << "the media name is not printed";
+    }
+}
+
+// A puzzle made by the tool from a source typed in Latin: on paper its Lj,
+// Nj and Dž are the one letter in Cyrillic and capitals among capitals in
+// Latin, as the panes show them, while a grid field keeps "Lj".
+TEST(PrintPdf, DigraphsOfCluesTypedInLatinAreRightInBothScripts) {
+    const testing::TempFolder dir("kaltis_print_digraphs");
+    const std::string source = dir.put("zivot.txt",
+                                       "naziv: Životinje\nmreža:\n(Lj)AMA\nU#A#\nT#N#\n"
+                                       "vodoravno:\n1: Životinja iz Anda, donji deo\n"
+                                       "uspravno:\n1: Ljut; DŽAK\n2: IN\\|JEKCIJA i nad\\|živeti\n");
+    const Finished made = pack({"make", source});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"latin", {"--resenje"},
+         {" Vodoravno 1: ŽIVOTINJA IZ ANDA, DONJI DEO ", " Uspravno 1: LJUT, DŽAK ",
+          " 2: INJEKCIJA I NADŽIVETI "}},
+        {"cyrillic", {"--resenje", "--cirilica"},
+         {" Водоравно 1: ЖИВОТИЊА ИЗ АНДА, ДОЊИ ДЕО ", " Усправно 1: ЉУТ, ЏАК ",
+          " 2: ИНЈЕКЦИЈА И НАДЖИВЕТИ "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = dir.path(std::string(c.what) + ".pdf");
+        std::vector<std::string> args = {"pdf", dir.path("zivot.pzm"), "-o", pdf};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Finished printed = pack(args);
+        ASSERT_EQ(printed.exit_code, 0) << printed.err;
+        const std::string text = pdf_text(pdf);
+        for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << " in" << text;
     }
 }
 
@@ -461,8 +497,8 @@ TEST_F(PrintCommand, CtrlPPrintsInTheScriptThePlayerShows) {
     load_velik();
     press_ctrl_p();
     const std::string text = pdf_text(pdf_);
-    // The sample spells this Lj as L and J, and so does the pane.
-    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЛЈЕ "), std::string::npos) << text.substr(0, 400);
+    // The sample's Lj is one letter, in the pane and on paper.
+    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЉЕ "), std::string::npos) << text.substr(0, 400);
 }
 
 TEST_F(PrintCommand, ACancelledDialogPrintsNothing) {
