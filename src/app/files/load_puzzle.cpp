@@ -79,7 +79,10 @@ bool load_puzzle(const LoadRequest& request) {
     if (!result.ok()) {
         const std::string message = load_message(result.error());
         platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " + message);
-        platform::show_message(&frm_ucit_snimi(), message);
+        // Over the dialog the load was chosen in; a puzzle named on the
+        // command line loads without it.
+        QWidget* over = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w;
+        platform::show_message(over, message);
         return false;
     }
     LoadedPuzzle& loaded = *result;

@@ -55,7 +55,7 @@ void close_dialog();
 
 // A puzzle named on the command line (an absolute path): loaded as if chosen
 // in the dialog and confirmed with Dalje, so the dialog then shows its
-// folder. One that cannot be loaded is reported by the loader and leaves the
+// folder, but without showing the dialog. One that cannot be loaded is reported by the loader and leaves the
 // dialog as it was. true when the puzzle is on screen.
 bool open_puzzle_file(const std::string& path);
 
