@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/accessibility.h"
+
 namespace kaltis::platform {
 
 void place(QWidget& w, int left, int top, int width, int height) {
@@ -101,6 +103,7 @@ CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButto
 void CommandButton::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), true);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {
@@ -122,6 +125,7 @@ Label::Label(QWidget* parent, const FontSpec& font) : QLabel(parent), font_(font
 void Label::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), false);
 }
 
 ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : QScrollBar(orientation, parent) {

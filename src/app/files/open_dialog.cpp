@@ -73,6 +73,7 @@ void reread_lists(OpenDialog& d) {
 
 OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     setObjectName("frm_ucit_snimi");
+    platform::set_window_role(*this, false);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));

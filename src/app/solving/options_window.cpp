@@ -143,6 +143,7 @@ void OptionsWindow::name_for_screen_readers() {
 OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(6915 - decoration_twips)) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
+    platform::set_window_role(*this, false);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -241,6 +242,9 @@ void open_options() {
     w.raise();
     w.activateWindow();
     frm_glavni().setEnabled(false);
+    // The keyboard starts on the script that is chosen, the first choice of
+    // the window, so the arrow keys move from what is set.
+    w.opt_opcije[session().display.choices.script == Script::Cyrillic ? 0 : 1]->setFocus();
 }
 
 void cmd_opcije_Click(int index) {
