@@ -52,6 +52,7 @@ void show_message_box(QWidget* parent, std::string_view bytes, const QString& pa
         // A path is never markup, whatever characters it holds.
         if (auto* line = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(false);  // whole, to be copied or read as one
             line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         }
     }
