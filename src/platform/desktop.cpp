@@ -7,10 +7,15 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include <csignal>
 
 #include "platform/fonts.h"
+#include "platform/palette.h"
 
 namespace kaltis::platform {
 
@@ -22,13 +27,65 @@ std::string program_folder() {
     return folder;
 }
 
-OuterSize outer_size(const QWidget& w) {
-    if (w.frameGeometry().size() != w.size()) return {w.frameGeometry().width(), w.frameGeometry().height()};
-    const QStyle* style = QApplication::style();
-    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    return {w.width() + 2 * frame, w.height() + title + 2 * frame};
+namespace {
+
+// The frame as the window system reports it: none until the window manager
+// has framed the window. Read from the native window, since the widget's own
+// copy is brought up to date only by some later events.
+QMargins reported_frame(const QWidget& w) {
+    if (!w.isWindow()) return {};
+    const QWindow* native = w.windowHandle();
+    if (native != nullptr) return native->frameMargins();
+    const QRect frame = w.frameGeometry();
+    const QRect client = w.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
+
+int in_logical_pixels(int device_pixels, qreal ratio) {
+    return static_cast<int>(std::ceil(device_pixels / ratio));
+}
+
+}  // namespace
+
+ScreenArea screen_area(const QWidget& w) {
+    const QScreen* screen = w.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QRect r = screen->availableGeometry();
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
+bool is_framed(const QWidget& w) { return !reported_frame(w).isNull(); }
+
+FrameMargins frame_margins(const QWidget& w) {
+    const QMargins real = reported_frame(w);
+    if (!real.isNull()) return {real.left(), real.top(), real.right(), real.bottom()};
+    if (w.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    const QStyle* style = QApplication::style();
+    const qreal ratio = std::max<qreal>(1.0, w.devicePixelRatioF());
+    const int frame = in_logical_pixels(style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), ratio);
+    const int title = in_logical_pixels(style->pixelMetric(QStyle::PM_TitleBarHeight), ratio);
+    return {frame, title + frame, frame, frame};
+}
+
+OuterSize outer_size(const QWidget& w) {
+    const FrameMargins m = frame_margins(w);
+    return {w.width() + m.left + m.right, w.height() + m.top + m.bottom};
+}
+
+void move_frame_to(QWidget& w, int left, int top) {
+    // Framed, a window's position is its frame's; before that, it is its
+    // client area's.
+    if (is_framed(w)) {
+        w.move(left, top);
+        return;
+    }
+    const FrameMargins m = frame_margins(w);
+    w.move(left + m.left, top + m.top);
+}
+
+void drop_frame(QWidget& w) { w.setWindowFlag(Qt::FramelessWindowHint, true); }
 
 ScreenSize screen_size() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -44,6 +101,7 @@ namespace {
 
 void show_message_box(QWidget* parent, std::string_view bytes, const QString& path) {
     QMessageBox box(parent);
+    use_fixed_palette(box);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(bytes, FontSpec{}));
     box.setIcon(QMessageBox::Information);

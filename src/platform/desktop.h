@@ -25,14 +25,45 @@ struct ScreenSize {
 };
 ScreenSize screen_size();
 
+// The part of the window's screen that windows may take (the screen less the
+// desktop's panels), in the logical pixels windows are measured in.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+ScreenArea screen_area(const QWidget& window);
+
+// What the window manager's frame adds on each side of a window's client
+// area, in logical pixels: the real frame once the window manager has framed
+// the window; before that, the title bar and borders the style draws, taken
+// as the screen's device pixels that a window manager draws its frame in
+// (at a scale factor of 2 a frame of 30 device pixels adds 15 logical ones).
+// None for a window that asks for no frame.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+FrameMargins frame_margins(const QWidget& window);
+// Whether the window manager has framed the window.
+bool is_framed(const QWidget& window);
+
 struct OuterSize {
     int width = 0;  // pixels
     int height = 0;
 };
-// A window's outer size: its frame once the window manager has framed it;
-// before that the client area plus the title bar and borders the style
-// draws.
+// A window's outer size: its client area and frame_margins().
 OuterSize outer_size(const QWidget& window);
+// Puts the top-left corner of the window's frame (of its client area plus
+// frame_margins() while it is not framed yet) at the given point.
+void move_frame_to(QWidget& window, int left, int top);
+// Asks the window manager for no title bar and no borders; for a window
+// that is not shown yet.
+void drop_frame(QWidget& window);
 
 // Shows the busy pointer while it lives; the normal pointer always comes back.
 class BusyPointer {

@@ -74,15 +74,16 @@ bool load_puzzle(const LoadRequest& request) {
     const platform::BusyPointer busy;
     frm_ucit_snimi().pic_status->clear();
 
-    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_file_bytes,
+    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_puzzle_bytes,
                                     draw_progress_line);
     if (!result.ok()) {
-        const std::string message = load_message(result.error());
-        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " + message);
+        // The log is read as UTF-8: the message in letters, not in stored codes.
+        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " +
+                                                   load_message_utf8(result.error()));
         // Over the dialog the load was chosen in; a puzzle named on the
         // command line loads without it.
         QWidget* over = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w;
-        platform::show_message(over, message);
+        platform::show_message(over, load_message(result.error()));
         return false;
     }
     LoadedPuzzle& loaded = *result;

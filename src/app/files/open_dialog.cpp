@@ -12,6 +12,7 @@
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "platform/accessibility.h"
+#include "platform/palette.h"
 #include "platform/log.h"
 
 namespace kaltis {
@@ -75,9 +76,7 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     setObjectName("frm_ucit_snimi");
     platform::set_window_role(*this, false);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(pal);
+    platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
     // Made in the order of the table, which is the order of the keyboard
     // focus; each takes its name and its place from its row.

@@ -23,6 +23,7 @@
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
+#include "platform/palette.h"
 
 namespace kaltis {
 
@@ -105,6 +106,8 @@ void find_places(AppState& app) {
 
 void Form_Load() {
     platform::prepare_process();
+    // The design's colours, whatever the desktop's theme.
+    platform::use_fixed_palette_everywhere();
     static MainWindow* window = nullptr;
     if (window == nullptr) window = new MainWindow();
     MainWindow& w = *window;

@@ -1,7 +1,5 @@
 #include "app/solving/options_window.h"
 
-#include <QColor>
-#include <QPalette>
 #include <algorithm>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 #include "platform/accessibility.h"
+#include "platform/palette.h"
 #include "platform/font_map.h"
 
 namespace kaltis {
@@ -145,9 +144,7 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
     set_caption("Opcije");
     platform::set_window_role(*this, false);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(pal);
+    platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
     for (const FrameDesign& d : frame_designs) {
         QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frm_opcije[static_cast<std::size_t>(d.inside)];
