@@ -15,6 +15,7 @@
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/file_descriptor.h"
+#include "core/files/puzzle_format.h"
 #include "core/files/puzzle_loader.h"
 #include "platform/font_map.h"
 
@@ -86,6 +87,20 @@ std::string archive_name(const ComposedFile& file) { return file.base + ".pzd"; 
 
 bool same_slot(const MediaSlot& a, const MediaSlot& b) { return a.offset == b.offset && a.size == b.size; }
 
+// "/sub/slika.bmp/..." names the medium "sub" and reads the rest as text: an
+// author who meant a path is told so. The clue's start up to the last "/"
+// before its first blank, when there is a further "/" there.
+std::optional<std::string> path_like_clue(const PuzzleDesign& design, const MediaName& m) {
+    for (const auto& [where, clue] : design.clues) {
+        if (clue.line != m.line || !clue.media) continue;
+        const std::string head = clue.text.substr(0, clue.text.find(' '));
+        const std::size_t last = head.rfind('/');
+        if (last == std::string::npos || last <= m.name.size() + 1) continue;
+        return head.substr(0, last + 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string source_message(const Error<SourceFault>& fault) {
@@ -116,12 +131,30 @@ MakeResult make_puzzle(std::string_view source_text, const std::string& default_
     for (ComposedFile& file : composed.files) {
         std::vector<PackItem> items;
         for (const MediaName& m : file.media) {
+            const std::string at = m.line > 0 ? "red " + std::to_string(m.line) + ": " : std::string();
             std::optional<std::string> bytes = media(m.name);
             if (!bytes) {
-                result.errors.push_back((m.line > 0 ? "red " + std::to_string(m.line) + ": " : std::string()) +
-                                        "medij " + quoted(m.name) + " nije u fascikli izvora (ili nije obi\u010dna datoteka).");
+                if (const std::optional<std::string> path = path_like_clue(*design, m))
+                    result.errors.push_back(at + quoted(*path) + " je putanja, a ime medija je obi\u010dno ime datoteke iz "
+                                            "fascikle izvora, bez \u201e/\u201c.");
+                else
+                    result.errors.push_back(at + "medij " + quoted(m.name) +
+                                            " nije u fascikli izvora (ili nije obi\u010dna datoteka).");
                 continue;
             }
+            // Said here with the source line; the archive writer would refuse
+            // them without it.
+            if (bytes->empty()) {
+                result.errors.push_back(at + "medij " + quoted(m.name) + " je prazna datoteka.");
+                continue;
+            }
+            if (bytes->front() == '0') {
+                result.errors.push_back(at + "medij " + quoted(m.name) + " po\u010dinje bajtom \u201e0\u201c; "
+                                        "\u010dita\u010d bi ga presko\u010dio kao punjenje.");
+                continue;
+            }
+            if (const std::optional<std::string> note = media_content_note(m.name, *bytes))
+                result.notes.push_back(at + *note);
             items.push_back({m.name, std::move(*bytes)});
         }
         if (items.size() != file.media.size()) continue;
@@ -179,44 +212,55 @@ MakeResult make_puzzle_file(const std::string& source_path) {
         result.errors.push_back(source_path + ": datoteka ne mo\u017ee da se pro\u010dita.");
         return result;
     }
-    return make_puzzle(*text, stem_of(source_path), media_files_in(fs::path(source_path).parent_path().string()));
+    const std::string folder = fs::path(source_path).parent_path().string();
+    std::vector<std::string> read{source_path};
+    const MediaFiles in_folder = media_files_in(folder);
+    MakeResult result = make_puzzle(*text, stem_of(source_path), [&](const std::string& name) {
+        read.push_back((fs::path(folder.empty() ? "." : folder) / name).string());
+        return in_folder(name);
+    });
+    result.inputs = std::move(read);
+    return result;
 }
 
 bool write_made_files(const std::string& folder, const std::vector<MadeFile>& files, std::vector<std::string>& errors) {
-    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
-    std::vector<std::pair<fs::path, fs::path>> written;
-    const auto discard = [&written] {
-        std::error_code ignored;
-        for (const auto& [temporary, final_path] : written) fs::remove(temporary, ignored);
-    };
-    for (const MadeFile& file : files) {
-        const fs::path final_path = base / file.name;
-        const fs::path temporary = base / ("." + file.name + ".novo");
-        // A file (or a link) left under the temporary name by an earlier run
-        // goes; the new one is made fresh and never through a link.
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        const bool created = out.valid();
-        const bool ok = created && write_all(out.get(), file.bytes) && ::fsync(out.get()) == 0;
-        const bool closed = out.close();
-        if (created) written.push_back({temporary, final_path});
-        if (!ok || !closed) {
-            errors.push_back(final_path.string() + ": datoteka ne mo\u017ee da se zapi\u0161e.");
-            discard();
-            return false;
-        }
+    return write_outputs(folder, files, {}, errors);
+}
+
+std::vector<StrayContinuation> stray_continuations(const std::string& folder, const std::vector<MadeFile>& files) {
+    // The loader counts a puzzle's continuations by the largest number after
+    // the prefix among the folder's "*.pzm" names (puzzle_loader.cpp).
+    std::string prefix;
+    Long count = 0;
+    for (const MadeFile& f : files) {
+        if (f.name.size() != 12 || lower_ascii(f.name.substr(8)) != ".pzm" ||
+            !std::all_of(f.name.begin() + 5, f.name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        prefix = f.name.substr(0, 5);
+        count = std::max(count, numeric_value(f.name.substr(5, 3)));
     }
-    for (const auto& [temporary, final_path] : written) {
+    std::vector<StrayContinuation> strays;
+    if (prefix.empty()) return strays;  // a puzzle in one file: it has no continuations to count
+    const PuzzleInFolder place = puzzle_in_folder((fs::path(folder.empty() ? "." : folder) / "x").string());
+    for (const std::string& entry : place.listing) {
+        if (entry.size() < 5 || entry.compare(0, 5, prefix) != 0) continue;
+        const Long number = numeric_value(std::string_view(entry).substr(5, 3));
+        if (number <= count) continue;
+        StrayContinuation stray{entry, number, false, {}};
+        const fs::path path = fs::path(place.folder) / entry;
+        const std::string exact = prefix + continuation_number_text(static_cast<Integer>(std::min<Long>(number, 999)));
         std::error_code error;
-        fs::rename(temporary, final_path, error);
-        if (error) {
-            errors.push_back(final_path.string() + ": datoteka ne mo\u017ee da se zapi\u0161e.");
-            discard();
-            return false;
+        if (entry == exact + ".pzm" && fs::is_regular_file(fs::symlink_status(path, error))) {
+            const std::optional<std::string> bytes = read_file_bytes(path.string());
+            bool complete = false;
+            const HeaderLines header = bytes ? parse_header(*bytes, &complete) : HeaderLines{};
+            stray.earlier = complete && numeric_value(read_header_value(header[4])) == number;
+            const fs::path archive = fs::path(place.folder) / (exact + ".pzd");
+            if (fs::is_regular_file(fs::symlink_status(archive, error))) stray.archive = exact + ".pzd";
         }
+        strays.push_back(std::move(stray));
     }
-    return true;
+    return strays;
 }
 
 SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
@@ -245,6 +289,7 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
         }
         return result;
     }
+    result.inputs = raw->paths;
     // The archives: every item of each index, read from the start of its slot.
     PuzzleModel where;  // enough of a model to find each continuation's archive
     where.continuation_file = raw->paths;
@@ -269,6 +314,7 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
             m.names.clear();
             continue;
         }
+        result.inputs.push_back(*archive_path);
         for (const MediaIndexItem& item : media_index_items(index)) {
             if (item.name.empty()) continue;
             if (!is_source_media_name(item.name)) {

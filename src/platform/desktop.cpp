@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -13,6 +14,7 @@
 #include <cmath>
 
 #include <csignal>
+#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/palette.h"
@@ -123,6 +125,52 @@ void show_message(QWidget* parent, std::string_view bytes) { show_message_box(pa
 
 void show_message(QWidget* parent, std::string_view bytes, const std::string& path) {
     show_message_box(parent, bytes, QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+std::size_t ask(QWidget* parent, std::string_view question, std::initializer_list<Answer> answers) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("KALTIS"));
+    box.setText(to_qstring(question, FontSpec{}));
+    box.setIcon(QMessageBox::Question);
+    std::vector<QPushButton*> buttons;
+    std::size_t escape = answers.size() - 1;
+    for (const Answer& answer : answers) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        switch (answer.role) {
+            case AnswerRole::save:
+                role = QMessageBox::AcceptRole;
+                break;
+            case AnswerRole::discard:
+                role = QMessageBox::DestructiveRole;
+                break;
+            case AnswerRole::cancel:
+                role = QMessageBox::RejectRole;
+                break;
+            case AnswerRole::yes:
+                role = QMessageBox::YesRole;
+                break;
+            case AnswerRole::no:
+                role = QMessageBox::NoRole;
+                break;
+        }
+        buttons.push_back(box.addButton(to_qstring(answer.caption, FontSpec{}), role));
+    }
+    const auto index_of = [&answers](AnswerRole role) {
+        std::size_t i = 0;
+        for (const Answer& answer : answers) {
+            if (answer.role == role) return i;
+            ++i;
+        }
+        return answers.size();
+    };
+    if (index_of(AnswerRole::cancel) < answers.size()) escape = index_of(AnswerRole::cancel);
+    else if (index_of(AnswerRole::no) < answers.size()) escape = index_of(AnswerRole::no);
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons[escape]);
+    box.exec();
+    for (std::size_t b = 0; b < buttons.size(); ++b)
+        if (box.clickedButton() == buttons[b]) return b;
+    return escape;
 }
 
 void end_program() { QCoreApplication::exit(0); }

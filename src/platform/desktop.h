@@ -3,6 +3,8 @@
 // its own folder, the screen, the busy pointer, a message box, and ending the
 // program.
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -80,6 +82,19 @@ void show_message(QWidget* parent, std::string_view bytes);
 // file system's encoding, shown as plain text and selectable), so the user
 // can find the file by hand.
 void show_message(QWidget* parent, std::string_view bytes, const std::string& path);
+
+// What an answer to a question does, which the desktop's button order, a
+// screen reader and a test go by.
+enum class AnswerRole { save, discard, cancel, yes, no };
+struct Answer {
+    std::string_view caption;  // YU-ASCII, "&" before the accelerator
+    AnswerRole role;
+};
+// A question in the program's voice with at least one answer, each a button
+// placed as the desktop places buttons of its role; the first answer is the
+// default. Escape and the close box give the cancel answer, or else the
+// "no" one, or else the last. Returns the index of the answer given.
+std::size_t ask(QWidget* parent, std::string_view question, std::initializer_list<Answer> answers);
 
 // Leaves the event loop; the program ends at once.
 void end_program();

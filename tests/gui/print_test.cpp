@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -343,6 +344,54 @@ TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
     // Without -o the PDF goes beside the puzzle, under its name.
     ASSERT_EQ(pack({"pdf", puzzle}).exit_code, 0);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"slova.pdf", "slova.pzm", "veza.pdf"}));
+}
+
+// The PDF takes the place only of a PDF, or of another regular file when the
+// author asks with --zameni; never of a link or a pipe, and the author's
+// text is never turned into a PDF without asking.
+TEST(PrintPdf, ReplacesOnlyAPdfUnlessAskedAndNeverALinkOrAPipe) {
+    const testing::TempFolder dir("kaltis_print");
+    const std::string puzzle = dir.put("sedam.pzm", lettered_puzzle());
+    const std::string source = dir.put("sedam.txt", "mre\u017ea:\nMAR\n");
+    const std::string old_pdf = dir.put("stari.pdf", "%PDF-1.4\nstari\n");
+    std::filesystem::create_symlink("stari.pdf", dir.path("veza.pdf"));
+    const std::string is_no_pdf = ": datoteka ve\u0107 postoji i nije PDF; zamenjuje se samo uz --zameni.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;  // "" when it writes
+    };
+    const std::vector<Case> cases = {
+        {"over the source", {"pdf", puzzle, "-o", source}, source + is_no_pdf},
+        {"beside the puzzle over a text named like it", {"pdf", puzzle}, dir.path("sedam.pdf") + is_no_pdf},
+        {"through a link, even when asked", {"pdf", puzzle, "-o", dir.path("veza.pdf"), "--zameni"},
+         dir.path("veza.pdf") + ": to je simboli\u010dka veza; kaltis-pack ne pi\u0161e kroz vezu i ne zamenjuje je."},
+        {"over an old PDF", {"pdf", puzzle, "-o", old_pdf}, ""},
+        {"over the source when asked", {"pdf", puzzle, "-o", source, "--zameni"}, ""},
+    };
+    dir.put("sedam.pdf", "beleska\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = testing::folder_tree(dir.root());
+        const Finished r = pack(c.args);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            EXPECT_EQ(pdf_pages(c.args[3]), 1);
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"sedam.pdf", "sedam.pzm", "sedam.txt", "stari.pdf", "veza.pdf"}));
+        } else {
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.err, "Gre\u0161ka: " + c.message + "\n");
+            EXPECT_EQ(testing::folder_tree(dir.root()), before);
+        }
+    }
+    // A named pipe in the PDF's place: refused at once, not opened.
+    ASSERT_EQ(::mkfifo(dir.path("cev.pdf").c_str(), 0644), 0);
+    const Finished pipe = pack({"pdf", puzzle, "-o", dir.path("cev.pdf"), "--zameni"});
+    EXPECT_EQ(pipe.exit_code, 1);
+    EXPECT_EQ(pipe.err, "Gre\u0161ka: " + dir.path("cev.pdf") +
+                            ": nije obi\u010dna datoteka (cev, ure\u0111aj ili priklju\u010dak); zamenjuje se samo "
+                            "obi\u010dna datoteka.\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path("cev.pdf")));
 }
 
 void settle() {

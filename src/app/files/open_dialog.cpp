@@ -6,6 +6,7 @@
 
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
+#include "app/files/unsaved_letters.h"
 #include "app/view/accessible_texts.h"
 #include "app/view/main_window.h"
 #include "core/files/puzzle_preview.h"
@@ -244,8 +245,11 @@ void dialog_button(int index) {
     if (index == 0) {
         // Without a chosen file there is nothing to load.
         if (d.chosen_name().empty()) return;
+        // Prekid, or a save that failed: the dialog stays as it was, and so
+        // does the puzzle behind it.
+        if (!settle_unsaved_letters(&d)) return;
         close_media_view();
-        load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()});
+        if (!load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()})) keep_recovery_current();
     }
     close_dialog();
 }
@@ -257,6 +261,7 @@ bool open_puzzle_file(const std::string& path) {
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     const std::string folder_was = d.Dir1->path();
     const DialogState dialog_was = session().dialog;
+    if (!settle_unsaved_letters(&frm_glavni())) return false;
 
     // What a user would do: Učitaj, the file's folder, the file, Dalje; but
     // the dialog is never shown. Shown and hidden again before the window
@@ -283,6 +288,7 @@ bool open_puzzle_file(const std::string& path) {
     const bool loaded = load_puzzle(chosen ? LoadRequest{d.File1->path(), name, d.File1->names()}
                                            : LoadRequest{folder, name, in_folder ? d.File1->names() : std::vector<std::string>{}});
     if (!loaded) {
+        keep_recovery_current();
         // Nothing opened: the dialog as it was before.
         if (d.Dir1->set_path(folder_was)) d.Drive1->set_drive_of(d.Dir1->path());
         sync_lists(1);

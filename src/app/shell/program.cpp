@@ -6,6 +6,7 @@
 #include "app/files/open_dialog.h"
 #include "app/files/print_command.h"
 #include "app/files/save_command.h"
+#include "app/files/unsaved_letters.h"
 #include "app/shell/browser.h"
 #include "app/shell/settings.h"
 #include "app/shell/title_image.h"
@@ -128,6 +129,7 @@ void Form_Load() {
     connect_clue_panes();
     connect_entry_boxes();
     connect_grid_events();
+    connect_unsaved_letters();
 
     enter_startup_state(w);
     read_settings();
@@ -176,7 +178,7 @@ void run_command(int number) {
             open_dialog(0);
             break;
         case command_exit:
-            exit_program();
+            request_exit();
             break;
         case command_solve:
             solve_word();
@@ -199,6 +201,10 @@ void run_command(int number) {
         default:
             break;
     }
+}
+
+void request_exit() {
+    if (settle_unsaved_letters(&frm_glavni())) exit_program();
 }
 
 void exit_program() {

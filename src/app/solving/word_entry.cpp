@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/clues/clue_selection.h"
+#include "app/solving/letter_steps.h"
 #include "app/view/accessible_texts.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
@@ -108,6 +109,7 @@ void commit_word() {
     }
     redraw_grid();
     select_word(0);
+    letters_changed();
     focus_entry_box_at_cursor();
 }
 
