@@ -42,6 +42,7 @@ enum EntryKey : int {
 struct FieldRef {
     Integer col;
     Integer row;
+    friend bool operator==(const FieldRef&, const FieldRef&) = default;
 };
 // The fields of the selected word in word order (across left to right, down
 // top to bottom); positions outside the grid are left out.
