@@ -9,7 +9,7 @@ namespace kaltis {
 
 namespace {
 
-constexpr std::string_view magic_line = "KALTIS vreme 1";
+constexpr std::string_view magic_line = play_time_magic_line;
 constexpr char hex_digits[] = "0123456789abcdef";
 
 std::string hex_of(std::uint64_t value) {

@@ -38,8 +38,10 @@ inline constexpr std::string_view play_time_file_name = "vreme.txt";
 inline constexpr std::size_t play_time_entry_limit = 1000;
 // A little over 31 years: nine digits.
 inline constexpr std::int64_t max_play_seconds = 999'999'999;
+inline constexpr std::string_view play_time_magic_line = "KALTIS vreme 1";
 // The magic line, then the longest entries.
-inline constexpr std::size_t play_time_size_limit = 15 + 1 + play_time_entry_limit * (16 + 1 + 9 + 1);
+inline constexpr std::size_t play_time_size_limit =
+    play_time_magic_line.size() + 1 + play_time_entry_limit * (16 + 1 + 9 + 1);
 
 using PuzzleKey = std::uint64_t;
 PuzzleKey play_time_key(const HeaderLines& header, const Grid& grid);
