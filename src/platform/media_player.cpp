@@ -11,11 +11,12 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "platform/accessibility.h"
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include "platform/accessibility.h"
+#include "platform/log.h"
 #include "platform/media_controls.h"
 
 namespace kaltis::platform {
@@ -48,9 +49,16 @@ void MediaPlayer::ensure_player() {
     player_->setVideoSink(sink_);
 
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        log_event("status " + std::to_string(static_cast<int>(status)));
         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) playback_ended();
     });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { playback_ended(); });
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+        log_event("error " + std::to_string(static_cast<int>(error)) + " " + text.toStdString());
+        playback_ended();
+    });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        log_event("state " + std::to_string(static_cast<int>(state)));
+    });
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::state_changed);
     connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (!open_ || device_ != MediaDevice::AVIVideo || display_ == nullptr) return;
@@ -69,7 +77,14 @@ void MediaPlayer::open(const std::string& path) {
     emit state_changed();
 }
 
+void MediaPlayer::log_event(const std::string& what) const {
+    log(LogArea::media, "player: " + what + " at " + std::to_string(player_->position()) + " of " +
+                            std::to_string(player_->duration()) + " ms, " + std::to_string(clock_.elapsed()) +
+                            " ms after play");
+}
+
 void MediaPlayer::play() {
+    clock_.start();
     playback_pending_ = true;
     // A play that cannot start ends at once, so that whoever waits for the
     // end is not kept waiting.

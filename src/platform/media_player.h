@@ -6,6 +6,7 @@
 // the player without effect. A machine without any audio device plays to a
 // null sink, so sounds still run to their end and notify.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QWidget>
 #include <functional>
@@ -64,6 +65,7 @@ signals:
 private:
     void ensure_player();
     void playback_ended();
+    void log_event(const std::string& what) const;
 
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
@@ -73,6 +75,7 @@ private:
     bool open_ = false;
     bool playback_pending_ = false;  // a play was asked for and has not ended
     unsigned session_ = 0;           // changes with every open and close
+    QElapsedTimer clock_;            // since the last play
 };
 
 // The player's buttons: play, pause and stop. A click on the bar between its

@@ -105,11 +105,14 @@ void find_places(AppState& app) {
 
 void Form_Load() {
     platform::prepare_process();
+    platform::on_end_signal([] { end_on_signal(); });
     static MainWindow* window = nullptr;
     if (window == nullptr) window = new MainWindow();
     MainWindow& w = *window;
 
     find_places(app_state());
+    // Before any copy of this run: what a killed run left behind.
+    sweep_stale_media_copies();
 
     // Owned by the main window, so that a click on it cannot bury them.
     frm_ucit_snimi().set_owner(w);
@@ -199,6 +202,13 @@ void run_command(int number) {
 }
 
 void exit_program() {
+    close_media_view();
+    write_settings();
+    platform::end_program();
+}
+
+void end_on_signal() {
+    platform::log(platform::LogArea::settings, "asked to end by a signal: the media view closed, the settings written");
     close_media_view();
     write_settings();
     platform::end_program();

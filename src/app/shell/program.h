@@ -34,4 +34,9 @@ void run_command(int number);
 // without asking about unsaved letters.
 void exit_program();
 
+// The program is told to end (SIGTERM, SIGHUP, SIGINT): what Kraj does, the
+// media view closed and its copy deleted, the settings written, and the end,
+// with no question to anyone, since no one may be there to answer.
+void end_on_signal();
+
 }  // namespace kaltis
