@@ -167,12 +167,18 @@ MediaError open_copy_folder(const std::string& copy_folder, FileDescriptor& hand
     return MediaError::none;
 }
 
+// Every copy has this mode, which a sweep takes as one mark of a copy.
+constexpr mode_t copy_mode = 0600;
+
 // A new file of that name in the folder: never an existing file or a link.
 // It is locked at once, so that no sweep of another program takes it for a
 // leftover; the caller keeps the lock in the copy's record.
 int create_copy(int folder, const std::string& name) {
-    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) ::flock(fd, LOCK_EX);
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, copy_mode);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        ::fchmod(fd, copy_mode);  // whatever the umask took away: the mode is part of the mark
+    }
     return fd;
 }
 
@@ -208,15 +214,15 @@ std::vector<std::string> folder_names(int folder) {
 }
 
 // A copy a killed run left in the folder: a regular file of the user's with
-// a media name and no other link, which no running program holds locked.
-// Removed under its lock, while the name still leads to it.
+// a media name, the copies' mode and no other link, which no running program
+// holds locked. Removed under its lock, while the name still leads to it.
 enum class Sweep { removed, in_use, not_a_copy };
 
 Sweep remove_if_stale(int folder, const std::string& name) {
     if (!is_safe_media_name(name)) return Sweep::not_a_copy;
     struct stat info {};
     if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_uid != ::geteuid() || info.st_nlink != 1)
+        info.st_uid != ::geteuid() || (info.st_mode & 07777) != copy_mode || info.st_nlink != 1)
         return Sweep::not_a_copy;
     const FileDescriptor file(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -177,8 +177,8 @@ struct StaleCopies {
 };
 
 // Removes what runs of the program that were killed left in copy_folder:
-// each regular file of the user's with a plain media name (and one link)
-// whose flock can be taken, at its top and in the "kaltis_kopija_N"
+// each regular file of the user's with a plain media name, mode 0600 (every
+// copy is made so) and one link, whose flock can be taken, at its top and in the "kaltis_kopija_N"
 // subfolders the program makes, and those subfolders once empty. Only
 // inside a real folder of the user's own with mode 0700, never following a
 // link, all through the folder's handle; a copy another program is just
