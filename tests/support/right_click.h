@@ -40,7 +40,7 @@ inline std::string popup_after_right_click(QWidget& target, QPoint pos) {
     timer.start(60);
     QTest::mousePress(window, Qt::RightButton, {}, at);
     QTest::mouseRelease(window, Qt::RightButton, {}, at);
-    QTest::qWaitFor([&looked] { return looked; }, 2000);
+    if (!QTest::qWaitFor([&looked] { return looked; }, 2000)) return "not looked at";
     return seen;
 }
 
