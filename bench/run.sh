@@ -3,7 +3,7 @@
 # would see them. Each prints its own ratio against a baseline of the same run.
 set -euo pipefail
 build=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build"}
-for b in loader_bench save_bench media_bench make_bench; do
+for b in loader_bench save_bench media_bench make_bench ipuz_bench pdf_bench; do
   [ -x "$build/bench/$b" ] && { echo "== $b"; "$build/bench/$b"; }
 done
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb bash -c '

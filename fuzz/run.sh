@@ -14,14 +14,14 @@
 #                                              corpus fuzz/corpus/TARGET (named
 #                                              seeds are kept as they are)
 #
-# target: puzzle_loader (the default), media_archive or puzzle_source.
+# target: puzzle_loader (the default), media_archive, puzzle_source or ipuz.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")/src
 
 target=puzzle_loader
 case ${1:-} in
-  puzzle_loader|media_archive|puzzle_source) target=$1; shift ;;
+  puzzle_loader|media_archive|puzzle_source|ipuz) target=$1; shift ;;
 esac
 
 case $target in
@@ -42,6 +42,14 @@ case $target in
              $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp $src/core/model/word_numbering.cpp
              $src/core/solving/letters.cpp $src/core/clues/media_archive.cpp"
     max_len=8192
+    large_len=262144 ;;
+  ipuz)
+    out=$here/out/ipuz
+    sources="$src/core/files/ipuz.cpp $src/core/files/json.cpp
+             $src/core/files/puzzle_source.cpp $src/core/files/puzzle_format.cpp $src/core/files/puzzle_loader.cpp
+             $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp $src/core/model/word_numbering.cpp
+             $src/core/solving/letters.cpp $src/core/solving/code_pages.cpp $src/core/clues/media_archive.cpp"
+    max_len=16384
     large_len=262144 ;;
 esac
 seeds=$here/corpus/$target

@@ -8,6 +8,8 @@
 //   kaltis-pack -o ARHIVA.pzd [--first TEKST] DATOTEKA...
 //   kaltis-pack --check UKRSTENICA.pzm [DATOTEKA...]
 //   kaltis-pack pdf UKRSTENICA.pzm [-o UKRSTENICA.pdf] [--resenje] [--cirilica]
+//   kaltis-pack ipuz UKRSTENICA.pzm [-o UKRSTENICA.ipuz]
+//   kaltis-pack make UKRSTENICA.ipuz [-o FASCIKLA]
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,7 @@
 
 #include "core/files/puzzle_loader.h"
 #include "media_pack.h"
+#include "pack_ipuz.h"
 #include "pack_pdf.h"
 #include "puzzle_make.h"
 
@@ -115,7 +118,9 @@ int make(const std::vector<std::string>& args) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const kaltis::pack::MakeResult made = kaltis::pack::make_puzzle_file(a.operand);
+    const kaltis::pack::MakeResult made = kaltis::pack::is_ipuz_name(a.operand)
+                                              ? kaltis::pack::make_ipuz_file(a.operand)
+                                              : kaltis::pack::make_puzzle_file(a.operand);
     print_all(made.errors, ("Gre\u0161ka: " + a.operand + ": ").c_str());
     if (!made.ok()) return 1;
     print_all(made.notes, "Napomena: ");
@@ -175,10 +180,12 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "-h" || args[0] == "--help") {
         std::fputs(usage, args.empty() ? stderr : stdout);
         std::fputs(kaltis::pack::pdf_usage, args.empty() ? stderr : stdout);
+        std::fputs(kaltis::pack::ipuz_usage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "make") return make(args);
     if (args[0] == "source") return source(args);
+    if (args[0] == "ipuz") return kaltis::pack::ipuz_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "pdf") return kaltis::pack::pdf_command(std::vector<std::string>(args.begin() + 1, args.end()));
     if (args[0] == "--check") {
         if (args.size() < 2) {

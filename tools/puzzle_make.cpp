@@ -228,7 +228,7 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
     }
     Error<LoadError> load_error;
     Result<RawPuzzle, RawProblem> raw =
-        read_raw_puzzle(place.folder, place.name, place.listing, read_file_bytes, &load_error);
+        read_raw_puzzle(place.folder, place.name, place.listing, read_puzzle_bytes, &load_error);
     if (!raw) {
         switch (raw.error().code) {
         case RawProblem::not_loadable:

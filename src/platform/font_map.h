@@ -29,5 +29,6 @@ using kaltis::windows_1250_char;
 using kaltis::windows_1250_code;
 using kaltis::windows_1251_char;
 using kaltis::windows_1251_code;
+using kaltis::windows_1252_char;
 
 }  // namespace kaltis::platform

@@ -27,6 +27,8 @@ constexpr double tenths_per_point = 254.0 / 72.0;
 constexpr double clue_points = 9;
 constexpr double heading_points = 11;
 constexpr double title_points = 14;
+constexpr double subtitle_points = 10;
+constexpr double caption_points = 7;
 // The rulers beside a piece, in points of the screen's grid, which is drawn
 // scaled: like the screen's rulers, only with the whole number.
 constexpr double ruler_points = 8;
@@ -41,6 +43,14 @@ QColor colour_of(GridColour c) {
     return QColor(0, 0, 0);
 }
 
+// Letters on paper are a size smaller than on the screen, so that the circle
+// around one stays inside its field.
+FontSpec paper_letter_font(const LetterChoices& choices) {
+    FontSpec spec = grid_text_font(GridText::Letter, display_font_for(choices), charset_for(choices));
+    spec.points -= 2;
+    return spec;
+}
+
 // The grid's drawing rules on a painter whose unit is one pixel of the
 // screen's grid. Texts are measured as the screen measures them, so letters
 // are centred in their fields exactly as there.
@@ -48,7 +58,7 @@ class PaperCanvas final : public GridCanvas {
 public:
     PaperCanvas(QPainter& painter, const LetterChoices& choices)
         : p_(painter),
-          letter_(grid_text_font(GridText::Letter, display_font_for(choices), charset_for(choices))),
+          letter_(paper_letter_font(choices)),
           number_(grid_text_font(GridText::Number, display_font_for(choices), charset_for(choices))),
           letter_font_(make_font(letter_)),
           number_font_(make_font(number_)),
@@ -94,7 +104,9 @@ QFont paper_font(double points, bool bold) {
 void paint_piece(QPainter& p, const PuzzleModel& model, const PlacedPiece& placed, const PrintGeometry& g,
                  const LetterChoices& letters, ShownLetter shown) {
     const GridPiece& piece = placed.piece;
-    const double scale = static_cast<double>(g.field) / field_pitch;
+    const int field = placed.field > 0 ? placed.field : g.field;
+    const double scale = static_cast<double>(field) / field_pitch;
+    if (placed.kind == PieceKind::Solution) shown = ShownLetter::Solution;
     p.save();
     p.translate(placed.x, placed.y);
     p.scale(scale, scale);
@@ -104,14 +116,15 @@ void paint_piece(QPainter& p, const PuzzleModel& model, const PlacedPiece& place
     canvas.fill(-1, -1, field_pitch * piece.cols - 1, -1, GridColour::Foreground);
     canvas.fill(-1, -1, -1, field_pitch * piece.rows - 1, GridColour::Foreground);
     draw_grid_lines(canvas, piece.cols, piece.rows);
-    draw_fields(canvas, model, piece.first_col, piece.first_row, piece.cols, piece.rows, letters, shown);
+    draw_fields(canvas, model, piece.first_col, piece.first_row, piece.cols, piece.rows, letters, shown,
+                FieldLook::Paper);
 
     const FontSpec ruler{"MS Sans Serif", ruler_points, true, false, 0};
     const QFont ruler_font = make_font(ruler);
     const int ascent = QFontMetrics(ruler_font).ascent();
     p.setFont(ruler_font);
     p.setPen(Qt::black);
-    const int band_top = static_cast<int>(g.ruler_top / scale);
+    const int band_top = static_cast<int>(g.ruler_top * field / std::max(g.field, 1) / scale);
     for (int i = 0; i < piece.cols; ++i) {
         const std::string n = std::to_string(piece.first_col + i);
         const int x = field_pitch * i + centred_offset(platform::text_width(n, ruler));
@@ -129,11 +142,18 @@ void paint_piece(QPainter& p, const PuzzleModel& model, const PlacedPiece& place
 
 LetterChoices paper_letters(Script script) { return LetterChoices{script, KeyboardCode::YuAscii}; }
 
-std::string puzzle_title(const PuzzleModel& model) {
+namespace {
+
+std::string header_value(const PuzzleModel& model, std::size_t line) {
     if (model.puzzle_path.empty()) return "";
     const HeaderLines header = parse_header(read_preview_header(model.puzzle_path));
-    return read_header_value(header[1]);
+    return read_header_value(header[line]);
 }
+
+}  // namespace
+
+std::string puzzle_title(const PuzzleModel& model) { return header_value(model, 1); }
+std::string puzzle_description(const PuzzleModel& model) { return header_value(model, 3); }
 
 PrintInput print_input(const PuzzleModel& model, const PrintChoices& choices) {
     const LetterChoices letters = paper_letters(choices.script);
@@ -141,6 +161,9 @@ PrintInput print_input(const PuzzleModel& model, const PrintChoices& choices) {
     in.grid_cols = model.grid_cols();
     in.grid_rows = model.grid_rows();
     in.title = choices.title;
+    in.subtitles = choices.subtitles;
+    in.keep_field = choices.field > 0;
+    if (choices.solution_grid) in.solution_heading = "Re{enje";
     in.across.heading = "Vodoravno";
     in.down.heading = "Uspravno";
     for (ClueEntry& e : all_clue_entries(model, Direction::Across, letters)) in.across.texts.push_back(std::move(e.text));
@@ -148,18 +171,20 @@ PrintInput print_input(const PuzzleModel& model, const PrintChoices& choices) {
     return in;
 }
 
-PrintGeometry page_geometry(const QPagedPaintDevice& device) {
+PrintGeometry page_geometry(const QPagedPaintDevice& device, const PrintChoices& choices) {
     const QRectF paper = device.pageLayout().fullRect(QPageLayout::Millimeter);
     PrintGeometry g;
     g.page_width = static_cast<int>(std::lround(paper.width() * 10));
     g.page_height = static_cast<int>(std::lround(paper.height() * 10));
+    if (choices.field > 0) g.field = choices.field;
     return g;
 }
 
 int print_puzzle(QPagedPaintDevice& device, const PuzzleModel& model, const PrintChoices& choices) {
     // The layout counts from the paper's corner.
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    const PrintGeometry g = page_geometry(device);
+    if (choices.landscape) device.setPageOrientation(QPageLayout::Landscape);
+    const PrintGeometry g = page_geometry(device, choices);
     if (g.page_width <= 0 || g.page_height <= 0) return 0;
     const LetterChoices letters = paper_letters(choices.script);
     const FontSpec text_look{display_font_for(letters), clue_points, false, false, charset_for(letters)};
@@ -177,6 +202,8 @@ int print_puzzle(QPagedPaintDevice& device, const PuzzleModel& model, const Prin
     if (!p.begin(&device)) return 0;
     const QFont heading_font = paper_font(heading_points, true);
     const QFont title_font = paper_font(title_points, true);
+    const QFont subtitle_font = paper_font(subtitle_points, false);
+    const QFont caption_font = paper_font(caption_points, false);
     const QTransform paper(device.width() / static_cast<double>(g.page_width), 0, 0,
                            device.height() / static_cast<double>(g.page_height), 0, 0);
     for (std::size_t k = 0; k < pages.size(); ++k) {
@@ -187,10 +214,18 @@ int print_puzzle(QPagedPaintDevice& device, const PuzzleModel& model, const Prin
         p.setTransform(paper);
         for (const PlacedPiece& piece : pages[k].pieces) paint_piece(p, model, piece, g, letters, choices.letters);
         p.setPen(Qt::black);
+        // A piece's caption in the gap below it, from its ruler's edge.
+        p.setFont(caption_font);
+        for (const PlacedPiece& piece : pages[k].pieces)
+            if (!piece.caption.empty())
+                p.drawText(QPointF(piece.x - g.ruler_left,
+                                   piece.y + piece.piece.rows * piece.field + 8 + QFontMetricsF(caption_font).ascent()),
+                           to_qstring(piece.caption, text_look));
         for (const PlacedText& t : pages[k].texts) {
-            const QFont& font = t.kind == PrintedText::Title    ? title_font
-                                : t.kind == PrintedText::Heading ? heading_font
-                                                                 : clue_font;
+            const QFont& font = t.kind == PrintedText::Title      ? title_font
+                                : t.kind == PrintedText::Subtitle ? subtitle_font
+                                : t.kind == PrintedText::Heading  ? heading_font
+                                                                  : clue_font;
             p.setFont(font);
             p.drawText(QPointF(t.x, t.y + QFontMetricsF(font).ascent()), to_qstring(t.text, text_look));
         }
@@ -206,6 +241,7 @@ int write_puzzle_pdf(const std::string& path, const PuzzleModel& model, const Pr
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        if (choices.landscape) writer.setPageOrientation(QPageLayout::Landscape);
         writer.setCreator(QStringLiteral("Kaltis"));
         writer.setTitle(to_qstring(choices.title, FontSpec{display_font_for(paper_letters(choices.script)), 9, false,
                                                            false, 0}));

@@ -7,6 +7,7 @@
 
 #include <QPagedPaintDevice>
 #include <string>
+#include <vector>
 
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
@@ -19,22 +20,32 @@ struct PrintChoices {
     Script script = Script::Latin;  // letters and clues in this script
     ShownLetter letters = ShownLetter::Entered;
     std::string title;  // YU-ASCII bytes; nothing printed when empty
+    // Lines below the title (the description, the author), YU-ASCII bytes.
+    std::vector<std::string> subtitles;
+    // The solution as a small grid after the clues.
+    bool solution_grid = false;
+    bool landscape = false;
+    // The printed field in tenths of a millimetre, grid line included; 0 for
+    // 7 mm, or less where that puts the whole grid on the first page.
+    int field = 0;
 };
 
 // How the letters are converted on paper: the chosen script through the
 // YU-ASCII display fonts, whatever code layout the player uses.
 LetterChoices paper_letters(Script script);
 
-// The puzzle's title: the value of header line 2 of the file it was opened
-// from, "" when that cannot be read.
+// The puzzle's title and description: the values of header lines 2 and 4 of
+// the file it was opened from, "" when that cannot be read.
 std::string puzzle_title(const PuzzleModel& model);
+std::string puzzle_description(const PuzzleModel& model);
 
 // The layout's input: the grid's size, the title and every clue of both
 // directions as the clue panes show it.
 PrintInput print_input(const PuzzleModel& model, const PrintChoices& choices);
 
-// The page geometry for the device's paper (A4 for the PDF writer).
-PrintGeometry page_geometry(const QPagedPaintDevice& device);
+// The page geometry for the device's paper (A4 for the PDF writer), with the
+// chosen field.
+PrintGeometry page_geometry(const QPagedPaintDevice& device, const PrintChoices& choices = {});
 
 // Lays the puzzle out for the device's paper and paints every page. The
 // number of pages painted; 0 when the device cannot be painted on.

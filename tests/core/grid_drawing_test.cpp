@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +84,49 @@ TEST(GridDrawing, EachFieldKindInItsOrderForTheEnteredLetterOrTheSolution) {
         draw_field(canvas, c.code, c.number, 28, 56, latin, c.shown);
         EXPECT_EQ(canvas.calls, c.calls);
     }
+}
+
+// On paper the circle sat low: it touched the field's lower line and ran
+// into the word number. There it is whole inside the field, and open where
+// the number stands.
+TEST(GridDrawing, OnPaperTheCircleStaysClearOfTheFieldsLinesAndItsNumber) {
+    struct Arc {
+        int cx, cy, radius;
+        double from, to;
+    };
+    class ArcCanvas final : public GridCanvas {
+    public:
+        std::vector<Arc> arcs;
+        void fill(int, int, int, int, GridColour) override {}
+        void arc(int cx, int cy, int radius, double a1, double a2, GridColour) override {
+            arcs.push_back({cx, cy, radius, a1, a2});
+        }
+        int text_width(std::string_view bytes, GridText) override { return static_cast<int>(bytes.size()) * 6; }
+        void text(int, int, std::string_view, GridText, GridColour) override {}
+    };
+    for (const Long number : {0, 7, 12, 123}) {
+        SCOPED_TRACE(number);
+        ArcCanvas canvas;
+        draw_field(canvas, "AC$0$1$000", number, 0, 0, latin, ShownLetter::Entered, FieldLook::Paper);
+        ASSERT_EQ(canvas.arcs.size(), 1u);
+        const Arc& a = canvas.arcs[0];
+        // Inside the field's white, a pixel from the lines at 27 (and -1).
+        EXPECT_GE(a.cx - a.radius, 1);
+        EXPECT_LE(a.cx + a.radius, 25);
+        EXPECT_GE(a.cy - a.radius, 1);
+        EXPECT_LE(a.cy + a.radius, 25);
+        const int number_right = number > 0 ? static_cast<int>(std::to_string(number).size()) * 6 + 1 : -1;
+        for (double t = a.from; t <= a.to; t += 0.01) {
+            const double x = a.cx + a.radius * std::cos(t);
+            const double y = a.cy - a.radius * std::sin(t);
+            EXPECT_FALSE(x <= number_right && y <= 10) << "the circle crosses the number at " << x << ", " << y;
+        }
+        if (number == 0) EXPECT_NEAR(a.to - a.from, 2 * 3.14159265358979, 1e-9) << "a whole circle";
+    }
+    // On the screen it is drawn as it always was.
+    RecordingCanvas screen;
+    draw_field(screen, "AC$0$1$000", 12, 0, 0, latin, ShownLetter::Entered);
+    EXPECT_EQ(screen.calls.front(), "arc 13,18 r10 fg");
 }
 
 TEST(GridDrawing, FieldsOffTheGridAreGreyAndTheLinesSpanTheFieldsDrawn) {

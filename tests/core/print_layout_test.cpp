@@ -246,5 +246,135 @@ TEST(PrintFlow, NothingForWhatIsNotThere) {
     EXPECT_EQ(where.at("Uspravno").y, a4.margin);
 }
 
+// A 39 x 19 grid took two pages at 7 mm: its first piece alone on page 1,
+// half of it empty. Smaller fields put the whole grid there, unless the
+// author chose the size.
+TEST(PrintFlow, AGridThatFitsTheFirstPageWithSmallerFieldsIsPrintedSoThere) {
+    PrintInput in;
+    in.grid_cols = 39;
+    in.grid_rows = 19;
+    in.title = "Naslov";
+    const std::vector<PrintPage> fitted = lay_out_print(in, twenty_per_byte, a4);
+    ASSERT_EQ(fitted.size(), 1u);
+    ASSERT_EQ(fitted[0].pieces.size(), 2u);
+    for (const PlacedPiece& p : fitted[0].pieces) {
+        EXPECT_LT(p.field, a4.field);
+        EXPECT_GE(p.field, a4.smallest_fitted_field);
+        EXPECT_LE(p.y + p.piece.rows * p.field, a4.page_height - a4.margin);
+    }
+    // Half a millimetre larger would not fit.
+    EXPECT_EQ(fitted_field(39, 19, a4, 0, true), fitted[0].pieces[0].field);
+    EXPECT_EQ(fitted_field(39, 19, a4, 0, true), 60);
+
+    in.keep_field = true;
+    const std::vector<PrintPage> kept = lay_out_print(in, twenty_per_byte, a4);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].pieces.size(), 1u);
+    EXPECT_EQ(kept[0].pieces[0].field, a4.field);
+    // Neither a grid that fits nor one that cannot fit a page is changed.
+    EXPECT_EQ(fitted_field(39, 15, a4, 0, true), a4.field);
+    EXPECT_EQ(fitted_field(127, 129, a4, 0, true), a4.field);
+}
+
+TEST(PrintFlow, PiecesOfACutGridNameTheirFieldsAndWhereTheGridGoesOn) {
+    PrintInput in;
+    in.grid_cols = 127;
+    in.grid_rows = 129;
+    const std::vector<PrintPage> pages = lay_out_print(in, twenty_per_byte, a4);
+    ASSERT_EQ(pages.size(), 24u);
+    EXPECT_EQ(pages[0].pieces[0].caption,
+              "Deo 1 od 24: kolone 1-22, redovi 1-33. Desno: deo 2 (str. 2). Dole: deo 7 (str. 7).");
+    EXPECT_EQ(pages[5].pieces[0].caption, "Deo 6 od 24: kolone 107-127, redovi 1-33. Dole: deo 12 (str. 12).");
+    EXPECT_EQ(pages[23].pieces[0].caption, "Deo 24 od 24: kolone 107-127, redovi 98-129.");
+    // A grid printed whole says nothing of pieces.
+    in.grid_cols = 10;
+    in.grid_rows = 10;
+    EXPECT_EQ(lay_out_print(in, twenty_per_byte, a4)[0].pieces[0].caption, "");
+}
+
+TEST(PrintFlow, TheSolutionFollowsTheCluesAsASmallGridBelowItsHeading) {
+    PrintInput in;
+    in.grid_cols = 15;
+    in.grid_rows = 15;
+    in.title = "Naslov";
+    in.subtitles = {"Opis", "Autor"};
+    in.across = {"Vodoravno", many("v", 4)};
+    in.solution_heading = "Re{enje";
+    const std::vector<PrintPage> pages = lay_out_print(in, twenty_per_byte, a4);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto where = texts_of(pages);
+    EXPECT_EQ(where.at("Opis").y, a4.margin + a4.title_height);
+    EXPECT_EQ(where.at("Autor").y, a4.margin + a4.title_height + a4.subtitle_height);
+    EXPECT_EQ(pages[0].pieces[0].y, a4.margin + a4.title_height + 2 * a4.subtitle_height + a4.ruler_top);
+    ASSERT_EQ(pages[0].pieces.size(), 2u);
+    const PlacedPiece& solution = pages[0].pieces[1];
+    EXPECT_EQ(solution.kind, PieceKind::Solution);
+    EXPECT_EQ(solution.field, a4.solution_field);
+    EXPECT_EQ(solution.piece, (GridPiece{1, 1, 15, 15}));
+    // Below the last clue and a blank line, under its heading.
+    const int heading = where.at("Re{enje").y;
+    EXPECT_EQ(heading, where.at("4: v4").y + 2 * a4.line_height);
+    EXPECT_GT(solution.y, heading + a4.heading_height);
+    // A grid too wide for the page at 4 mm gets smaller fields, then pieces.
+    in.grid_cols = 127;
+    in.grid_rows = 20;
+    for (const PlacedPiece& p : lay_out_print(in, twenty_per_byte, a4).back().pieces)
+        if (p.kind == PieceKind::Solution) {
+            EXPECT_EQ(p.field, a4.smallest_solution_field);
+            EXPECT_LE(p.x + p.piece.cols * p.field, a4.page_width - a4.margin);
+        }
+}
+
+// Counts what it measures, 20 a byte.
+struct CountingWidth {
+    std::map<std::string, int> asked;
+    TextWidth width() {
+        return [this](std::string_view text) {
+            ++asked[std::string(text)];
+            return static_cast<int>(text.size()) * byte_width;
+        };
+    }
+};
+
+// Breaking the clues took half the time of a PDF: every line was measured
+// again as it grew. Now each word of the lists is measured once.
+TEST(PrintFlow, EachWordOfTheCluesIsMeasuredOnce) {
+    CountingWidth counting;
+    PrintInput in;
+    in.across = {"Vodoravno", {"12: aaa bbb  ccc aaa ddddd", "13: aaa bbb"}};
+    const std::vector<PrintPage> pages = lay_out_print(in, counting.width(), a4);
+    for (const auto& [text, times] : counting.asked) {
+        EXPECT_EQ(times, 1) << '"' << text << '"';
+        EXPECT_TRUE(text == " " || text.find(' ') == std::string::npos) << "measured whole: " << text;
+    }
+    // 200 a line: ten bytes.
+    EXPECT_EQ(print_lines("12: aaa bbb  ccc aaa ddddd", twenty_per_byte, 200, 10),
+              (std::vector<std::string>{"12: aaa", "bbb ccc", "aaa ddddd"}));
+}
+
+// A word wider than the column went one letter a line (a clue of 70 letters
+// took about 30 lines), and Dz was cut between its D and its z.
+TEST(PrintLines, AWordWiderThanTheLineIsHyphenatedBetweenLetters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int max_lines;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"cut where the hyphen still fits", "1: ABCDEFGHIJKLMNOPQRSTUVWXY", 10,
+         {"1:", "ABCDEFGHI-", "JKLMNOPQR-", "STUVWXY"}},
+        {"never inside Dz, Lj or Nj", "ABCDEFGHD`IJ KLMNOPQRLjNjS", 10, {"ABCDEFGH-", "D`IJ", "KLMNOPQR-", "LjNjS"}},
+        {"a short line after the word", "ABCDEFGHIJKLM x", 10, {"ABCDEFGHI-", "JKLM x"}},
+        {"cut after the lines allowed", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, {"ABCDEFGHI-", "JKLMNOPQR-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = print_lines(c.text, twenty_per_byte, 200, c.max_lines);
+        EXPECT_EQ(lines, c.lines);
+        for (const std::string& line : lines) EXPECT_LE(twenty_per_byte(line), 200) << line;
+    }
+}
+
 }  // namespace
 }  // namespace kaltis

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -610,6 +611,79 @@ TEST(ReadPuzzle, RefusesWhatCannotBeLoaded) {
     }
 }
 
+// Each line of the format at the longest it may be loads; one byte more is
+// refused, naming the file and the line.
+TEST(ReadPuzzle, ALineLongerThanTheFormatHasRoomForIsRefusedByItsNumber) {
+    struct Case {
+        const char* what;
+        std::function<void(PuzzleText&, std::size_t extra)> lengthen;
+        Long line;
+    };
+    const auto pad = [](std::string& line, std::size_t length) { line.resize(length, 'x'); };
+    const std::vector<Case> cases = {
+        {"the media index", [&](PuzzleText& t, std::size_t e) { pad(t.header[0], max_media_index_line + e); }, 1},
+        {"the title", [&](PuzzleText& t, std::size_t e) { pad(t.header[1], max_header_line + e); }, 2},
+        {"the description", [&](PuzzleText& t, std::size_t e) { pad(t.header[3], max_header_line + e); }, 4},
+        {"the last flag line",
+         [&](PuzzleText& t, std::size_t e) {
+             t.header[8].insert(0, max_header_line + e - t.header[8].size(), ' ');
+         },
+         9},
+        {"a field code", [&](PuzzleText& t, std::size_t e) { pad(t.at(3, 1, 3).field_code, max_field_code_line + e); },
+         14},
+        {"a clue record",
+         [&](PuzzleText& t, std::size_t e) {
+             std::string& clue = t.at(1, 3, 3).clue_record;  // "$10$7$0$a1.3$$"
+             clue.insert(8, max_clue_record_line + e - clue.size(), 'k');
+         },
+         23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t extra : {0, 1}) {
+            PuzzleText text = make_puzzle({"ABC", "D#E", "FGH"});
+            c.lengthen(text, extra);
+            Folder folder;
+            folder.put("mala.pzm", text.bytes());
+            const LoadResult result = folder.load("mala.pzm");
+            if (extra == 0) {
+                EXPECT_TRUE(result.ok()) << result.error();
+            } else {
+                ASSERT_FALSE(result.ok());
+                EXPECT_EQ(result.error(), (Error<LoadError>{LoadError::LineTooLong, "mala.pzm:" + std::to_string(c.line)}));
+            }
+        }
+    }
+}
+
+TEST(ReadPuzzle, AFileLargerThanTheLargestPuzzleIsRefusedAlsoAsAContinuation) {
+    PuzzleText text = make_puzzle({"ABC", "D#E", "FGH"}, 6);
+    const std::string good = text.bytes();
+    // Well-formed up to its end, but followed by more than any puzzle holds.
+    const std::string huge = good + std::string(max_puzzle_file_size + 1 - good.size(), '\n');
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "the opened file" : "another continuation");
+        Folder folder;
+        folder.put("krsta001.pzm", opened ? huge : good);
+        folder.put("krsta002.pzm", opened ? good : huge);
+        const LoadResult result = folder.load(opened ? "krsta001.pzm" : "krsta002.pzm");
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), (Error<LoadError>{LoadError::FileTooLarge, opened ? "krsta001.pzm" : "krsta002.pzm"}));
+    }
+}
+
+TEST(PuzzleLimits, TheLargestFileHoldsTheLargestPuzzleOfTheLongestLines) {
+    // Sixteen thousand fields, each with a clue record as long as it may be,
+    // and the longest index and header lines: exactly the bound.
+    const std::size_t header = max_media_index_line + 2 + 8 * (max_header_line + 2);
+    const std::size_t records = static_cast<std::size_t>(max_field_count) * (max_field_code_line + max_clue_record_line + 4);
+    EXPECT_EQ(max_puzzle_file_size, header + records);
+    EXPECT_LT(max_puzzle_file_size, std::size_t{46} * 1000 * 1000);
+    // Every item of the index can be one of the longest names: a media
+    // reference fits in a clue text.
+    EXPECT_GE(max_clue_text, 1 + 255 + 1);
+}
+
 TEST(ReadPuzzle, AWindowWithoutWordsIsRefusedEvenWhenOtherContinuationsHaveSome) {
     Folder folder;
     folder.put("krsta001.pzm", make_puzzle(std::vector<std::string>(15, "AB"), 7).bytes());
@@ -641,6 +715,47 @@ TEST_F(DiskFolder, ReadsFilesAsBytesAndRefusesWhatIsNotAFile) {
     // Opening a pipe would wait for a writer for ever.
     ASSERT_EQ(::mkfifo((dir_ / "cev.pzm").c_str(), 0600), 0);
     EXPECT_EQ(read_file_bytes(folder() + "cev.pzm"), std::nullopt);
+}
+
+// A sparse file of two gigabytes costs no more to refuse than a real puzzle
+// costs to read: its size alone refuses it. A giant title in a file of
+// allowed size is refused from the first kilobytes.
+TEST_F(DiskFolder, HostileSizesAreRefusedFromDiskBeforeTheFileIsRead) {
+    const std::string good = make_puzzle({"ABC", "D#E", "FGH"}).bytes();
+    struct Case {
+        const char* what;
+        off_t size;               // made sparse up to this size; 0 leaves the bytes as they are
+        std::string bytes;
+        Error<LoadError> error;
+    };
+    PuzzleText long_title = make_puzzle({"ABC", "D#E", "FGH"});
+    long_title.header[1] = "Naziv:" + std::string(30 * 1000 * 1000, 'n');
+    const std::vector<Case> cases = {
+        {"a sparse file of 2 GB", off_t{2} * 1024 * 1024 * 1024, "", {LoadError::FileTooLarge, "golema.pzm"}},
+        {"a real puzzle followed by a sparse 2 GB", off_t{2} * 1024 * 1024 * 1024, good,
+         {LoadError::FileTooLarge, "golema.pzm"}},
+        {"one byte over the largest puzzle", static_cast<off_t>(max_puzzle_file_size) + 1, good,
+         {LoadError::FileTooLarge, "golema.pzm"}},
+        {"a title of 30 MB", 0, long_title.bytes(), {LoadError::LineTooLong, "golema.pzm:2"}},
+        {"zeros up to the largest puzzle: no line end at all", static_cast<off_t>(max_puzzle_file_size), "",
+         {LoadError::LineTooLong, "golema.pzm:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("golema.pzm", c.bytes);
+        if (c.size > 0) {
+            ASSERT_EQ(::truncate((dir_ / "golema.pzm").c_str(), c.size), 0);
+        }
+        const LoadResult result = read_puzzle(folder(), "golema.pzm", {"golema.pzm"});
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.error);
+        const FileBytes read = read_puzzle_bytes(folder() + "golema.pzm");
+        EXPECT_FALSE(read.bytes.has_value());
+        EXPECT_EQ(read.refused, c.error.code);
+    }
+    // At the bound itself a puzzle is still read.
+    write("golema.pzm", good + std::string(max_puzzle_file_size - good.size(), '\n'));
+    EXPECT_TRUE(read_puzzle(folder(), "golema.pzm", {"golema.pzm"}).ok());
 }
 
 TEST_F(DiskFolder, LoadsContinuationsFromDiskByTheirListedNames) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/temp_folder.h"
+#include "core/files/puzzle_format.h"
 #include "core/files/puzzle_preview.h"
 
 namespace kaltis {
@@ -91,6 +92,28 @@ TEST_F(PreviewFile, ReadsNineWholeLinesWhateverTheirEndsAndCutsLongOnes) {
     for (const HeaderReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read_preview_header(write(c.bytes)), c.expected);
+    }
+}
+
+// A sparse file of gigabytes: the preview reads no further than the largest
+// puzzle file could reach, so lines placed beyond that are never found, and
+// what it keeps stays one clipped line.
+TEST_F(PreviewFile, ReadsNoFurtherThanTheLargestPuzzle) {
+    const std::string path = write("");
+    const std::string beyond = "\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
+    for (const std::size_t at : {max_puzzle_file_size - beyond.size(), max_puzzle_file_size + 1}) {
+        const bool within = at < max_puzzle_file_size;
+        SCOPED_TRACE(within ? "the lines end at the bound" : "the lines begin past the bound");
+        ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(at)), 0);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(static_cast<std::streamoff>(at));
+            out << beyond;
+        }
+        ASSERT_EQ(::truncate(path.c_str(), off_t{2} * 1024 * 1024 * 1024), 0);
+        const std::string clipped = std::string(preview_line_limit, '\0') + "...\r\n";
+        EXPECT_EQ(read_preview_header(path), within ? clipped + beyond.substr(2) : clipped);
     }
 }
 

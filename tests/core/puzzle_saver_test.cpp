@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -391,16 +392,6 @@ TEST(SaveProgressFaults, AFileThatCannotBeSavedStaysAsItWasAndTheOthersAreSaved)
              fs::create_symlink("cilj.txt", d.path("krsta002.pzm"));
          },
          false, SaveError::NotRegularFile},
-        {"temporary name is a folder", [](const TempFolder& d) { fs::create_directory(d.path("krsta002.pzt")); }, false,
-         SaveError::TemporaryNameTaken},
-        {"temporary name is a link",
-         [](const TempFolder& d) {
-             d.put("cilj.txt", "tu");
-             fs::create_symlink("cilj.txt", d.path("krsta002.pzt"));
-         },
-         false, SaveError::TemporaryNameTaken},
-        {"temporary name is a pipe", [](const TempFolder& d) { ::mkfifo(d.path("krsta002.pzt").c_str(), 0600); }, false,
-         SaveError::TemporaryNameTaken},
         {"file-size limit", [](const TempFolder&) {}, true, SaveError::FileSizeLimit},
     };
     for (const FaultCase& c : cases) {
@@ -424,6 +415,135 @@ TEST(SaveProgressFaults, AFileThatCannotBeSavedStaysAsItWasAndTheOthersAreSaved)
         }
         EXPECT_TRUE(before == after) << "entries changed by the failed save";
     }
+}
+
+// Whatever lies under the usual temporary name without being a leftover of
+// ours is left as it is, and the save goes on beside it under a name of its
+// own, which it does not leave behind.
+TEST(SaveProgressFaults, WhatIsNotOursUnderTheTemporaryNameNeitherBlocksASaveNorIsTouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> put;
+    };
+    std::vector<Case> cases = {
+        {"a link to a file",
+         [](const TempFolder& d) {
+             d.put("cilj.txt", "tu");
+             fs::create_symlink("cilj.txt", d.path("krsta002.pzt"));
+         }},
+        {"a link to nowhere", [](const TempFolder& d) { fs::create_symlink("nema.txt", d.path("krsta002.pzt")); }},
+        {"a link to a folder",
+         [](const TempFolder& d) {
+             fs::create_directory(d.path("fascikla"));
+             fs::create_symlink("fascikla", d.path("krsta002.pzt"));
+         }},
+        {"a folder", [](const TempFolder& d) { fs::create_directory(d.path("krsta002.pzt")); }},
+        {"a pipe", [](const TempFolder& d) { ::mkfifo(d.path("krsta002.pzt").c_str(), 0600); }},
+    };
+    if (::geteuid() == 0) {
+        // Only the superuser can give a file away.
+        cases.push_back({"a file of another user", [](const TempFolder& d) {
+                             d.put("krsta002.pzt", "tudje");
+                             ASSERT_EQ(::chown(d.path("krsta002.pzt").c_str(), 65534, 65534), 0);
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultPuzzle puzzle;
+        const TempFolder& dir = puzzle.dir;
+        c.put(dir);
+        std::map<std::string, std::string> before = dir.snapshot();
+
+        const SaveResult result = save_progress(puzzle.model);
+        EXPECT_TRUE(result.ok()) << result.failed.size();
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(dir.bytes(FaultPuzzle::name(p)), puzzle.saved_bytes(p)) << p;
+        // The thing under the name, and a link's target, are as they were;
+        // no temporary file is left.
+        std::map<std::string, std::string> after = dir.snapshot();
+        for (auto* entries : {&before, &after})
+            for (int p = 1; p <= 3; ++p) entries->erase(FaultPuzzle::name(p));
+        EXPECT_TRUE(before == after) << "entries changed by the save";
+        if (fs::exists(dir.path("fascikla"))) {
+            EXPECT_TRUE(fs::is_empty(dir.path("fascikla")));
+        }
+    }
+}
+
+// A save the program did not finish (it was killed) leaves its temporary
+// file; the next save of the puzzle removes it, under either name, and only
+// when it is a regular file of this user.
+TEST(SaveProgress, TheNextSaveRemovesTheLeftoversOfAnUnfinishedOneAndNothingElse) {
+    TempFolder dir;
+    dir.put("mala.pzm", crlf(as_saved(puzzle_lines(3, 2))));
+    dir.put("druga.pzm", crlf(as_saved(puzzle_lines(3, 2))));
+    PuzzleModel model = dir.load("mala.pzm");
+    dir.put("mala.pzt", "ostatak");
+    dir.put(".mala.pzm.Ab12Cd", "ostatak");
+    dir.put("cilj.txt", "tu");
+    fs::create_symlink("cilj.txt", dir.path(".mala.pzm.Zz99Zz"));
+    // Not the pattern, or another puzzle's.
+    dir.put(".mala.pzm.ne-moj", "korisnikovo");
+    dir.put(".mala.pzm.Ab12C", "korisnikovo");
+    dir.put(".druga.pzm.Ab12Cd", "ostatak druge");
+    enter(model, 1, 1, 'X');
+
+    ASSERT_TRUE(save_progress(model).ok());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".druga.pzm.Ab12Cd", ".mala.pzm.Ab12C", ".mala.pzm.Zz99Zz",
+                                                     ".mala.pzm.ne-moj", "cilj.txt", "druga.pzm", "mala.pzm"}));
+    EXPECT_EQ(dir.bytes("cilj.txt"), "tu");
+}
+
+// A child saves over and over while a link holds the usual temporary name,
+// so every save writes under a name of its own, and is killed at random
+// moments: the file holds one save or the other, and the next save leaves
+// nothing behind but the puzzle and the link, whose target is untouched.
+TEST(SaveProgressCrash, KilledWhileALinkHoldsTheUsualNameTheNextSaveCleansUpItsOwnName) {
+    TempFolder dir;
+    const Lines lines = puzzle_lines(127, 129);  // 16383 fields: a save long enough to be caught in
+    dir.put("srednja.pzm", crlf(lines));
+    dir.put("cilj.txt", "tu");
+    fs::create_symlink("cilj.txt", dir.path("srednja.pzt"));
+    const PuzzleModel plain = dir.load("srednja.pzm");
+    PuzzleModel solved = plain;
+    for (Integer r = 1; r <= solved.grid_rows(); ++r)
+        for (Integer c = 1; c <= solved.grid_cols(); ++c)
+            if (is_letter_field(solved.grid.field_code(c, r))) enter(solved, c, r, solved.grid.field_code(c, r)[0]);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(save_progress(plain).ok());
+    const auto save_time = std::chrono::steady_clock::now() - start;
+    const std::string plain_bytes = *dir.bytes("srednja.pzm");
+    ASSERT_TRUE(save_progress(solved).ok());
+    const std::string solved_bytes = *dir.bytes("srednja.pzm");
+    const std::vector<std::string> clean = {"cilj.txt", "srednja.pzm", "srednja.pzt"};
+    ASSERT_EQ(dir.names(), clean);
+
+    std::mt19937 random(20250101);
+    std::uniform_int_distribution<long> wait(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(save_time * 3).count() + 200);
+    int leftovers = 0;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                save_progress(solved);
+                save_progress(plain);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::optional<std::string> now = dir.bytes("srednja.pzm");
+        ASSERT_TRUE(now == plain_bytes || now == solved_bytes) << "the puzzle file holds neither save";
+        if (dir.names() != clean) ++leftovers;
+        ASSERT_TRUE(save_progress(plain).ok());
+        ASSERT_EQ(dir.names(), clean);
+        ASSERT_EQ(dir.bytes("cilj.txt"), "tu");
+    }
+    EXPECT_GT(leftovers, 0) << "the kills missed the moments that matter";
+    std::printf("[          ] 60 kills: %d left a temporary file\n", leftovers);
 }
 
 TEST(SaveProgressFaults, ReadOnlyFolderKeepsEveryFile) {

@@ -274,6 +274,44 @@ TEST_F(ListsFaults, AGiantTitleIsClippedInThePreviewAndTheRestOfTheHeaderShown) 
     EXPECT_EQ(text, clipped + "\nDimenzije:  003x003\nOpis: posle naslova") << text.substr(0, 400);
 }
 
+// What cannot be a puzzle is refused on Dalje with a message that says why,
+// after the preview showed what it could of the header: a real puzzle
+// padded to a sparse 2 GB, and a title of 2 MB.
+TEST_F(ListsFaults, AFileTooLargeOrAGiantHeaderLineIsRefusedWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        off_t sparse_size;
+        const char* preview;
+        const char* message;
+    };
+    const std::string puzzle = testing::puzzle_file(small_rows);
+    std::string long_title = puzzle;
+    long_title.insert(long_title.find("\r\n", long_title.find("Naziv:")), std::string(2 * 1000 * 1000, 't'));
+    const std::vector<Case> cases = {
+        {"golema.pzm", puzzle, off_t{2} * 1024 * 1024 * 1024, nullptr,
+         "Datoteka golema.pzm nije ukrštenica: veća je od najveće moguće ukrštenice."},
+        {"dugi.pzm", long_title, 0, nullptr, "Datoteka dugi.pzm nije ukrštenica: red 2 je duži nego što ukrštenica dopušta."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(folder_ + c.name, c.bytes);
+        if (c.sparse_size > 0) {
+            ASSERT_EQ(::truncate((folder_ + c.name).c_str(), c.sparse_size), 0);
+        }
+        open_on_folder();
+        ASSERT_TRUE(click(c.name));
+        EXPECT_EQ(label_text().rfind("Naziv: ", 0), 0u) << label_text().substr(0, 300);
+        EXPECT_LT(label_text().size(), 1000u);
+        testing::MessageCatcher catcher;
+        QTest::mouseClick(frm_ucit_snimi().cmd_ucit[0], Qt::LeftButton);
+        EXPECT_EQ(catcher.text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(app_state().no_puzzle_yet, 1) << "nothing was loaded";
+        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        ::unlink((folder_ + c.name).c_str());
+    }
+}
+
 TEST_F(ListsFaults, AFurtherDotInTheNameIsReportedAsTheMissingFileItReallyIs) {
     write_file(folder_ + "moja.v2.pzm", testing::puzzle_file(small_rows));
     open_on_folder();

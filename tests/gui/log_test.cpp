@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
@@ -70,6 +71,19 @@ TEST_F(LogCapture, AContinuationNotInTheFolderIsNamedInTheLoadCategory) {
     const std::string folder = std::filesystem::absolute(dir.root()).string() + "/";
     ASSERT_TRUE(load_puzzle(LoadRequest{folder, "logcc001.pzm", {"logcc001.pzm", "logcc003.pzm"}}));
     EXPECT_TRUE(lines_.contains("kaltis.load: continuation 2 not in the folder (logcc002.pzm): its fields are missing"))
+        << lines_.join("\n").toStdString();
+}
+
+// The log is read in a terminal or a journal: a load's message is in
+// letters there, not in the stored codes the message box draws from.
+TEST_F(LogCapture, APuzzleThatIsNotLoadedIsLoggedInLetters) {
+    testing::TempFolder dir;
+    const std::string folder = std::filesystem::absolute(dir.root()).string() + "/";
+    testing::MessageCatcher catcher;
+    EXPECT_FALSE(load_puzzle(LoadRequest{folder, "nema.pzm", {"nema.pzm"}}));
+    EXPECT_EQ(catcher.count(), 1);
+    EXPECT_TRUE(lines_.contains(QString::fromUtf8("kaltis.load: not loaded: ") + QString::fromStdString(folder) +
+                                QString::fromUtf8("nema.pzm: Datoteka ukrštenice ne može da se pročita.")))
         << lines_.join("\n").toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "app/files/messages.h"
+#include "core/solving/letters.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,25 @@ TEST(Messages, EveryLoadErrorHasItsOwnText) {
         {{LoadError::NoWordInWindow}, "U prozoru ukr{tenice nema nijedne re~i."},
         {{LoadError::BlockFileMissing, "moja.pzm"},
          "Nije prona|ena datoteka moja.pzm: ime ukr{tenice se ~ita do prve ta~ke u imenu datoteke."},
+        {{LoadError::FileTooLarge, "golema.pzm"},
+         "Datoteka golema.pzm nije ukr{tenica: ve}a je od najve}e mogu}e ukr{tenice."},
+        {{LoadError::LineTooLong, "a:b.pzm:2"}, "Datoteka a:b.pzm nije ukr{tenica: red 2 je du`i nego {to ukr{tenica dopu{ta."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(load_message(c.error), c.message);
     }
+}
+
+// The log is read as UTF-8: the same words in letters, the file names as
+// the file system has them.
+TEST(Messages, TheLogsFormOfAMessageIsInLetters) {
+    EXPECT_EQ(load_message_utf8({LoadError::Unreadable}), "Datoteka ukrštenice ne može da se pročita.");
+    EXPECT_EQ(load_message_utf8({LoadError::ContinuationUnreadable, "đak{002.pzm"}),
+              "Nastavak ukrštenice ne može da se pročita: đak{002.pzm");
+    EXPECT_EQ(load_message_utf8({LoadError::NoContinuation}), "Nijedan nastavak ukrštenice nije pronađen.");
+    EXPECT_EQ(save_reason_utf8({SaveError::Vanished, "/u/a.pzm"}), "datoteka više ne postoji");
+    EXPECT_EQ(words_in_utf8("[\\]^@{|}~`QWX"), "ŠĐĆČŽšđćčžQWX");
 }
 
 TEST(Messages, NotSavedNamesEachFileWithoutItsFolderAndWhy) {

@@ -244,6 +244,72 @@ TEST(PrintPdf, PageOneShowsTheGridWithItsLinesBlockedFieldsAndLetters) {
     }
 }
 
+std::string page_size(const std::string& pdf) {
+    const Finished info = run("pdfinfo", {QString::fromStdString(pdf)});
+    const std::size_t at = info.out.find("Page size:");
+    return at == std::string::npos ? "" : info.out.substr(at, info.out.find('\n', at) - at);
+}
+
+// What a newspaper asks of the page: the field's size, landscape, the
+// description and the author under the title, the solution as a small grid
+// after the clues; pieces of a cut grid that say where it goes on; and long
+// words hyphenated instead of set a letter a line.
+TEST(PrintPdf, TheOptionsANewspaperNeedsAndPiecesThatSayWhereTheGridGoesOn) {
+    const testing::TempFolder dir("kaltis_print");
+    std::string long_word = lettered_puzzle();
+    long_word.replace(long_word.find("$dugo qwx$"), 10, "$" + std::string(70, 'A') + "$");
+    const std::string puzzle = dir.put("slova.pzm", long_word);
+    for (const char* name : {"velik001.pzm", "velik002.pzm", "velik003.pzm"}) copy_sample(dir, name);
+    const std::string velik = dir.path("velik002.pzm");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int pages;
+        std::vector<std::string> in_order;  // texts, one after the other
+        std::string size;                     // of the page, by pdfinfo
+    };
+    const std::vector<Case> cases = {
+        {"description and author", {puzzle, "--opis", "--autor", "Petar Peri\u0107"}, 1,
+         {" Slova \u010d\u017e\u0161 za probu Petar Peri\u0107 "}, "595 x 842"},
+        {"landscape", {puzzle, "--polozeno"}, 1, {" Slova "}, "842 x 595"},
+        {"the solution after the clues", {puzzle, "--resenje-na-kraju"}, 1, {" Uspravno ", " Re\u0161enje "}, ""},
+        // 70 letters in a column of 87 mm: hyphenated, two lines.
+        {"a long word", {puzzle}, 1, {" 2: " + std::string(30, 'A'), "- " + std::string(25, 'A')}, ""},
+        {"pieces of a cut grid",
+         {velik},
+         3,
+         {" Deo 1 od 2: kolone 1-20, redovi 1-15. Desno: deo 2 (str. 1). ", " Deo 2 od 2: kolone 21-39, redovi 1-15. "},
+         ""},
+        {"a field of 4 mm puts the big sample in one piece", {velik, "--polje", "4"}, 2, {" Vodoravno "}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = dir.path("izlaz.pdf");
+        std::filesystem::remove(pdf);
+        std::vector<std::string> args = {"pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", pdf});
+        const Finished made = pack(args);
+        ASSERT_EQ(made.exit_code, 0) << made.err;
+        EXPECT_EQ(pdf_pages(pdf), c.pages);
+        const std::string text = pdf_text(pdf);
+        std::size_t at = 0;
+        for (const std::string& e : c.in_order) {
+            const std::size_t found = text.find(e, at);
+            EXPECT_NE(found, std::string::npos) << e << " in" << text.substr(0, 3000);
+            if (found != std::string::npos) at = found + e.size() - 1;
+        }
+        if (!c.size.empty()) EXPECT_NE(page_size(pdf).find(c.size), std::string::npos) << page_size(pdf);
+        if (std::string(c.what).starts_with("a field")) EXPECT_EQ(text.find(" Deo "), std::string::npos);
+    }
+    for (const char* size : {"3", "16", "sedam", "5mm"}) {
+        const Finished wrong = pack({"pdf", puzzle, "--polje", size, "-o", dir.path("ne.pdf")});
+        EXPECT_EQ(wrong.exit_code, 2) << size;
+        EXPECT_NE(wrong.err.find("veli\u010dina polja"), std::string::npos) << wrong.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("ne.pdf")));
+    }
+}
+
 TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
     const testing::TempFolder dir("kaltis_print");
     const std::string puzzle = dir.put("slova.pzm", lettered_puzzle());

@@ -92,8 +92,6 @@ TEST(SaveFaults, TheMessageSaysWhyAFileWasNotSaved) {
              ::mkfifo(t.path(second_file).c_str(), 0644);
          },
          "Nije snimljeno:\nkvarr002.pzm (nije obična datoteka)"},
-        {"a folder under the temporary name", [](const LoadedPuzzle& t) { ::mkdir(t.path("kvarr002.pzt").c_str(), 0755); },
-         "Nije snimljeno:\nkvarr002.pzm (ime privremene datoteke kvarr002.pzt je zauzeto)"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +107,29 @@ TEST(SaveFaults, TheMessageSaysWhyAFileWasNotSaved) {
         after.erase(first_file);
         EXPECT_TRUE(before == after) << "the failed save changed the folder";
     }
+}
+
+// What another program left under the temporary name of a file does not
+// stop Snimi: both files are saved without a word, and the link, its target
+// and the folder stay as they were.
+TEST(SaveFaults, ALinkOrAFolderUnderTheTemporaryNameDoesNotStopSnimi) {
+    const LoadedPuzzle t;
+    t.put("cilj.txt", "tu");
+    ASSERT_EQ(::symlink("cilj.txt", t.path("kvarr001.pzt").c_str()), 0);
+    ASSERT_EQ(::mkdir(t.path("kvarr002.pzt").c_str(), 0755), 0);
+    std::map<QString, QByteArray> before = t.entries();
+    testing::MessageCatcher catcher;
+    press_snimi();
+    EXPECT_EQ(catcher.text().toStdString(), "");
+    std::map<QString, QByteArray> after = t.entries();
+    for (const char* name : {first_file, second_file}) {
+        EXPECT_NE(after[name], before[name]) << name << " was not saved";
+        EXPECT_TRUE(after[name].contains("X$0$0$000")) << name;
+        before.erase(name);
+        after.erase(name);
+    }
+    EXPECT_TRUE(before == after) << "the save changed something else in the folder";
+    EXPECT_EQ(testing::read_file(t.path("cilj.txt")), "tu");
 }
 
 TEST(SaveFaults, AReadOnlyFolderIsNamedForEveryFile) {

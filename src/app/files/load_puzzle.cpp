@@ -74,12 +74,13 @@ bool load_puzzle(const LoadRequest& request) {
     const platform::BusyPointer busy;
     frm_ucit_snimi().pic_status->clear();
 
-    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_file_bytes,
+    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_puzzle_bytes,
                                     draw_progress_line);
     if (!result.ok()) {
-        const std::string message = load_message(result.error());
-        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " + message);
-        platform::show_message(&frm_ucit_snimi(), message);
+        // The log is read as UTF-8: the message in letters, not in stored codes.
+        platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " +
+                                                   load_message_utf8(result.error()));
+        platform::show_message(&frm_ucit_snimi(), load_message(result.error()));
         return false;
     }
     LoadedPuzzle& loaded = *result;

@@ -1,5 +1,9 @@
 #include "app/files/messages.h"
 
+#include <string_view>
+
+#include "core/solving/letters.h"
+
 namespace kaltis {
 
 namespace {
@@ -9,34 +13,53 @@ std::string file_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-std::string load_message(const Error<LoadError>& error) {
+// The message in the program's words, which `words` spells (stored YU-ASCII
+// or UTF-8 letters); details are file names, kept as the file system's bytes.
+template <typename Words>
+std::string load_message_in(const Error<LoadError>& error, Words words) {
     switch (error.code) {
         case LoadError::NoExtension:
-            return "Ime datoteke nema ekstenziju.";
+            return words("Ime datoteke nema ekstenziju.");
         case LoadError::NoContinuation:
-            return "Nijedan nastavak ukr{tenice nije prona|en.";
+            return words("Nijedan nastavak ukr{tenice nije prona|en.");
         case LoadError::Unreadable:
-            return "Datoteka ukr{tenice ne mo`e da se pro~ita.";
+            return words("Datoteka ukr{tenice ne mo`e da se pro~ita.");
         case LoadError::ContinuationUnreadable:
-            return "Nastavak ukr{tenice ne mo`e da se pro~ita: " + error.detail;
+            return words("Nastavak ukr{tenice ne mo`e da se pro~ita: ") + error.detail;
         case LoadError::IncompleteHeader:
-            return "Zaglavlje datoteke ukr{tenice nije potpuno.";
+            return words("Zaglavlje datoteke ukr{tenice nije potpuno.");
         case LoadError::BadDimensions:
-            return "Dimenzije ukr{tenice u zaglavlju nisu ispravne.";
+            return words("Dimenzije ukr{tenice u zaglavlju nisu ispravne.");
         case LoadError::TooLarge:
-            return "Ukr{tenica je prevelika: najvi{e 16383 polja.";
+            return words("Ukr{tenica je prevelika: najvi{e 16383 polja.");
         case LoadError::TooManyWords:
-            return "Ukr{tenica ima previ{e re~i za svoju veli~inu.";
+            return words("Ukr{tenica ima previ{e re~i za svoju veli~inu.");
         case LoadError::NoWordInWindow:
-            return "U prozoru ukr{tenice nema nijedne re~i.";
+            return words("U prozoru ukr{tenice nema nijedne re~i.");
         case LoadError::BlockFileMissing:
-            return "Nije prona|ena datoteka " + error.detail +
-                   ": ime ukr{tenice se ~ita do prve ta~ke u imenu datoteke.";
+            return words("Nije prona|ena datoteka ") + error.detail +
+                   words(": ime ukr{tenice se ~ita do prve ta~ke u imenu datoteke.");
+        case LoadError::FileTooLarge:
+            return words("Datoteka ") + error.detail + words(" nije ukr{tenica: ve}a je od najve}e mogu}e ukr{tenice.");
+        case LoadError::LineTooLong: {
+            // "name:line"; the name may hold a ":" itself, the number does not.
+            const auto colon = error.detail.rfind(':');
+            const std::string name = colon == std::string::npos ? error.detail : error.detail.substr(0, colon);
+            const std::string line = colon == std::string::npos ? std::string() : error.detail.substr(colon + 1);
+            return words("Datoteka ") + name + words(" nije ukr{tenica: red ") + line +
+                   words(" je du`i nego {to ukr{tenica dopu{ta.");
+        }
     }
-    return "Datoteka ukr{tenice ne mo`e da se pro~ita.";
+    return words("Datoteka ukr{tenice ne mo`e da se pro~ita.");
 }
+
+std::string stored(std::string_view words) { return std::string(words); }
+
+}  // namespace
+
+std::string load_message(const Error<LoadError>& error) { return load_message_in(error, stored); }
+
+std::string load_message_utf8(const Error<LoadError>& error) { return load_message_in(error, words_in_utf8); }
 
 // What the user can do something about.
 std::string save_reason(const SaveFailure& failure) {
@@ -64,6 +87,8 @@ std::string save_reason(const SaveFailure& failure) {
     }
     return "gre{ka pri pisanju na disk";
 }
+
+std::string save_reason_utf8(const SaveFailure& failure) { return words_in_utf8(save_reason(failure)); }
 
 std::string not_saved_message(const std::vector<SaveFailure>& failed) {
     std::string text = "Nije snimljeno:";

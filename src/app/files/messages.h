@@ -14,9 +14,13 @@ namespace kaltis {
 
 // Why a puzzle was not loaded.
 std::string load_message(const Error<LoadError>& error);
+// The same in UTF-8 letters, for the log; the file names as they are.
+std::string load_message_utf8(const Error<LoadError>& error);
 
 // Why one file kept its old content, without the file's name.
 std::string save_reason(const SaveFailure& failure);
+// The same in UTF-8 letters, for the log.
+std::string save_reason_utf8(const SaveFailure& failure);
 // A heading, then each file's name without its folder and, in parentheses,
 // why, one file per line.
 std::string not_saved_message(const std::vector<SaveFailure>& failed);

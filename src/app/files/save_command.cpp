@@ -18,7 +18,7 @@ void save_progress() {
     }
     for (const std::string& path : result.saved) platform::log(platform::LogArea::save, "saved " + path);
     for (const SaveFailure& failure : result.failed)
-        platform::log(platform::LogArea::save, "not saved " + failure.detail + ": " + save_reason(failure));
+        platform::log(platform::LogArea::save, "not saved " + failure.detail + ": " + save_reason_utf8(failure));
     // The normal pointer is back before the message waits for the user.
     if (!result.ok()) platform::show_message(&frm_glavni(), not_saved_message(result.failed));
 }

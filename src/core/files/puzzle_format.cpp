@@ -64,6 +64,15 @@ std::string read_clue_line(std::string_view line) {
     return clue;
 }
 
+int overlong_header_line(std::string_view bytes) {
+    LineReader reader(bytes);
+    std::string_view line;
+    for (int n = 1; n <= header_line_count && reader.next(line); ++n) {
+        if (line.size() > max_header_line_of(n)) return n;
+    }
+    return 0;
+}
+
 HeaderLines parse_header(std::string_view bytes, bool* complete) {
     HeaderLines header;
     LineReader reader(bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -35,6 +36,32 @@ void count_field(std::string_view code, PuzzleModel& model) {
 using LoadFailure = std::optional<Error<LoadError>>;
 
 Error<LoadError> fail(LoadError code, std::string detail = {}) { return {code, std::move(detail)}; }
+
+Error<LoadError> line_too_long(const std::string& file_name, Long line) {
+    return fail(LoadError::LineTooLong, file_name + ":" + std::to_string(line));
+}
+
+// The detail of a refusal the reader made: which file, and for a line which.
+std::string detail_of(LoadError refused, const std::string& file_name, int line) {
+    return refused == LoadError::LineTooLong ? file_name + ":" + std::to_string(line) : file_name;
+}
+
+// What cannot be a puzzle file, whoever read it: larger than the largest
+// one, or a header line longer than the format has room for.
+LoadFailure refuse_oversized(std::string_view bytes, const std::string& file_name) {
+    if (bytes.size() > max_puzzle_file_size) return fail(LoadError::FileTooLarge, file_name);
+    if (const int line = overlong_header_line(bytes)) return line_too_long(file_name, line);
+    return std::nullopt;
+}
+
+// Whether `bytes` hold the nine header lines, each with its line end.
+bool holds_header(std::string_view bytes) {
+    LineReader reader(bytes);
+    std::string_view line;
+    int lines = 0;
+    while (lines < header_line_count && reader.next(line) && reader.line_ended()) ++lines;
+    return lines == header_line_count;
+}
 
 // One load, step by step: the continuation names, the grid the opened file's
 // header asks for, each block read into it, the window placed on the opened
@@ -111,8 +138,13 @@ private:
     // The opened file's header gives the block size and the layout, and with
     // the continuation count the size of the whole grid.
     LoadFailure plan_grid() {
-        opened_bytes_ = read_file_(model().puzzle_path);
-        if (!opened_bytes_) return fail(LoadError::Unreadable);
+        const std::string& opened_path = model().puzzle_path;
+        const std::string opened_name = opened_path.substr(opened_path.rfind('/') + 1);
+        FileBytes read = read_file_(opened_path);
+        if (read.refused) return fail(*read.refused, detail_of(*read.refused, opened_name, read.line));
+        if (!read.bytes) return fail(LoadError::Unreadable);
+        if (LoadFailure error = refuse_oversized(*read.bytes, opened_name)) return error;
+        opened_bytes_ = std::move(read.bytes);
         bool complete_header = false;
         const HeaderLines header = parse_header(*opened_bytes_, &complete_header);
         if (!complete_header) return fail(LoadError::IncompleteHeader);
@@ -189,9 +221,13 @@ private:
         m.continuation_file[index] = path;
         std::optional<std::string> own_bytes;
         if (path != m.puzzle_path) {
-            own_bytes = read_file_(path);
-            if (!own_bytes) return fail(LoadError::ContinuationUnreadable, listed_name);
+            FileBytes read = read_file_(path);
+            if (read.refused) return fail(*read.refused, detail_of(*read.refused, listed_name, read.line));
+            if (!read.bytes) return fail(LoadError::ContinuationUnreadable, listed_name);
+            if (LoadFailure error = refuse_oversized(*read.bytes, listed_name)) return error;
+            own_bytes = std::move(read.bytes);
         }
+        const std::string& name = path != m.puzzle_path ? listed_name : loaded_.title_file_name;
         LineReader lines(own_bytes ? *own_bytes : *opened_bytes_);
         std::string_view line;
         for (int n = 1; n <= header_line_count && lines.next(line); ++n) {
@@ -200,15 +236,19 @@ private:
         }
         // A short file leaves the rest of its block empty; records beyond the
         // block are not read.
+        Long line_number = header_line_count;
         for (Integer r = row1; r <= row2; ++r) {
             for (Integer c = col1; c <= col2; ++c) {
                 if (!lines.next(line)) return std::nullopt;
+                if (line.size() > max_field_code_line) return line_too_long(name, line_number + 1);
                 // Blocks do not overlap: every field is still empty here.
                 Field& field = m.grid.at(c, r);
                 field.field_code.append(line);
                 count_field(line, m);
                 tick();
                 if (!lines.next(line)) return std::nullopt;
+                line_number += 2;
+                if (line.size() > max_clue_record_line) return line_too_long(name, line_number);
                 if (line.empty()) continue;
                 field.clue_record.append(line);
                 if (line.find(';') != std::string_view::npos)
@@ -307,6 +347,54 @@ void LoadProgress::tick() {
         progress_done = 0;
         ++progress_x;
     }
+}
+
+FileBytes read_puzzle_bytes(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) return std::nullopt;
+    const int fd = file.get();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    // The size alone refuses a file too large, without a byte read.
+    if (static_cast<std::uintmax_t>(info.st_size) > max_puzzle_file_size)
+        return FileBytes::refusal(LoadError::FileTooLarge);
+    const auto expected = static_cast<std::size_t>(info.st_size);
+    std::string bytes;
+    // Room for the whole file at once, so the bytes are never copied; pages
+    // not read into are never touched.
+    bytes.reserve(expected + 1);
+    // The header is judged as it comes in: a giant line in it is refused
+    // after the first few kilobytes, and the rest is read only once the nine
+    // lines are whole. Reading stops one byte past the largest header while
+    // it is incomplete (then one of its lines is too long), and one byte past
+    // the largest puzzle for a file that grew since fstat.
+    std::size_t want = std::min<std::size_t>(expected + 1, 16 * 1024);
+    bool header_judged = false;
+    for (;;) {
+        const std::size_t old_size = bytes.size();
+        const std::size_t limit = header_judged ? max_puzzle_file_size : max_header_size;
+        want = std::min(want, limit + 1 - std::min(old_size, limit));
+        if (want == 0) want = 1;
+        bytes.resize(old_size + want);
+        const ssize_t got = read_some(fd, bytes.data() + old_size, want);
+        if (got < 0) return std::nullopt;
+        bytes.resize(old_size + static_cast<std::size_t>(got));
+        if (bytes.size() > max_puzzle_file_size) return FileBytes::refusal(LoadError::FileTooLarge);
+        if (!header_judged) {
+            if (const int line = overlong_header_line(bytes)) {
+                FileBytes refused = FileBytes::refusal(LoadError::LineTooLong);
+                refused.line = line;
+                return refused;
+            }
+            header_judged = holds_header(bytes);
+        }
+        if (got == 0) break;
+        // Doubling while the header is read keeps judging it linear; after
+        // it, the rest of the file in one read.
+        want = !header_judged ? bytes.size()
+                              : std::max<std::size_t>(expected > bytes.size() ? expected - bytes.size() + 1 : 0, 1 << 16);
+    }
+    return FileBytes(std::move(bytes));
 }
 
 std::optional<std::string> read_file_bytes(const std::string& path) {

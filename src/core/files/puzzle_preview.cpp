@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -46,9 +47,13 @@ std::string read_preview_header(const std::string& path) {
         in_line = false;
     };
     char chunk[1 << 16];
-    while (lines < header_line_count) {
-        const ssize_t got = read_some(file.get(), chunk, sizeof chunk);
+    // No header line of a puzzle lies beyond the largest puzzle file: a
+    // sparse file of gigabytes without a line end is read only so far.
+    std::size_t read = 0;
+    while (lines < header_line_count && read <= max_puzzle_file_size) {
+        const ssize_t got = read_some(file.get(), chunk, std::min(sizeof chunk, max_puzzle_file_size + 1 - read));
         if (got <= 0) break;
+        read += static_cast<std::size_t>(got);
         const auto size = static_cast<std::size_t>(got);
         std::size_t i = 0;
         while (i < size && lines < header_line_count) {

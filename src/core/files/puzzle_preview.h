@@ -19,7 +19,9 @@ inline constexpr std::size_t preview_line_limit = 256;
 // The first nine lines of the file at `path` (fewer when the file ends
 // sooner), each cut to preview_line_limit bytes, every one ended by CR LF:
 // the input of preview_text. Only a regular file is read: a named pipe, a
-// device or a folder gives "" at once instead of waiting for a writer.
+// device or a folder gives "" at once instead of waiting for a writer. At
+// most max_puzzle_file_size bytes are read, in 64 KiB pieces: a file that
+// holds fewer lines in that much has no more header to show.
 std::string read_preview_header(const std::string& path);
 
 }  // namespace kaltis

@@ -1,6 +1,9 @@
 #include "core/files/puzzle_saver.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <random>
+#include <vector>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
@@ -23,24 +26,28 @@ namespace kaltis {
 namespace {
 
 // Removes the temporary file unless the save got as far as renaming it, and
-// only while the name still leads to the file this save created.
+// only while its name in the folder still leads to the file this save
+// created. Works through the folder's handle, so a folder moved or swapped
+// under its path meanwhile is never touched.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& path, const struct stat& created) : path_(path), created_(created) {}
+    TemporaryFile(int folder, std::string name, const struct stat& created)
+        : folder_(folder), name_(std::move(name)), created_(created) {}
     ~TemporaryFile() {
-        if (!path_.empty() && is_ours()) ::unlink(path_.c_str());
+        if (!name_.empty() && is_ours()) ::unlinkat(folder_, name_.c_str(), 0);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool is_ours() const {
         struct stat now {};
-        return ::lstat(path_.c_str(), &now) == 0 && same_file(now, created_);
+        return ::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && same_file(now, created_);
     }
-    void renamed() { path_.clear(); }
+    void renamed() { name_.clear(); }
 
 private:
-    std::string path_;
+    int folder_;
+    std::string name_;
     struct stat created_;
 };
 
@@ -153,16 +160,80 @@ std::string file_bytes(const HeaderLines& header, const PuzzleModel& model, cons
     return bytes;
 }
 
-// A leftover of an interrupted save is removed; anything but a regular file
-// under that name is not ours to touch. Runs under the folder's lock, so no
-// other save's live temporary file can be under the name.
-std::optional<SaveError> clear_temporary_name(const std::string& temporary) {
-    struct stat status {};
-    if (::lstat(temporary.c_str(), &status) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional(SaveError::Other);
-    if (!S_ISREG(status.st_mode)) return SaveError::TemporaryNameTaken;
-    if (::unlink(temporary.c_str()) == 0 || errno == ENOENT) return std::nullopt;
-    return errno == EACCES || errno == EPERM ? SaveError::NoFolderPermission : SaveError::Other;
+std::string name_in_folder(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The letters of the part that makes a fallback temporary name unique.
+constexpr std::string_view unique_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t unique_length = 6;
+
+// Whether `entry` is a fallback temporary name of the puzzle file `name`:
+// "." name "." and six letters or digits.
+bool is_fallback_name(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size() + 2 + unique_length || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[name.size() + 1] != '.')
+        return false;
+    for (const char c : entry.substr(name.size() + 2)) {
+        if (unique_letters.find(c) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// A leftover of a save of `name` that did not finish (the program was killed
+// or the machine stopped) is removed: an entry under one of the temporary
+// names that is a regular file of this user, not a link. Anything else under
+// such a name is left as it is, and never stands in a save's way. Runs under
+// the folder's lock, so no other save's live temporary file is among them.
+void remove_leftovers(int folder, const std::string& name, const std::string& usual) {
+    const auto remove_if_ours = [folder](const char* entry) {
+        struct stat status {};
+        if (::fstatat(folder, entry, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid())
+            ::unlinkat(folder, entry, 0);
+    };
+    remove_if_ours(usual.c_str());
+    // The fallback names are found by reading the folder, on a descriptor of
+    // its own: closedir closes it.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (is_fallback_name(entry->d_name, name)) found.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const std::string& entry : found) remove_if_ours(entry.c_str());
+}
+
+// Creates the temporary file in the folder, exclusively and never through a
+// link: under the usual name when that is free, else under a fallback name
+// unique to this save, so that whatever another program left under the
+// usual name (a link, a folder, a file of someone else's) never blocks a save.
+std::optional<SaveError> create_temporary(int folder, const std::string& name, const std::string& usual,
+                                          FileDescriptor& out, std::string& made) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, unique_letters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = usual;
+        if (attempt > 0) {
+            made = "." + name + ".";
+            for (std::size_t i = 0; i < unique_length; ++i) made += unique_letters[pick(random)];
+        }
+        out = FileDescriptor(::openat(folder, made.c_str(), flags, S_IRUSR | S_IWUSR));
+        if (out.valid()) return std::nullopt;
+        // A link under the name gives ELOOP, anything else there EEXIST.
+        if (errno == EEXIST || errno == ELOOP || errno == EISDIR) continue;
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return SaveError::NoFolderPermission;
+        return reason_of(errno, SaveError::Other);
+    }
+    return SaveError::TemporaryNameTaken;
 }
 
 enum class LockWait { Taken, TimedOut, Unsupported };
@@ -282,20 +353,21 @@ std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& m
     if (!header) return SaveError::IncompleteHeader;
     const std::string bytes = file_bytes(*header, model, block);
 
-    if (const auto error = clear_temporary_name(temporary)) return error;
-    // O_EXCL: never opens something that appeared under the name meanwhile.
-    FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!out.valid()) {
-        if (errno == EEXIST) return SaveError::TemporaryNameTaken;
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return SaveError::NoFolderPermission;
-        return reason_of(errno, SaveError::Other);
-    }
+    // Every name from here on is looked up in the locked folder by its
+    // handle: the folder the lock is on is the one written into.
+    const int into = lock.get();
+    const std::string name = name_in_folder(path);
+    const std::string usual = name_in_folder(temporary);
+    remove_leftovers(into, name, usual);
+    FileDescriptor out;
+    std::string made;
+    if (const auto error = create_temporary(into, name, usual, out, made)) return error;
     struct stat created {};
     if (::fstat(out.get(), &created) != 0) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(into, made.c_str(), 0);
         return SaveError::Other;
     }
-    TemporaryFile cleanup(temporary, created);
+    TemporaryFile cleanup(into, made, created);
     // The new file keeps the old one's permissions and, where allowed, owner.
     if (::fchmod(out.get(), status.st_mode & 07777) != 0) return SaveError::Other;
     if (::fchown(out.get(), status.st_uid, status.st_gid) != 0) {
@@ -310,12 +382,13 @@ std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& m
     // its own file under either name meanwhile.
     if (!cleanup.is_ours()) return SaveError::Busy;
     struct stat now {};
-    if (::lstat(path.c_str(), &now) != 0) return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
+    if (::fstatat(into, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? SaveError::Vanished : SaveError::Other;
     if (!same_file(now, status)) return SaveError::Busy;
     // The rename is atomic: a crash leaves the old file or the new one, both
     // complete. The folder is not synced as well; a power cut right after a
     // save may bring back the previous save, never a damaged file.
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    if (::renameat(into, made.c_str(), into, name.c_str()) != 0)
         return errno == EACCES || errno == EPERM ? SaveError::NoFolderPermission : SaveError::Other;
     cleanup.renamed();
     return std::nullopt;

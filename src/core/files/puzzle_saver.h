@@ -35,7 +35,7 @@ enum class SaveError {
     Busy,                  // another save of the file held it too long
     Vanished,              // the file is no longer there
     NotRegularFile,        // a link, a pipe, a folder... under the file's name
-    TemporaryNameTaken,    // something that is not ours under the temporary name
+    TemporaryNameTaken,    // no temporary name could be made (every one tried is taken)
     NoFilePermission,      // the file may not be written (or read)
     NoFolderPermission,    // no file may be created in its folder
     DiskFull,
@@ -57,8 +57,15 @@ struct SaveResult {
 // How long a save waits, in all, for other saves into its folders to finish.
 inline constexpr std::chrono::milliseconds save_lock_wait{2000};
 
-// The file a save of `puzzle_file` is written to before it replaces it: the
-// same path with its last character replaced by "t".
+// The usual name of the file a save of `puzzle_file` is written to before it
+// replaces it: the same path with its last character replaced by "t". The
+// file is made there exclusively, never through a link; when the name is
+// taken by something the program did not leave (a link, a folder, a pipe, a
+// file of another user) the save writes to ".NAME.XXXXXX" beside the
+// puzzle instead (NAME the puzzle's file name, six letters or digits unique
+// to the save), so nothing under either name can block a save. A regular
+// file of this user under either name is the leftover of a save that did not
+// finish (the program was killed): the next save of the puzzle removes it.
 std::string temporary_file_name(const std::string& puzzle_file);
 
 // Rewrites each continuation p whose continuation_state is not negative; a

@@ -880,7 +880,7 @@ Result<RawPuzzle, RawProblem> read_raw_puzzle(const std::string& folder, const s
         const std::string& path = model.continuation_file[static_cast<std::size_t>(p - 1)];
         if (model.continuation_state[static_cast<std::size_t>(p - 1)] < 0 || path.empty())
             return Error<RawProblem>{RawProblem::missing_continuation, block_file_name(model, p)};
-        const std::optional<std::string> bytes = read_file(path);
+        const std::optional<std::string> bytes = read_file(path).bytes;
         if (!bytes) return Error<RawProblem>{RawProblem::missing_continuation, path};
         const std::vector<std::string> lines = split_lines(*bytes);
         const std::size_t records = static_cast<std::size_t>(raw.block_cols) * static_cast<std::size_t>(raw.block_rows);

@@ -177,7 +177,7 @@ struct RawPuzzle {
 // loader refused it (with not_loadable).
 Result<RawPuzzle, RawProblem> read_raw_puzzle(const std::string& folder, const std::string& chosen_name,
                                               const std::vector<std::string>& file_list,
-                                              const FileReader& read_file = read_file_bytes,
+                                              const FileReader& read_file = read_puzzle_bytes,
                                               Error<LoadError>* load_error = nullptr);
 
 // What the tool found in the archive of continuation p: the first field and

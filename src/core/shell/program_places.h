@@ -45,19 +45,25 @@ ProgramPlaces find_program_places(const std::string& program_folder, const std::
 
 // What giving the user the samples did, for the log.
 struct SamplesGiven {
-    bool first_start = false;          // the user's folder was made by this call
+    bool first_start = false;          // the user's folder was made, with the samples, by this call
     bool user_folder_there = false;    // a folder the open dialog can start in
     std::vector<std::string> copied;   // names
     std::vector<std::string> failed;   // name: why
 };
 
-// On the first start, when the user's puzzle folder does not exist yet: makes
-// it (with its parents, mode 0700) and copies every file of the samples
-// folder into it. A folder that is already there is the user's and gets
-// nothing; a file of the same name is never replaced. Each copy is made
-// whole under a temporary name and then linked in under its own, so it
-// appears complete or not at all, and it is the user's to write whatever
-// the installed file's mode.
+// On the first start, when the user's puzzle folder does not exist yet: every
+// file of the samples folder is written into a new folder beside it (mode
+// 0700), which then takes the user's folder's name in one step, never over a
+// folder already there; so the folder appears with all the samples or not
+// at all, and a start that failed (a full disk) leaves nothing and is tried
+// again next time. The copies are the user's to write whatever the installed
+// files' mode.
+//
+// A folder that is already there is the user's. It gets only what completes
+// a set of samples (a puzzle with its archive and its continuations) of
+// which some files are there and some are missing, and only while every one
+// that is there is exactly as installed; a file of the same name is never
+// replaced. `copied` then names what was added.
 SamplesGiven give_samples(const std::string& samples_folder, const std::string& user_folder);
 
 }  // namespace kaltis

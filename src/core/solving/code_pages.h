@@ -1,7 +1,9 @@
 #pragma once
-// The two Windows code pages of Serbian: Windows-1250 for the Latin script,
-// Windows-1251 for the Cyrillic one. Letters in "Unikod" are stored and shown
-// as their bytes, and typed Unicode characters are read through them.
+// The Windows code pages the program meets, in one place: Windows-1250 for
+// the Latin script and Windows-1251 for the Cyrillic one (letters in "Unikod"
+// are stored and shown as their bytes, and typed Unicode characters are read
+// through them), and Windows-1252, which shows the bytes of a font with
+// neither Serbian character set.
 
 namespace kaltis {
 
@@ -9,6 +11,7 @@ namespace kaltis {
 // leaves undefined give U+FFFD.
 char32_t windows_1250_char(unsigned char code);
 char32_t windows_1251_char(unsigned char code);
+char32_t windows_1252_char(unsigned char code);
 // The inverse, for typed characters: the code page byte of a Unicode
 // character, or 0 when the code page has none.
 unsigned char windows_1250_code(char32_t ch);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "core/files/utf8_text.h"
 #include "core/solving/code_pages.h"
 
 namespace kaltis {
@@ -157,6 +158,30 @@ std::string display_form(char c, const LetterChoices& choices) {
     if (d.empty()) d = std::string(1, c);
     std::string shown = code_page_form(d, choices);
     return shown.empty() ? d : shown;
+}
+
+std::string words_in_utf8(std::string_view yu_ascii) {
+    std::string out;
+    out.reserve(yu_ascii.size() + yu_ascii.size() / 8);
+    for (const char c : yu_ascii) {
+        char32_t letter = 0;
+        switch (c) {
+            case '[': letter = U'\u0160'; break;  // Š
+            case '\\': letter = U'\u0110'; break;  // Đ
+            case ']': letter = U'\u0106'; break;  // Ć
+            case '^': letter = U'\u010C'; break;  // Č
+            case '@': letter = U'\u017D'; break;  // Ž
+            case '{': letter = U'\u0161'; break;  // š
+            case '|': letter = U'\u0111'; break;  // đ
+            case '}': letter = U'\u0107'; break;  // ć
+            case '~': letter = U'\u010D'; break;  // č
+            case '`': letter = U'\u017E'; break;  // ž
+            default: break;
+        }
+        if (letter == 0) out += c;
+        else append_utf8(out, letter);
+    }
+    return out;
 }
 
 std::string display_text(std::string_view text, const LetterChoices& choices) {

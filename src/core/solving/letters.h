@@ -50,6 +50,12 @@ std::string display_form(char c, const LetterChoices& choices);
 // A clue text shown character by character: upper_letter, latin_form, code_page_form.
 std::string display_text(std::string_view text, const LetterChoices& choices);
 
+// The program's own words (messages, stored in YU-ASCII) in Latin letters
+// as UTF-8, for what is read outside the program, such as the log: "{" is
+// "š", "^" is "Č" and so on for the ten letter codes; every other byte is
+// kept. Messages are words, not letters of the grid: Q, W and X stay.
+std::string words_in_utf8(std::string_view yu_ascii);
+
 struct TypedLetter {
     char stored;
     std::string shown;  // equals display_form(stored)

@@ -1,5 +1,6 @@
 #include "core/view/grid_drawing.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/model/field_rules.h"
@@ -40,6 +41,33 @@ std::optional<char> shown_letter(std::string_view t, ShownLetter shown) {
     return std::nullopt;
 }
 
+// The paper's circle: centred on the raised letter, clear of the field's
+// lines, and open where it would cross the word number (a box `number_width`
+// wide from the field's corner).
+void draw_paper_circle(GridCanvas& canvas, int x0, int y0, int number_width) {
+    constexpr int cx = 13;
+    constexpr int cy = 16;
+    constexpr int radius = 9;
+    constexpr double pi = 3.14159265358979323846;
+    const auto in_number = [&](double a) {
+        const double x = cx + radius * std::cos(a);
+        const double y = cy - radius * std::sin(a);
+        return number_width > 0 && x <= number_width + 2 && y <= 11;
+    };
+    // The number sits top left, so its gap is one run of angles around 3/4 pi.
+    double from = 0;
+    double to = 2 * pi;
+    if (in_number(0.75 * pi)) {
+        double lo = 0.75 * pi;
+        double hi = 0.75 * pi;
+        while (lo > 0 && in_number(lo - pi / 90)) lo -= pi / 90;
+        while (hi < 1.5 * pi && in_number(hi + pi / 90)) hi += pi / 90;
+        from = hi + pi / 90;
+        to = lo - pi / 90 + 2 * pi;
+    }
+    canvas.arc(x0 + cx, y0 + cy, radius, from, to, GridColour::Foreground);
+}
+
 }  // namespace
 
 double letter_points(std::string_view display_font) { return display_font == font_arial ? 12 : 14; }
@@ -50,19 +78,25 @@ int centred_offset(int width) {
 }
 
 void draw_field(GridCanvas& canvas, std::string_view t, Long number, int x0, int y0, const LetterChoices& choices,
-                ShownLetter shown) {
+                ShownLetter shown, FieldLook look) {
     if (t == missing_field) canvas.fill(x0 + 4, y0 + 4, x0 + 22, y0 + 22, GridColour::Black);
     if (t == blocked_field) canvas.fill(x0 + 1, y0, x0 + 26, y0 + 26, GridColour::Grey);
     if (t.empty() || t[0] != '$') {
         const std::string_view marks = field_marks(t);
-        if (marks.size() >= 3 && marks[2] == '1')
-            canvas.arc(x0 + 13, y0 + 18, 10, 1.7 * 3.14, 1.4 * 3.14, GridColour::Foreground);
+        if (marks.size() >= 3 && marks[2] == '1') {
+            if (look == FieldLook::Paper)
+                draw_paper_circle(canvas, x0, y0,
+                                  number > 0 ? canvas.text_width(std::to_string(number), GridText::Number) : 0);
+            else
+                canvas.arc(x0 + 13, y0 + 18, 10, 1.7 * 3.14, 1.4 * 3.14, GridColour::Foreground);
+        }
         draw_dashed_borders(canvas, marks, x0, y0);
     }
     if (const std::optional<char> letter = shown_letter(t, shown)) {
         const std::string text = display_form(*letter, choices);
         const int w = canvas.text_width(text, GridText::Letter);
-        canvas.text(x0 + centred_offset(w), y0 + 8, text, GridText::Letter, GridColour::Foreground);
+        const int top = look == FieldLook::Paper ? 7 : 8;
+        canvas.text(x0 + centred_offset(w), y0 + top, text, GridText::Letter, GridColour::Foreground);
     }
     if (number > 0) canvas.text(x0 + 1, y0, std::to_string(number), GridText::Number, GridColour::Foreground);
 }
@@ -75,7 +109,7 @@ void draw_grid_lines(GridCanvas& canvas, int cols, int rows) {
 }
 
 void draw_fields(GridCanvas& canvas, const PuzzleModel& model, int first_col, int first_row, int cols, int rows,
-                 const LetterChoices& choices, ShownLetter shown) {
+                 const LetterChoices& choices, ShownLetter shown, FieldLook look) {
     const int grid_cols = model.grid_cols();
     const int grid_rows = model.grid_rows();
     for (int i = 1; i <= cols; ++i) {
@@ -89,7 +123,8 @@ void draw_fields(GridCanvas& canvas, const PuzzleModel& model, int first_col, in
             if (c >= 1 && r >= 1 && c <= grid_cols && r <= grid_rows) {
                 const auto gc = static_cast<Integer>(c);
                 const auto gr = static_cast<Integer>(r);
-                draw_field(canvas, model.grid.field_code(gc, gr), model.word_number(gc, gr), x0, y0, choices, shown);
+                draw_field(canvas, model.grid.field_code(gc, gr), model.word_number(gc, gr), x0, y0, choices, shown,
+                           look);
             } else {
                 canvas.fill(x0 + 1, y0, x0 + 26, y0 + 26, GridColour::Grey);
             }

@@ -50,6 +50,12 @@ public:
 // screen), or its solution (a printed solution).
 enum class ShownLetter { Entered, Solution };
 
+// How a field's letter and circle sit: as the screen has always drawn them
+// (the letter low, the arc around it reaching the field's lower edge), or on
+// paper, where the letter (printed a size smaller) is a pixel higher and the
+// circle around it stays clear of the field's lines and of the word number.
+enum class FieldLook { Screen, Paper };
+
 // Int((28 - w) / 2): the left offset that centres a text w pixels wide in a
 // field, rounded towards minus infinity, also for a text wider than the field.
 int centred_offset(int width);
@@ -59,7 +65,7 @@ int centred_offset(int width);
 // blocked one, then for a letter field its arc and dashed borders, its
 // letter (display_form with `choices`), and last the number.
 void draw_field(GridCanvas& canvas, std::string_view t, Long number, int x0, int y0, const LetterChoices& choices,
-                ShownLetter shown = ShownLetter::Entered);
+                ShownLetter shown = ShownLetter::Entered, FieldLook look = FieldLook::Screen);
 
 // The lines between and after `cols` x `rows` fields from (0, 0): for k = 1
 // to cols the line at x = 28k - 1 down the whole height, for k = 1 to rows
@@ -70,6 +76,7 @@ void draw_grid_lines(GridCanvas& canvas, int cols, int rows);
 // Fields (first_col, first_row) onwards, cols x rows of them, drawn from (0, 0).
 // A field off the grid is grey.
 void draw_fields(GridCanvas& canvas, const PuzzleModel& model, int first_col, int first_row, int cols, int rows,
-                 const LetterChoices& choices, ShownLetter shown = ShownLetter::Entered);
+                 const LetterChoices& choices, ShownLetter shown = ShownLetter::Entered,
+                 FieldLook look = FieldLook::Screen);
 
 }  // namespace kaltis
