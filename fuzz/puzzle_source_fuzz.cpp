@@ -2,7 +2,8 @@
 // compose, write its source again, and that source must parse to a design
 // that composes the same files; every media name it lets through is a plain
 // file name of the source's folder. The input read as file bytes must come
-// back unchanged through the source's spelling of texts.
+// back unchanged through the source's spelling of texts and raw lines, and
+// as a text media item through the file the source writes for it.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,19 @@ bool same_files(const kaltis::ComposedPuzzle& a, const kaltis::ComposedPuzzle& b
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    const std::optional<std::string> back = kaltis::file_spelling(kaltis::source_spelling(input));
-    require(back && *back == input);
+    for (const kaltis::Spelling spelling : {kaltis::Spelling::text, kaltis::Spelling::raw}) {
+        const std::optional<std::string> back =
+            kaltis::file_spelling(kaltis::source_spelling(input, spelling), nullptr, nullptr, spelling);
+        require(back && *back == input);
+    }
+    // A text media item comes back through the file the source writes.
+    if (kaltis::stored_text_media(input).ok())
+        require(kaltis::stored_text_media(kaltis::text_media_file(kaltis::stored_text_media(input).bytes)).bytes ==
+                kaltis::stored_text_media(input).bytes);
+
+    // Every mistake is named, the first is the one parse_source gives.
+    const kaltis::SourceReading reading = kaltis::read_source(input, "proba");
+    require(reading.design.has_value() == reading.faults.empty());
 
     const auto design = kaltis::parse_source(input, "proba");
     if (!design.ok()) {

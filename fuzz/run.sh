@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds a fuzz target with clang (libFuzzer, ASan, UBSan) and runs it.
+# Builds a fuzz target with clang (libFuzzer, ASan, UBSan) from the core's
+# CMake target and runs it.
 #
 #   fuzz/run.sh [target] [seconds] [workers]   fuzz; new inputs collect in
 #                                              fuzz/out/corpus (the loader) or
@@ -14,10 +15,33 @@
 #                                              corpus fuzz/corpus/TARGET (named
 #                                              seeds are kept as they are)
 #
+#   fuzz/run.sh build                          only build every target
+#
 # target: puzzle_loader (the default), media_archive, puzzle_source or ipuz.
+# The targets are built into fuzz/out/build (KALTIS_FUZZ_BUILD), new inputs
+# go under fuzz/out (KALTIS_FUZZ_OUT); KALTIS_FUZZ_BUILT=1 skips the build.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-src=$(dirname "$here")/src
+root=$(dirname "$here")
+# Where the core-only clang tree is built and where new inputs collect; the
+# tests point both into their own build folder.
+build=${KALTIS_FUZZ_BUILD:-$here/out/build}
+outs=${KALTIS_FUZZ_OUT:-$here/out}
+
+# The targets are built by CMake from the core's own target (fuzz/CMakeLists.txt),
+# so they link exactly what the program links.
+configure() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER="${CXX:-clang++}" -DKALTIS_CORE_ONLY=ON -DKALTIS_FUZZ=ON -DBUILD_TESTING=OFF \
+    > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+}
+
+if [ "${1:-}" = build ]; then
+  mkdir -p "$build"
+  configure
+  cmake --build "$build" --target kaltis_fuzz_targets
+  exit 0
+fi
 
 target=puzzle_loader
 case ${1:-} in
@@ -26,40 +50,30 @@ esac
 
 case $target in
   puzzle_loader)
-    out=$here/out
-    sources="$src/core/files/puzzle_loader.cpp $src/core/files/puzzle_format.cpp
-             $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp"
+    out=$outs
     max_len=8192
     large_len=524288 ;;
   media_archive)
-    out=$here/out/media_archive
-    sources="$src/core/clues/media_archive.cpp $src/core/model/puzzle_model.cpp"
+    out=$outs/media_archive
     max_len=16384
     large_len=262144 ;;
   puzzle_source)
-    out=$here/out/puzzle_source
-    sources="$src/core/files/puzzle_source.cpp $src/core/files/puzzle_format.cpp $src/core/files/puzzle_loader.cpp
-             $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp $src/core/model/word_numbering.cpp
-             $src/core/solving/letters.cpp $src/core/clues/media_archive.cpp"
+    out=$outs/puzzle_source
     max_len=8192
     large_len=262144 ;;
   ipuz)
-    out=$here/out/ipuz
-    sources="$src/core/files/ipuz.cpp $src/core/files/json.cpp
-             $src/core/files/puzzle_source.cpp $src/core/files/puzzle_format.cpp $src/core/files/puzzle_loader.cpp
-             $src/core/model/puzzle_model.cpp $src/core/model/field_rules.cpp $src/core/model/word_numbering.cpp
-             $src/core/solving/letters.cpp $src/core/solving/code_pages.cpp $src/core/clues/media_archive.cpp"
+    out=$outs/ipuz
     max_len=16384
     large_len=262144 ;;
 esac
 seeds=$here/corpus/$target
-binary=$out/${target}_fuzz
-mkdir -p "$out/corpus"
+binary=$build/fuzz/${target}_fuzz
+mkdir -p "$out/corpus" "$build"
 
-# shellcheck disable=SC2086
-${CXX:-clang++} -std=c++20 -g -O1 -Wall -Wextra \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$src" "$here/${target}_fuzz.cpp" $sources -o "$binary"
+if [ "${KALTIS_FUZZ_BUILT:-}" != 1 ]; then
+  configure
+  cmake --build "$build" --target "${target}_fuzz"
+fi
 
 if [ "${1:-}" = merge ]; then
   fresh=$out/merged

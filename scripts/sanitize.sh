@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang) into build-asan/ and runs the whole suite
-# there, window tests included. Any finding fails the test that met it.
+# there, window tests included. Any finding fails the test that met it. (The
+# libFuzzer targets are built and run by the ordinary build's tests.)
 #
 #   bash scripts/sanitize.sh          JOBS=N limits the parallel jobs (default:
 #                                     every core)
@@ -26,7 +27,7 @@ export LSAN_OPTIONS=suppressions="$root/scripts/sanitize-leaks.supp":print_suppr
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKALTIS_SANITIZE=ON
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKALTIS_SANITIZE=ON -DKALTIS_FUZZ_TESTS=OFF
 cmake --build "$build" --parallel "$jobs"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs"

@@ -95,6 +95,41 @@ PackResult pack_media(const std::string& first_field, const std::vector<PackItem
     return result;
 }
 
+std::optional<std::string> media_content_note(const std::string& name, const std::string& bytes) {
+    const auto starts = [&bytes](std::string_view head, std::size_t at = 0) {
+        return bytes.size() >= at + head.size() && bytes.compare(at, head.size(), head) == 0;
+    };
+    const bool riff = starts("RIFF");
+    const std::string q = "\u201e" + name + "\u201c";
+    const std::string unshown = "; program ga ne\u0107e prikazati.";
+    switch (media_kind(name)) {
+    case MediaKind::Picture:
+        if (starts("BM") && bytes.size() >= 26) return std::nullopt;
+        return q + " nije slika BMP (ne po\u010dinje sa \u201eBM\u201c)" + unshown;
+    case MediaKind::Wave:
+        if (riff && starts("WAVE", 8)) return std::nullopt;
+        return q + " nije zvuk WAV (RIFF WAVE)" + unshown;
+    case MediaKind::Midi:
+        if (starts("MThd")) return std::nullopt;
+        return q + " nije MIDI datoteka (ne po\u010dinje sa \u201eMThd\u201c)" + unshown;
+    case MediaKind::Video:
+        if (riff && starts("AVI ", 8)) return std::nullopt;
+        return q + " nije video AVI (RIFF AVI)" + unshown;
+    case MediaKind::Text: {
+        const bool text = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7f;
+        });
+        if (text) return std::nullopt;
+        return q + " nije tekst (ima bajt NUL ili druge kontrolne znake)" + unshown;
+    }
+    case MediaKind::None:
+    case MediaKind::Other: break;
+    }
+    return q + ": program prikazuje samo slike .bmp, tekstove .txt, zvuke .wav i .mid i video .avi; ovaj medij "
+               "ne\u0107e prikazati.";
+}
+
 PuzzleInFolder puzzle_in_folder(const std::string& puzzle_file) {
     const auto slash = puzzle_file.rfind('/');
     const std::string folder = slash == std::string::npos ? "./" : puzzle_file.substr(0, slash + 1);

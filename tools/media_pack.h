@@ -39,6 +39,13 @@ struct PackResult {
 // a clue can hold (no "$" or ";") and appear once.
 PackResult pack_media(const std::string& first_field, const std::vector<PackItem>& items);
 
+// What the player would not show of a media item, judged by its content
+// against the kind its name gives: a picture must be a BMP ("BM"), a sound a
+// RIFF WAVE or a MIDI file ("MThd"), a video a RIFF AVI, a text page text
+// (no NUL or other control bytes but tab, line ends and form feed); another
+// ending ("kos.png") is no kind the player shows. Nothing when it would show.
+std::optional<std::string> media_content_note(const std::string& name, const std::string& bytes);
+
 // A puzzle file named on the command line: its folder (ending in "/"), its
 // name, and the folder's "*.pzm" names in sorted order, as the open dialog
 // lists them; `listed` false when the folder cannot be read.

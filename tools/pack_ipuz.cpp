@@ -174,7 +174,15 @@ MakeResult make_ipuz_file(const std::string& ipuz_path) {
         result.errors.push_back(ipuz_path + ": datoteka ne mo\u017ee da se pro\u010dita.");
         return result;
     }
-    return make_puzzle_from_ipuz(*text, stem_of(ipuz_path), media_files_in(fs::path(ipuz_path).parent_path().string()));
+    const std::string folder = fs::path(ipuz_path).parent_path().string();
+    std::vector<std::string> read{ipuz_path};
+    const MediaFiles beside = media_files_in(folder);
+    MakeResult result = make_puzzle_from_ipuz(*text, stem_of(ipuz_path), [&](const std::string& name) {
+        read.push_back((fs::path(folder.empty() ? "." : folder) / name).string());
+        return beside(name);
+    });
+    result.inputs = std::move(read);
+    return result;
 }
 
 namespace {
@@ -295,13 +303,17 @@ IpuzResult puzzle_ipuz(const std::string& puzzle_file) {
 int ipuz_command(const std::vector<std::string>& args) {
     std::string puzzle;
     std::string output;
+    bool replace = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" && i + 1 < args.size()) {
             output = args[++i];
+        } else if (args[i] == "--zameni") {
+            replace = true;
         } else if (!args[i].empty() && args[i][0] != '-' && puzzle.empty()) {
             puzzle = args[i];
         } else {
-            std::fprintf(stderr, "Gre\u0161ka: nepoznata opcija %s\nUpotreba:\n%s", args[i].c_str(), ipuz_usage);
+            print_lines({"nepoznata opcija " + args[i]}, "Gre\u0161ka: ");
+            std::fprintf(stderr, "Upotreba:\n%s", ipuz_usage);
             return 2;
         }
     }
@@ -310,32 +322,34 @@ int ipuz_command(const std::vector<std::string>& args) {
         return 2;
     }
     const IpuzResult result = puzzle_ipuz(puzzle);
-    for (const std::string& e : result.errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", e.c_str());
+    print_lines(result.errors, "Gre\u0161ka: ");
     if (!result.ok()) return 1;
-    for (const std::string& n : result.notes) std::fprintf(stderr, "Napomena: %s\n", n.c_str());
+    print_lines(result.notes, "Napomena: ");
     if (output.empty()) {
         std::fwrite(result.text.data(), 1, result.text.size(), stdout);
         if (!result.media.empty())
             std::fprintf(stderr, "Napomena: mediji se zapisuju samo uz -o UKRSTENICA.ipuz, pored nje.\n");
         return 0;
     }
-    // The media go beside the file, as source puts them beside a source; an
-    // existing file of another content is never replaced.
+    // The media go beside the file, as source puts them beside a source,
+    // under the rule of every output (tool_output.h).
     const fs::path target(output);
+    if (target.filename().empty()) {
+        print_lines({output + ": nije ime datoteke."}, "Gre\u0161ka: ");
+        return 1;
+    }
     std::vector<MadeFile> files{{target.filename().string(), result.text}};
     for (const PackItem& item : result.media) files.push_back({item.name, item.bytes});
-    std::vector<std::string> errors;
-    for (const MadeFile& file : files) {
-        const fs::path path = target.parent_path() / file.name;
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(path, error))) {
-            const std::optional<std::string> old = read_file_bytes(path.string());
-            if (!old || *old != file.bytes)
-                errors.push_back(path.string() + ": datoteka ve\u0107 postoji i razlikuje se; ne zamenjuje se.");
-        }
-    }
-    if (errors.empty()) write_made_files(target.parent_path().string(), files, errors);
-    for (const std::string& e : errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", e.c_str());
+    OutputRules rules;
+    rules.replace = replace;
+    // The puzzle's own files are never an output.
+    const PuzzleInFolder place = puzzle_in_folder(puzzle);
+    rules.inputs.push_back(puzzle);
+    for (const std::string& name : place.listing) rules.inputs.push_back(place.folder + name);
+    const std::string folder = target.parent_path().string();
+    std::vector<std::string> errors = check_outputs(folder, files, rules);
+    if (errors.empty()) write_outputs(folder, files, {}, errors);
+    print_lines(errors, "Gre\u0161ka: ");
     return errors.empty() ? 0 : 1;
 }
 

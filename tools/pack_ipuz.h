@@ -13,10 +13,10 @@
 namespace kaltis::pack {
 
 inline constexpr const char* ipuz_usage =
-    "  kaltis-pack ipuz UKRSTENICA.pzm [-o UKRSTENICA.ipuz]\n"
+    "  kaltis-pack ipuz UKRSTENICA.pzm [-o UKRSTENICA.ipuz] [--zameni]\n"
     "      ispisuje ukr\u0161tenicu (sve nastavke) u formatu ipuz; sa -o je zapisuje\n"
     "      u datoteku i pored nje stavlja medije iz arhiva\n"
-    "  kaltis-pack make UKRSTENICA.ipuz [-o FASCIKLA]\n"
+    "  kaltis-pack make UKRSTENICA.ipuz [-o FASCIKLA] [--zameni]\n"
     "      pravi ukr\u0161tenicu od datoteke ipuz; mediji se uzimaju pored nje\n";
 
 // Each mistake of an ipuz file, naming its cell or clue.

@@ -14,6 +14,7 @@
 #include "core/files/ascii_text.h"
 #include "media_pack.h"
 #include "platform/print.h"
+#include "tool_output.h"
 #endif
 
 namespace kaltis::pack {
@@ -32,6 +33,7 @@ namespace {
 struct PdfArgs {
     std::string puzzle;
     std::string output;
+    bool replace = false;
     platform::PrintChoices choices;
     bool description = false;
     std::string author;  // UTF-8, as typed
@@ -88,8 +90,11 @@ bool takes_a_puzzles_place(const std::string& output, const PuzzleModel& model) 
     return false;
 }
 
+void print_error(const std::string& line) { print_lines({line}, "Gre\u0161ka: "); }
+
 bool usage_error(const std::string& what) {
-    std::fprintf(stderr, "Gre\u0161ka: %s\nUpotreba:\n%s", what.c_str(), pdf_usage);
+    print_error(what);
+    std::fprintf(stderr, "Upotreba:\n%s", pdf_usage);
     return false;
 }
 
@@ -99,6 +104,7 @@ bool parse(const std::vector<std::string>& args, PdfArgs& out) {
         if (arg == "-o" && i + 1 < args.size()) out.output = args[++i];
         else if (arg == "--resenje") out.choices.letters = ShownLetter::Solution;
         else if (arg == "--cirilica") out.choices.script = Script::Cyrillic;
+        else if (arg == "--zameni") out.replace = true;
         else if (arg == "--polozeno") out.choices.landscape = true;
         else if (arg == "--resenje-na-kraju") out.choices.solution_grid = true;
         else if (arg == "--opis") out.description = true;
@@ -124,13 +130,12 @@ int pdf_command(const std::vector<std::string>& args) {
     CheckReport report;
     const std::optional<LoadResult> loaded = load_checked_puzzle(a.puzzle, report);
     if (!loaded) {
-        for (const std::string& e : report.errors) std::fprintf(stderr, "Gre\u0161ka: %s\n", e.c_str());
+        print_lines(report.errors, "Gre\u0161ka: ");
         return 1;
     }
     const PuzzleModel& model = loaded->value().model;
     if (takes_a_puzzles_place(a.output, model)) {
-        std::fprintf(stderr, "Gre\u0161ka: %s: PDF se ne upisuje preko ukr\u0161tenice ni arhive.\n",
-                     a.output.c_str());
+        print_error(a.output + ": PDF se ne upisuje preko ukr\u0161tenice ni arhive.");
         return 1;
     }
     // Fonts need a GUI application, but no screen; and the tool's output is
@@ -148,13 +153,32 @@ int pdf_command(const std::vector<std::string>& args) {
         if (!description.empty()) a.choices.subtitles.push_back(description);
     }
     if (!a.author.empty()) a.choices.subtitles.push_back(stored_line(a.author));
-    const int pages = platform::write_puzzle_pdf(a.output, model, a.choices);
-    if (pages == 0) {
-        std::fprintf(stderr, "Gre\u0161ka: %s: PDF ne mo\u017ee da se zapi\u0161e.\n", a.output.c_str());
+    int pages = 0;
+    const std::string bytes = platform::puzzle_pdf_bytes(model, a.choices, pages);
+    const std::filesystem::path target(a.output);
+    std::vector<MadeFile> files{{target.filename().string(), bytes}};
+    std::vector<std::string> errors;
+    if (pages == 0 || target.filename().empty()) {
+        errors.push_back(a.output + ": PDF ne mo\u017ee da se zapi\u0161e.");
+    } else {
+        // Under the rule of every output; a PDF is replaced by a PDF anyway.
+        OutputRules rules;
+        rules.replace = a.replace;
+        rules.replaces_anyway = [](const std::string& existing) { return existing.compare(0, 5, "%PDF-") == 0; };
+        rules.differs = "datoteka ve\u0107 postoji i nije PDF";
+        for (const std::string& file : model.continuation_file)
+            if (!file.empty()) rules.inputs.push_back(file);
+        const std::string folder = target.parent_path().string();
+        errors = check_outputs(folder, files, rules);
+        if (errors.empty()) write_outputs(folder, files, {}, errors, "PDF");
+    }
+    if (!errors.empty()) {
+        print_lines(errors, "Gre\u0161ka: ");
         return 1;
     }
     const bool few = pages % 10 >= 2 && pages % 10 <= 4 && (pages % 100 < 12 || pages % 100 > 14);
-    std::printf("%s: %d %s\n", a.output.c_str(), pages, few ? "strane" : "strana");
+    const std::string done = terminal_text(a.output) + ": " + std::to_string(pages) + (few ? " strane\n" : " strana\n");
+    std::fwrite(done.data(), 1, done.size(), stdout);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/file_descriptor.h"
+#include "core/files/puzzle_format.h"
 #include "core/files/puzzle_loader.h"
 #include "platform/font_map.h"
 
@@ -86,6 +87,90 @@ std::string archive_name(const ComposedFile& file) { return file.base + ".pzd"; 
 
 bool same_slot(const MediaSlot& a, const MediaSlot& b) { return a.offset == b.offset && a.size == b.size; }
 
+std::string at_line(int line) { return line > 0 ? "red " + std::to_string(line) + ": " : std::string(); }
+
+std::string missing_media(const MediaName& m) {
+    return at_line(m.line) + "medij " + quoted(m.name) + " nije u fascikli izvora (ili nije obi\u010dna datoteka).";
+}
+
+// A text media file as the archive keeps it; an error or a note when it
+// cannot be converted.
+std::optional<std::string> stored_text(const MediaName& m, std::string bytes, MakeResult& result) {
+    if (!is_text_media_name(m.name)) return bytes;
+    const TextMediaReading text = stored_text_media(bytes);
+    const std::string where = at_line(m.line) + "medij " + quoted(m.name) + ", njegov red " + std::to_string(text.line) + ": ";
+    if (text.not_utf8) {
+        result.errors.push_back(at_line(m.line) + "medij " + quoted(m.name) +
+                                " po\u010dinje oznakom UTF-8, a nije u kodu UTF-8.");
+        return std::nullopt;
+    }
+    if (text.code_character) {
+        result.errors.push_back(where + "znak " + quoted(text.bad) +
+                                " u tekstu u UTF-8 ne mo\u017ee da stoji: u kodovima slova je to slovo; napi\u0161i "
+                                "samo slovo (\u0160, \u0110, \u010c, \u0106, \u017d, ...).");
+        return std::nullopt;
+    }
+    if (!text.bad.empty()) {
+        result.errors.push_back(where + "znak " + quoted(text.bad) + " nije slovo azbuke ni znak ASCII.");
+        return std::nullopt;
+    }
+    if (text.eight_bit)
+        result.notes.push_back(at_line(m.line) + "medij " + quoted(m.name) +
+                               " nije ni u UTF-8 ni u kodovima slova (7 bita); pakuje se kakav jeste, a igra mo\u017eda "
+                               "ne\u0107e pokazati njegova slova.");
+    return text.bytes;
+}
+
+// Every mistake of the source in line order, the media files it names
+// and cannot find among them, then the words without a clue; at most
+// `most_messages`, and a line saying how many more there are.
+constexpr std::size_t most_messages = 100;
+
+std::string how_many_more(std::size_t n) {
+    const std::size_t last = n % 10;
+    const std::size_t tens = n % 100;
+    const char* word = last == 1 && tens != 11                               ? "gre\u0161ka"
+                       : last >= 2 && last <= 4 && (tens < 12 || tens > 14) ? "gre\u0161ke"
+                                                                            : "gre\u0161aka";
+    return "... i jo\u0161 " + std::to_string(n) + " " + word + ".";
+}
+
+std::vector<std::string> source_messages(const SourceReading& reading, const MediaFiles& media) {
+    std::vector<std::pair<int, std::string>> lined;
+    std::vector<std::string> words;
+    for (const Error<SourceFault>& f : reading.faults) {
+        if (f.code.problem == SourceProblem::word_without_clue) words.push_back(source_message(f));
+        else lined.push_back({f.code.line, source_message(f)});
+    }
+    std::set<std::string> looked;
+    for (const MediaName& m : reading.media)
+        if (looked.insert(m.name).second && !media(m.name)) lined.push_back({m.line, missing_media(m)});
+    std::stable_sort(lined.begin(), lined.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& [line, text] : lined) out.push_back(std::move(text));
+    for (std::string& w : words) out.push_back(std::move(w));
+    if (out.size() > most_messages) {
+        const std::size_t more = out.size() - most_messages;
+        out.resize(most_messages);
+        out.push_back(how_many_more(more));
+    }
+    return out;
+}
+
+// "/sub/slika.bmp/..." names the medium "sub" and reads the rest as text: an
+// author who meant a path is told so. The clue's start up to the last "/"
+// before its first blank, when there is a further "/" there.
+std::optional<std::string> path_like_clue(const PuzzleDesign& design, const MediaName& m) {
+    for (const auto& [where, clue] : design.clues) {
+        if (clue.line != m.line || !clue.media) continue;
+        const std::string head = clue.text.substr(0, clue.text.find(' '));
+        const std::size_t last = head.rfind('/');
+        if (last == std::string::npos || last <= m.name.size() + 1) continue;
+        return head.substr(0, last + 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string source_message(const Error<SourceFault>& fault) {
@@ -106,22 +191,41 @@ MediaFiles media_files_in(const std::string& folder) {
 
 MakeResult make_puzzle(std::string_view source_text, const std::string& default_name, const MediaFiles& media) {
     MakeResult result;
-    Result<PuzzleDesign, SourceFault> design = parse_source(source_text, default_name);
-    if (!design) {
-        result.errors.push_back(source_message(design.error()));
+    SourceReading reading = read_source(source_text, default_name);
+    if (!reading.design) {
+        result.errors = source_messages(reading, media);
         return result;
     }
-    ComposedPuzzle composed = compose_puzzle(*design);
+    ComposedPuzzle composed = compose_puzzle(*reading.design);
     std::vector<MadeFile> archives;
     for (ComposedFile& file : composed.files) {
         std::vector<PackItem> items;
         for (const MediaName& m : file.media) {
+            const std::string at = m.line > 0 ? "red " + std::to_string(m.line) + ": " : std::string();
             std::optional<std::string> bytes = media(m.name);
             if (!bytes) {
-                result.errors.push_back((m.line > 0 ? "red " + std::to_string(m.line) + ": " : std::string()) +
-                                        "medij " + quoted(m.name) + " nije u fascikli izvora (ili nije obi\u010dna datoteka).");
+                if (const std::optional<std::string> path = path_like_clue(*reading.design, m))
+                    result.errors.push_back(at + quoted(*path) + " je putanja, a ime medija je obi\u010dno ime datoteke iz "
+                                            "fascikle izvora, bez \u201e/\u201c.");
+                else
+                    result.errors.push_back(missing_media(m));
                 continue;
             }
+            bytes = stored_text(m, std::move(*bytes), result);
+            if (!bytes) continue;
+            // Said here with the source line; the archive writer would refuse
+            // them without it.
+            if (bytes->empty()) {
+                result.errors.push_back(at + "medij " + quoted(m.name) + " je prazna datoteka.");
+                continue;
+            }
+            if (bytes->front() == '0') {
+                result.errors.push_back(at + "medij " + quoted(m.name) + " po\u010dinje bajtom \u201e0\u201c; "
+                                        "\u010dita\u010d bi ga presko\u010dio kao punjenje.");
+                continue;
+            }
+            if (const std::optional<std::string> note = media_content_note(m.name, *bytes))
+                result.notes.push_back(at + *note);
             items.push_back({m.name, std::move(*bytes)});
         }
         if (items.size() != file.media.size()) continue;
@@ -179,44 +283,87 @@ MakeResult make_puzzle_file(const std::string& source_path) {
         result.errors.push_back(source_path + ": datoteka ne mo\u017ee da se pro\u010dita.");
         return result;
     }
-    return make_puzzle(*text, stem_of(source_path), media_files_in(fs::path(source_path).parent_path().string()));
+    const std::string folder = fs::path(source_path).parent_path().string();
+    std::vector<std::string> read{source_path};
+    const MediaFiles in_folder = media_files_in(folder);
+    MakeResult result = make_puzzle(*text, stem_of(source_path), [&](const std::string& name) {
+        read.push_back((fs::path(folder.empty() ? "." : folder) / name).string());
+        return in_folder(name);
+    });
+    result.inputs = std::move(read);
+    return result;
 }
 
 bool write_made_files(const std::string& folder, const std::vector<MadeFile>& files, std::vector<std::string>& errors) {
-    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
-    std::vector<std::pair<fs::path, fs::path>> written;
-    const auto discard = [&written] {
-        std::error_code ignored;
-        for (const auto& [temporary, final_path] : written) fs::remove(temporary, ignored);
-    };
-    for (const MadeFile& file : files) {
-        const fs::path final_path = base / file.name;
-        const fs::path temporary = base / ("." + file.name + ".novo");
-        // A file (or a link) left under the temporary name by an earlier run
-        // goes; the new one is made fresh and never through a link.
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        const bool created = out.valid();
-        const bool ok = created && write_all(out.get(), file.bytes) && ::fsync(out.get()) == 0;
-        const bool closed = out.close();
-        if (created) written.push_back({temporary, final_path});
-        if (!ok || !closed) {
-            errors.push_back(final_path.string() + ": datoteka ne mo\u017ee da se zapi\u0161e.");
-            discard();
-            return false;
-        }
+    return write_outputs(folder, files, {}, errors);
+}
+
+std::vector<StrayContinuation> stray_continuations(const std::string& folder, const std::vector<MadeFile>& files) {
+    // The loader counts a puzzle's continuations by the largest number after
+    // the prefix among the folder's "*.pzm" names (puzzle_loader.cpp).
+    std::string prefix;
+    Long count = 0;
+    for (const MadeFile& f : files) {
+        if (f.name.size() != 12 || lower_ascii(f.name.substr(8)) != ".pzm" ||
+            !std::all_of(f.name.begin() + 5, f.name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        prefix = f.name.substr(0, 5);
+        count = std::max(count, numeric_value(f.name.substr(5, 3)));
     }
-    for (const auto& [temporary, final_path] : written) {
+    std::vector<StrayContinuation> strays;
+    if (prefix.empty()) return strays;  // a puzzle in one file: it has no continuations to count
+    const PuzzleInFolder place = puzzle_in_folder((fs::path(folder.empty() ? "." : folder) / "x").string());
+    for (const std::string& entry : place.listing) {
+        if (entry.size() < 5 || entry.compare(0, 5, prefix) != 0) continue;
+        const Long number = numeric_value(std::string_view(entry).substr(5, 3));
+        if (number <= count) continue;
+        StrayContinuation stray{entry, number, false, {}};
+        const fs::path path = fs::path(place.folder) / entry;
+        const std::string exact = prefix + continuation_number_text(static_cast<Integer>(std::min<Long>(number, 999)));
         std::error_code error;
-        fs::rename(temporary, final_path, error);
-        if (error) {
-            errors.push_back(final_path.string() + ": datoteka ne mo\u017ee da se zapi\u0161e.");
-            discard();
-            return false;
+        if (entry == exact + ".pzm" && fs::is_regular_file(fs::symlink_status(path, error))) {
+            const std::optional<std::string> bytes = read_file_bytes(path.string());
+            bool complete = false;
+            const HeaderLines header = bytes ? parse_header(*bytes, &complete) : HeaderLines{};
+            stray.earlier = complete && numeric_value(read_header_value(header[4])) == number;
+            const fs::path archive = fs::path(place.folder) / (exact + ".pzd");
+            if (fs::is_regular_file(fs::symlink_status(archive, error))) stray.archive = exact + ".pzd";
         }
+        strays.push_back(std::move(stray));
     }
-    return true;
+    return strays;
+}
+
+SkeletonResult clue_skeleton_file(const std::string& source_path) {
+    SkeletonResult result;
+    const std::optional<std::string> text = read_file_bytes(source_path);
+    std::error_code error;
+    if (!text || fs::is_directory(source_path, error)) {
+        result.errors.push_back(source_path + ": datoteka ne mo\u017ee da se pro\u010dita.");
+        return result;
+    }
+    const SourceReading reading = read_source(*text, stem_of(source_path));
+    SourceReading others = reading;
+    others.faults.erase(std::remove_if(others.faults.begin(), others.faults.end(),
+                                       [](const Error<SourceFault>& f) {
+                                           return f.code.problem == SourceProblem::word_without_clue;
+                                       }),
+                        others.faults.end());
+    const std::vector<std::string> messages =
+        source_messages(others, media_files_in(fs::path(source_path).parent_path().string()));
+    if (!reading.words_known) {
+        result.errors = messages;
+        if (result.errors.empty()) result.errors.push_back("mre\u017ea ne mo\u017ee da se pro\u010dita.");
+        return result;
+    }
+    result.notes = messages;
+    const std::string lines = clue_skeleton(reading);
+    if (lines.empty()) {
+        result.notes.push_back("svaka re\u010d ve\u0107 ima pitanje.");
+        return result;
+    }
+    result.text = "\n// Re\u010di bez pitanja (broj i odgovor): posle dvota\u010dke upi\u0161i pitanje.\n" + lines;
+    return result;
 }
 
 SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
@@ -245,6 +392,7 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
         }
         return result;
     }
+    result.inputs = raw->paths;
     // The archives: every item of each index, read from the start of its slot.
     PuzzleModel where;  // enough of a model to find each continuation's archive
     where.continuation_file = raw->paths;
@@ -269,6 +417,7 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
             m.names.clear();
             continue;
         }
+        result.inputs.push_back(*archive_path);
         for (const MediaIndexItem& item : media_index_items(index)) {
             if (item.name.empty()) continue;
             if (!is_source_media_name(item.name)) {
@@ -294,6 +443,10 @@ SourceResult puzzle_source(const std::string& puzzle_file, bool with_entered) {
         m.packed_index_line = packed.index_line;
         if (const std::optional<std::string> bytes = read_file_bytes(*archive_path))
             archives[fs::path(*archive_path).filename().string()] = *bytes;
+        // A text item lies beside the source with its letters in UTF-8
+        // where making it again gives the same item.
+        for (PackItem& item : items)
+            if (is_text_media_name(item.name)) item.bytes = text_media_file(item.bytes);
         for (PackItem& item : items) {
             if (!names.insert(item.name).second) {
                 const auto same = std::find_if(result.media.begin(), result.media.end(),

@@ -2,12 +2,13 @@
 // The play state that is not the puzzle model, in one place: what is
 // selected and highlighted, what the clue panes show, the clue chosen, the
 // entry boxes' buffer, the media view, the display choices, the open
-// dialog's mode and the window's saved size. The program owns one
-// (`session()`); a test starts from a fresh one (`reset_session()`), so no
-// test depends on what another left behind.
+// dialog's mode, the letters the puzzle's files hold and the window's saved
+// size. The program owns one (`session()`); a test starts from a fresh one
+// (`reset_session()`), so no test depends on what another left behind.
 
 #include "core/clues/clue_state.h"
 #include "core/files/dialog_state.h"
+#include "core/files/unsaved_letters.h"
 #include "core/solving/entry_state.h"
 #include "core/view/view_state.h"
 
@@ -22,6 +23,7 @@ struct Session {
     EntryState entry;
     DisplayState display;
     DialogState dialog;
+    UnsavedLetters letters;
     SavedSize saved_size;
 };
 

@@ -8,8 +8,12 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+
+#include "platform/accessibility.h"
+#include "platform/palette.h"
 
 namespace kaltis::platform {
 
@@ -18,6 +22,7 @@ void place(QWidget& w, int left, int top, int width, int height) {
 }
 
 Window::Window(int client_width, int client_height, QWidget* parent) : QWidget(parent) {
+    use_fixed_palette(*this);
     setFixedSize(client_width, client_height);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
@@ -48,6 +53,39 @@ void Window::own_through_window_system() {
 void Window::showEvent(QShowEvent* event) {
     own_through_window_system();
     QWidget::showEvent(event);
+    // The window manager frames the window after it is shown, and Qt tells
+    // no widget of it: the frame is looked at whenever the native window is
+    // exposed or moves.
+    if (windowHandle() != nullptr && watched_ != windowHandle()) {
+        if (!watched_.isNull()) watched_->removeEventFilter(this);
+        watched_ = windowHandle();
+        watched_->installEventFilter(this);
+    }
+    notice_frame();
+}
+
+void Window::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    notice_frame();
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_ && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
+        notice_frame();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Window::notice_frame() {
+    if (!isVisible() || windowHandle() == nullptr) return;
+    // Hidden, a window may lose its frame; shown again it gets the same one,
+    // which is no news.
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull() || frame == frame_) return;
+    frame_ = frame;
+    // After the event that brought the news, not inside it.
+    QTimer::singleShot(0, this, [this] {
+        if (on_frame_change) on_frame_change();
+    });
 }
 
 void Window::set_escape(std::function<void()> action) {
@@ -101,6 +139,7 @@ CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButto
 void CommandButton::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), true);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {
@@ -122,6 +161,7 @@ Label::Label(QWidget* parent, const FontSpec& font) : QLabel(parent), font_(font
 void Label::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), false);
 }
 
 ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : QScrollBar(orientation, parent) {

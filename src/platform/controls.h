@@ -5,10 +5,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,11 @@ public:
     // Runs after the window's size has changed, also when something outside
     // the program (a client without a window manager) changed it.
     std::function<void()> on_resize;
+    // Runs when the window manager has framed the shown window, or framed it
+    // anew with a frame of another size: only then is the size of the frame
+    // known. Not for a frame that a hidden window gets back when it is shown
+    // again.
+    std::function<void()> on_frame_change;
 
     // Makes this a dialog owned by `owner`: it stays above its owner, keeps
     // the rest of the program from input while it is shown, and offers no
@@ -52,10 +59,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void own_through_window_system();
+    void notice_frame();
     QPointer<QWidget> owner_;
+    QPointer<QWindow> watched_;
+    QMargins frame_;
 };
 
 class CommandButton : public QPushButton {

@@ -1,10 +1,17 @@
 #include "platform/desktop.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include <QSocketNotifier>
 
@@ -13,8 +20,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 #include "platform/fonts.h"
+#include "platform/palette.h"
 
 namespace kaltis::platform {
 
@@ -87,13 +96,65 @@ std::string program_folder() {
     return folder;
 }
 
-OuterSize outer_size(const QWidget& w) {
-    if (w.frameGeometry().size() != w.size()) return {w.frameGeometry().width(), w.frameGeometry().height()};
-    const QStyle* style = QApplication::style();
-    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
-    return {w.width() + 2 * frame, w.height() + title + 2 * frame};
+namespace {
+
+// The frame as the window system reports it: none until the window manager
+// has framed the window. Read from the native window, since the widget's own
+// copy is brought up to date only by some later events.
+QMargins reported_frame(const QWidget& w) {
+    if (!w.isWindow()) return {};
+    const QWindow* native = w.windowHandle();
+    if (native != nullptr) return native->frameMargins();
+    const QRect frame = w.frameGeometry();
+    const QRect client = w.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
+
+int in_logical_pixels(int device_pixels, qreal ratio) {
+    return static_cast<int>(std::ceil(device_pixels / ratio));
+}
+
+}  // namespace
+
+ScreenArea screen_area(const QWidget& w) {
+    const QScreen* screen = w.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QRect r = screen->availableGeometry();
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
+bool is_framed(const QWidget& w) { return !reported_frame(w).isNull(); }
+
+FrameMargins frame_margins(const QWidget& w) {
+    const QMargins real = reported_frame(w);
+    if (!real.isNull()) return {real.left(), real.top(), real.right(), real.bottom()};
+    if (w.windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+    const QStyle* style = QApplication::style();
+    const qreal ratio = std::max<qreal>(1.0, w.devicePixelRatioF());
+    const int frame = in_logical_pixels(style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), ratio);
+    const int title = in_logical_pixels(style->pixelMetric(QStyle::PM_TitleBarHeight), ratio);
+    return {frame, title + frame, frame, frame};
+}
+
+OuterSize outer_size(const QWidget& w) {
+    const FrameMargins m = frame_margins(w);
+    return {w.width() + m.left + m.right, w.height() + m.top + m.bottom};
+}
+
+void move_frame_to(QWidget& w, int left, int top) {
+    // Framed, a window's position is its frame's; before that, it is its
+    // client area's.
+    if (is_framed(w)) {
+        w.move(left, top);
+        return;
+    }
+    const FrameMargins m = frame_margins(w);
+    w.move(left + m.left, top + m.top);
+}
+
+void drop_frame(QWidget& w) { w.setWindowFlag(Qt::FramelessWindowHint, true); }
 
 ScreenSize screen_size() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -105,12 +166,78 @@ ScreenSize screen_size() {
 BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
 
-void show_message(QWidget* parent, std::string_view bytes) {
+namespace {
+
+void show_message_box(QWidget* parent, std::string_view bytes, const QString& path) {
     QMessageBox box(parent);
+    use_fixed_palette(box);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(bytes, FontSpec{}));
     box.setIcon(QMessageBox::Information);
+    if (!path.isEmpty()) {
+        box.setInformativeText(path);
+        // A path is never markup, whatever characters it holds.
+        if (auto* line = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(false);  // whole, to be copied or read as one
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+    }
     box.exec();
+}
+
+}  // namespace
+
+void show_message(QWidget* parent, std::string_view bytes) { show_message_box(parent, bytes, QString()); }
+
+void show_message(QWidget* parent, std::string_view bytes, const std::string& path) {
+    show_message_box(parent, bytes, QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+std::size_t ask(QWidget* parent, std::string_view question, std::initializer_list<Answer> answers) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("KALTIS"));
+    box.setText(to_qstring(question, FontSpec{}));
+    box.setIcon(QMessageBox::Question);
+    std::vector<QPushButton*> buttons;
+    std::size_t escape = answers.size() - 1;
+    for (const Answer& answer : answers) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        switch (answer.role) {
+            case AnswerRole::save:
+                role = QMessageBox::AcceptRole;
+                break;
+            case AnswerRole::discard:
+                role = QMessageBox::DestructiveRole;
+                break;
+            case AnswerRole::cancel:
+                role = QMessageBox::RejectRole;
+                break;
+            case AnswerRole::yes:
+                role = QMessageBox::YesRole;
+                break;
+            case AnswerRole::no:
+                role = QMessageBox::NoRole;
+                break;
+        }
+        buttons.push_back(box.addButton(to_qstring(answer.caption, FontSpec{}), role));
+    }
+    const auto index_of = [&answers](AnswerRole role) {
+        std::size_t i = 0;
+        for (const Answer& answer : answers) {
+            if (answer.role == role) return i;
+            ++i;
+        }
+        return answers.size();
+    };
+    if (index_of(AnswerRole::cancel) < answers.size()) escape = index_of(AnswerRole::cancel);
+    else if (index_of(AnswerRole::no) < answers.size()) escape = index_of(AnswerRole::no);
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons[escape]);
+    box.exec();
+    for (std::size_t b = 0; b < buttons.size(); ++b)
+        if (box.clickedButton() == buttons[b]) return b;
+    return escape;
 }
 
 void end_program() { QCoreApplication::exit(0); }

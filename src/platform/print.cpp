@@ -1,7 +1,6 @@
 #include "platform/print.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "core/files/puzzle_format.h"
 #include "core/files/puzzle_preview.h"
@@ -233,11 +231,10 @@ int print_puzzle(QPagedPaintDevice& device, const PuzzleModel& model, const Prin
     return p.end() ? static_cast<int>(pages.size()) : 0;
 }
 
-int write_puzzle_pdf(const std::string& path, const PuzzleModel& model, const PrintChoices& choices) {
-    // Drawn in memory first: a file is written only whole.
+std::string puzzle_pdf_bytes(const PuzzleModel& model, const PrintChoices& choices, int& pages) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    int pages = 0;
+    pages = 0;
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -247,18 +244,8 @@ int write_puzzle_pdf(const std::string& path, const PuzzleModel& model, const Pr
                                                            false, 0}));
         pages = print_puzzle(writer, model, choices);
     }
-    if (pages == 0) return 0;
-    const QByteArray& bytes = buffer.data();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return 0;
-    out.write(bytes.constData(), bytes.size());
-    out.close();
-    if (!out) {
-        // Ours, written in part: no half a file stays behind.
-        QFile::remove(QFile::decodeName(path.c_str()));
-        return 0;
-    }
-    return pages;
+    if (pages == 0) return {};
+    return std::string(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
 }
 
 }  // namespace kaltis::platform

@@ -1,6 +1,6 @@
 #pragma once
 // The puzzle on paper: the whole grid, cut into page-sized pieces, and the
-// across and down clue lists, painted page by page onto a PDF file or a
+// across and down clue lists, painted page by page into a PDF or onto a
 // printer. The layout is the core's (print_layout); the grid follows the
 // screen's drawing rules (grid_drawing), scaled to the printed field. QtGui
 // only, so the authoring tool can print without the window toolkit.
@@ -51,8 +51,9 @@ PrintGeometry page_geometry(const QPagedPaintDevice& device, const PrintChoices&
 // number of pages painted; 0 when the device cannot be painted on.
 int print_puzzle(QPagedPaintDevice& device, const PuzzleModel& model, const PrintChoices& choices);
 
-// A4 pages into a PDF file at `path`. The number of pages; 0 when the file
-// cannot be written.
-int write_puzzle_pdf(const std::string& path, const PuzzleModel& model, const PrintChoices& choices);
+// A4 pages of a PDF file, in memory: the caller writes the file under its
+// own rules. `pages` gets the number of pages (0 and no bytes when they
+// cannot be drawn).
+std::string puzzle_pdf_bytes(const PuzzleModel& model, const PrintChoices& choices, int& pages);
 
 }  // namespace kaltis::platform

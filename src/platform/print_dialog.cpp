@@ -5,6 +5,7 @@
 
 #include "platform/desktop.h"
 #include "platform/fonts.h"
+#include "platform/palette.h"
 
 namespace kaltis::platform {
 
@@ -28,6 +29,7 @@ PrintOutcome print_with_dialog(QWidget& parent, const PuzzleModel& model, const 
         chosen = stand_in()(printer);
     } else {
         QPrintDialog dialog(&printer, &parent);
+        use_fixed_palette(dialog);
         chosen = dialog.exec() == QDialog::Accepted;
     }
     if (!chosen) return PrintOutcome::Cancelled;

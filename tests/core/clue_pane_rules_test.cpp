@@ -145,10 +145,10 @@ TEST(AllClueEntries, EveryClueOfADirectionInThePanesOrderAndTexts) {
     const std::map<Long, std::string> across = {{1, "/ slika.bmp /pas"}, {3, "qwx; lj"}};
     const std::vector<Case> cases = {
         {"across, row by row, media names apart", {"AB#", "#AA"}, ContinuationLayout::None, Direction::Across,
-         {{1, "1: PAS"}, {2, "2: V2"}, {3, "3: LjNjD`, LJ"}, {4, "4: V4"}}},
+         {{1, "1: PAS"}, {2, "2: V2"}, {3, "3: LJNJD@, LJ"}, {4, "4: V4"}}},
         {"down only", {"AB#", "#AA"}, ContinuationLayout::None, Direction::Down, {{2, "2: U2"}}},
         {"side by side: column by column", {"AA", "AA"}, ContinuationLayout::SideBySide, Direction::Across,
-         {{1, "1: PAS"}, {2, "2: V2"}, {3, "3: LjNjD`, LJ"}, {4, "4: V4"}}},
+         {{1, "1: PAS"}, {2, "2: V2"}, {3, "3: LJNJD@, LJ"}, {4, "4: V4"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -272,9 +272,10 @@ struct ClueCase {
 TEST(DisplayText, ShowsAClueUpperCasedInTheChosenScript) {
     const std::string clue = "Xak i ~a{a, qubav! `ut x Y-y 2";
     const std::vector<ClueCase> cases = {
-        {latin_yu, "D`AK I ^A[A, LjUBAV! @UT D` Y-y 2", "DžAK I ČAŠA, LjUBAV! ŽUT Dž Y-y 2"},
-        {latin_unikod, "D\x9E" "AK I \xC8" "A\x8A" "A, LjUBAV! \x8EUT D\x9E Y-y 2",
-         "DžAK I ČAŠA, LjUBAV! ŽUT Dž Y-y 2"},
+        // Among capitals the digraphs are capitals too.
+        {latin_yu, "D@AK I ^A[A, LJUBAV! @UT D@ Y-y 2", "DŽAK I ČAŠA, LJUBAV! ŽUT DŽ Y-y 2"},
+        {latin_unikod, "D\x8E" "AK I \xC8" "A\x8A" "A, LJUBAV! \x8EUT D\x8E Y-y 2",
+         "DŽAK I ČAŠA, LJUBAV! ŽUT DŽ Y-y 2"},
         {cyrillic_yu, "XAK I ^A[A, QUBAV! @UT X Y-y 2", "ЏАК И ЧАША, ЉУБАВ! ЖУТ Џ Y-y 2"},
         {cyrillic_unikod,
          "\x8F\xC0\xCA \xC8 \xD7\xC0\xD8\xC0, \x8A\xD3\xC1\xC0\xC2! \xC6\xD3\xD2 \x8F Y-y 2",
@@ -294,6 +295,24 @@ TEST(DisplayText, DzProducedByTheLatinPassStillReachesTheCodePage) {
     EXPECT_EQ(display_text("X", latin_unikod), "D\x9E");
     EXPECT_EQ(display_text("x", latin_unikod), "D\x9E");
     EXPECT_EQ(on_screen(display_text("xX", latin_unikod), latin_unikod), "DžDž");
+}
+
+// Lj, Nj and Dž in a text take the case of the letters around them; a grid
+// field, one letter alone, keeps "Lj" (display_form above).
+TEST(LatinText, DigraphsAreCapitalsAmongCapitals) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"KRAQ", "KRALJ"},         {"QUBAV", "LJUBAV"},     {"Qubav", "Ljubav"},     {"kraq", "kralj"},
+        {"@IVOTIWA; DOWI", "@IVOTINJA; DONJI"},           {"X.", "D`."},           {"Q", "Lj"},
+        {"@UT I Q", "@UT I LJ"},   {"Q je", "Lj je"},       {"QWX", "LjNjD`"},       {"QWXA", "LJNJD@A"},
+        {"Xak i KRAQ", "D`ak i KRALJ"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(latin_text(text, latin_yu), shown);
+        EXPECT_EQ(latin_text(text, cyrillic_yu), text);
+    }
+    EXPECT_EQ(on_screen(display_text("@ivotiwa, dowi, xak", latin_unikod), latin_unikod), "ŽIVOTINJA, DONJI, DŽAK");
+    EXPECT_EQ(on_screen(display_text("@ivotiwa, dowi, xak", cyrillic_unikod), cyrillic_unikod), "ЖИВОТИЊА, ДОЊИ, ЏАК");
 }
 
 TEST(DisplayText, KeepsBytesOutsideTheTable) {

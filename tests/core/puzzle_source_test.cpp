@@ -108,6 +108,15 @@ const RoundTripCase round_trip_cases[] = {
      },
      "zastava.pzm"},
     {"EverythingTheGridDoesNotGive", [] { return Files{{"neobicna.pzm", odd_puzzle()}}; }, "neobicna.pzm"},
+    {"TextsWithLatinPairsThatAreTwoLetters",
+     [] {
+         // A puzzle made elsewhere: its texts hold L J, N J, D Ž as two
+         // letters beside the one-letter codes.
+         testing::FixtureOptions options;
+         options.title = "INJEKCIJA, nad`iveti, Lj, Qubav i KRAQ";
+         return Files{{"parovi.pzm", testing::puzzle_file({"ABC", "D#E"}, options)}};
+     },
+     "parovi.pzm"},
 };
 
 class SourceRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -164,7 +173,8 @@ TEST(PuzzleSource, LeavesTheEnteredLettersOutWhenAsked) {
 // ---------------------------------------------------------------------------
 
 // Cyrillic and Latin rows, the digraphs as one letter and marked, clues by
-// answer and by number, a media item, a circle and an entered letter.
+// answer and by number, a media item, a circle and an entered letter; in the
+// clue texts the Latin pairs are kept two letters with "\|".
 const char* const hand_made = "naziv: Ćirilica i latinica\n"
                               "opis: Džak; ljuska\n"
                               "datoteka: ruka\n"
@@ -184,10 +194,10 @@ const char* const hand_made = "naziv: Ćirilica i latinica\n"
                               "#.#\n"
                               "...\n"
                               "vodoravno:\n"
-                              "(LJ)UT: Ljut kao paprika\n"
+                              "(LJ)UT: L\\|jut kao paprika\n"
                               "3. /vetar.avi/Torba\n"
                               "uspravno:\n"
-                              "1: Ljeto na jugu\n"
+                              "1: L\\|jeto na jugu\n"
                               "T(Nj)K: \\x2Fne medij\n";
 
 TEST(PuzzleSource, MakesAHandMadeSourceByteForByte) {
@@ -369,6 +379,282 @@ TEST(KaltisPackMake, WritesNothingForABadSourceAndThePuzzleForAGoodOne) {
               0);
     const std::string made = testing::read_file(temp.root() / "proba.pzm");
     EXPECT_EQ(made.substr(0, 30), "\r\nNaziv:Proba\r\nDimenzije:  003");
+}
+
+// ---------------------------------------------------------------------------
+// Lj, Nj and Dž in texts
+// ---------------------------------------------------------------------------
+
+// A text typed in Latin shows right in both scripts: a Latin pair is the one
+// letter, "\|" keeps two letters two, and the source spells the file's
+// bytes back so that reading them again gives the same bytes.
+TEST(SourceTexts, LatinPairsAreOneLetterAndAreSpeltBackSo) {
+    struct Case {
+        const char* source;
+        std::string bytes;
+        const char* spelt;  // source_spelling of the bytes
+    };
+    const std::vector<Case> cases = {
+        {"Ljubav, LJUBAV, ljubav", "Qubav, QUBAV, qubav", "Ljubav, LJUBAV, ljubav"},
+        {"Njiva, KONJ, konj", "Wiva, KOW, kow", "Njiva, KONJ, konj"},
+        {"Džak, DŽAK, džak", "Xak, XAK, xak", "Džak, DŽAK, džak"},
+        {"KRALJ, Lj, ŽIVOTINJA", "KRAQ, Q, @IVOTIWA", "KRALJ, LJ, ŽIVOTINJA"},
+        {"IN\\|JEKCIJA, nad\\|živeti, L\\|j", "INJEKCIJA, nad`iveti, Lj", "IN\\|JEKCIJA, nad\\|živeti, L\\|j"},
+        {"lJ nJ dŽ", "lJ nJ d@", "lJ nJ dŽ"},
+        {"Љубав, Џак, ǈ", "Qubav, Xak, Q", "Ljubav, Džak, Lj"},
+        {"Q, W, X", "Q, W, X", "Lj, Nj, Dž"},
+        {"\\x4CJ", "LJ", "L\\|J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::optional<std::string> bytes = file_spelling(c.source);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, c.bytes);
+        EXPECT_EQ(source_spelling(c.bytes), c.spelt);
+        EXPECT_EQ(file_spelling(c.spelt), c.bytes);
+    }
+    // A raw line is the file's bytes as they are.
+    EXPECT_EQ(file_spelling("LJ Q", nullptr, nullptr, Spelling::raw), "LJ Q");
+    EXPECT_EQ(source_spelling("LJ Q", Spelling::raw), "LJ Q");
+    SourceProblem problem = SourceProblem::none;
+    EXPECT_FALSE(file_spelling("L\\|J", &problem, nullptr, Spelling::raw));
+    EXPECT_EQ(problem, SourceProblem::bad_escape);
+}
+
+// A clue takes the pairs as one letter; the title and the description (the
+// open dialog shows them as they are), a media name and a raw line keep
+// their letters byte for byte.
+TEST(SourceTexts, MediaNamesAndRawLinesKeepTheirBytes) {
+    const std::string source = "naziv: Polje\nopis: NJIVA\nmreža:\nMAR\nE#A\n"
+                               "vodoravno:\nMAR: /ljubav.txt/Ljubav\nuspravno:\n1: konj\nRA: DŽAK\n"
+                               "zaglavlje 1 9: LJ\n";
+    const pack::MakeResult made = pack::make_puzzle(source, "proba", [](const std::string& name) {
+        return name == "ljubav.txt" ? std::optional<std::string>("tekst") : std::nullopt;
+    });
+    ASSERT_TRUE(made.ok()) << made.errors.front();
+    const std::string& file = made.files[0].bytes;
+    for (const char* part : {"Naziv:Polje\r\n", "Opis:NJIVA\r\n", "$11$1$0$/ljubav.txt/Qubav$kow$", "$01$2$0$$XAK$",
+                             "\r\nLJ\r\n"})
+        EXPECT_NE(file.find(part), std::string::npos) << part << " in\n" << file;
+}
+
+// ---------------------------------------------------------------------------
+// Text media
+// ---------------------------------------------------------------------------
+
+struct TextMediaCase {
+    const char* what;
+    std::string file;      // tara.txt beside the source
+    std::string item;      // what the archive holds
+    std::string message;   // the error or note, "" for none
+};
+
+// Made from a source whose clue names tara.txt on line 7.
+const char* const text_media_source = "datoteka: proba\nnaziv: Proba\nmreža:\nMAR\nE#A\nvodoravno:\n"
+                                      "MAR: /tara.txt/Reka\nuspravno:\n1: Mesto\nRA: Egipatski bog\n";
+
+TEST(TextMedia, AUtf8FileIsStoredInTheLetterCodesAndOneInThemAsItIs) {
+    const std::string at = "red 7: medij \u201etara.txt\u201c";
+    const std::vector<TextMediaCase> cases = {
+        {"Latin UTF-8", "TARA\r\n\r\nKanjon Tare, Šćepan Polje, Đurđevića\r\n",
+         "TARA\r\n\r\nKawon Tare, [}epan Poqe, \\ur|evi}a\r\n", ""},
+        {"Cyrillic UTF-8", "ТАРА\nКањон, Џак, ђ", "TARA\nKawon, Xak, |", ""},
+        {"two letters kept apart", "IN\\|JEKCIJA ž", "INJEKCIJA `", ""},
+        {"the UTF-8 mark on plain ASCII", "\xEF\xBB\xBFLJUBAV", "QUBAV", ""},
+        {"already in the codes", "Kawon [}epan Poqa\r\n", "Kawon [}epan Poqa\r\n", ""},
+        {"a character of no Serbian letter", "Reka\r\n10 €\r\n", "",
+         at + ", njegov red 2: znak \u201e€\u201c nije slovo azbuke ni znak ASCII."},
+        {"an ASCII letter code in UTF-8", "Šta je [1]?", "",
+         at + ", njegov red 1: znak \u201e[\u201c u tekstu u UTF-8 ne mo\u017ee da stoji: u kodovima slova je to "
+              "slovo; napi\u0161i samo slovo (\u0160, \u0110, \u010c, \u0106, \u017d, ...)."},
+        {"the mark on what is not UTF-8", "\xEF\xBB\xBFRe\xe8", "",
+         at + " po\u010dinje oznakom UTF-8, a nije u kodu UTF-8."},
+        {"eight bits, not UTF-8", "Re\xe8ni", "Re\xe8ni",
+         at + " nije ni u UTF-8 ni u kodovima slova (7 bita); pakuje se kakav jeste, a igra mo\u017eda ne\u0107e "
+              "pokazati njegova slova."},
+    };
+    for (const TextMediaCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pack::MakeResult made = pack::make_puzzle(text_media_source, "proba", [&c](const std::string& name) {
+            return name == "tara.txt" ? std::optional<std::string>(c.file) : std::nullopt;
+        });
+        if (c.item.empty()) {
+            ASSERT_FALSE(made.ok());
+            EXPECT_EQ(made.errors, std::vector<std::string>{c.message});
+            continue;
+        }
+        ASSERT_TRUE(made.ok()) << made.errors.front();
+        EXPECT_EQ(made.notes, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        ASSERT_EQ(made.files.size(), 2u);
+        EXPECT_EQ(made.files[0].bytes.substr(0, made.files[0].bytes.find("\r\n")),
+                  "proba/tara.txt/" + std::to_string(c.item.size()));
+        EXPECT_EQ(made.files[1].bytes.substr(0, c.item.size()), c.item);
+    }
+}
+
+// `source` writes a text item with its letters in UTF-8 where making it
+// again gives the same item, and the item as it is where it would not.
+TEST(TextMedia, TheSourceWritesTheLettersBackSoThatMakingItAgainIsExact) {
+    struct Case {
+        std::string item;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"TARA\r\n\r\nKawon Tare, [}epan Poqe\r\n", "TARA\r\n\r\nKanjon Tare, Šćepan Polje\r\n"},
+        {"KAWON i Xak", "KANJON i Džak"},
+        {"QUBAV", "\xEF\xBB\xBFLJUBAV"},
+        {"INJEKCIJA i Qubav", "\xEF\xBB\xBFIN\\|JEKCIJA i Ljubav"},
+        {"INJEKCIJA", "INJEKCIJA"},
+        {"Re\xe8ni [", "Re\xe8ni ["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(text_media_file(c.item), c.file);
+        EXPECT_EQ(stored_text_media(text_media_file(c.item)).bytes, c.item);
+    }
+
+    testing::TempFolder temp{"text_media_source"};
+    const std::string utf8 = "TARA\r\n\r\nKanjon Tare, Šćepan Polje.\r\n";
+    testing::write_file(temp.root() / "in" / "proba.txt", text_media_source);
+    testing::write_file(temp.root() / "in" / "tara.txt", utf8);
+    const pack::MakeResult made = pack::make_puzzle_file((temp.root() / "in" / "proba.txt").string());
+    ASSERT_TRUE(made.ok()) << made.errors.front();
+    std::vector<std::string> errors;
+    fs::create_directories(temp.root() / "out");
+    ASSERT_TRUE(pack::write_made_files((temp.root() / "out").string(), made.files, errors));
+    const pack::SourceResult source = pack::puzzle_source((temp.root() / "out" / "proba.pzm").string());
+    ASSERT_TRUE(source.ok()) << source.errors.front();
+    EXPECT_TRUE(source.notes.empty()) << source.notes.front();
+    ASSERT_EQ(source.media.size(), 1u);
+    EXPECT_EQ(source.media[0].bytes, utf8);
+}
+
+// ---------------------------------------------------------------------------
+// Every mistake at once
+// ---------------------------------------------------------------------------
+
+std::string word_without_clue(int line, const std::string& word) {
+    return "red " + std::to_string(line) + ": re\u010d " + word + " nema pitanje.";
+}
+
+struct AllMistakesCase {
+    const char* name;
+    std::string source;
+    std::vector<std::string> messages;  // all of them, in order
+};
+
+const std::vector<AllMistakesCase>& all_mistakes() {
+    static const std::vector<AllMistakesCase> cases = {
+        {"LinesInLineOrderThenWordsWithoutAClue",
+         "datoteka: proba\n"                  // 1
+         "naslov: Proba\n"                    // 2
+         "mreža:\n"                           // 3
+         "MAR\n"                              // 4
+         "E#A\n"                              // 5
+         "vodoravno:\n"                       // 6
+         "MAR: /nema.bmp/Mo$re\n"             // 7
+         "KOS: ptica\n"                       // 8
+         "uspravno:\n"                        // 9
+         "RA: Egipatski \\q bog\n"            // 10
+         "naziv: A\n"                         // 11
+         "naziv: B\n",                        // 12
+         {"red 2: red nije ni klju\u010dna re\u010d, ni red mre\u017ee, ni pitanje (pitanja stoje posle "
+          "\u201evodoravno:\u201c ili \u201euspravno:\u201c).",
+          "red 7: tekst pitanja ne sme da sadr\u017ei \u201e$\u201c.",
+          "red 7: medij \u201enema.bmp\u201c nije u fascikli izvora (ili nije obi\u010dna datoteka).",
+          "red 8: pitanje \u201eKOS\u201c nema svoju re\u010d u mre\u017ei.",
+          "red 10: \u201e\\q b\u201c nije oznaka bajta (\\xHH, dve heksadecimalne cifre).",
+          "red 12: \u201enaziv:\u201c je ve\u0107 zadato.", word_without_clue(4, "uspravno 1 ME")}},
+        {"EveryBadRowOfTheGridAndNothingThatFollowsFromIt", "mreža:\nMAQ\nE#A\nAY#\nvodoravno:\nMAR: More\n",
+         {"red 2: znak \u201eQ\u201c nije slovo azbuke.", "red 4: znak \u201eY\u201c nije slovo azbuke."}},
+        {"EveryRaggedRow", "mreža:\nMAR\nE#AB\nSO\n",
+         {"red 3: red mre\u017ee ima 4 polja, a prvi red 3.", "red 4: red mre\u017ee ima 2 polja, a prvi red 3."}},
+        {"NumberAndAnswerThatNameDifferentWords", std::string(good_source) + "2 MAR: opet\n",
+         {"red 11: pitanje \u201e2 MAR\u201c nema svoju re\u010d u mre\u017ei."}},
+        {"OverlaysAndTheSplit",
+         "nastavci: 2 uporedo\nmreža:\nMAR\nE#A\nkružići:\no..\n.o.\nupisano:\n...\n\nvodoravno:\nMAR: More\n"
+         "uspravno:\n1: Mesto\nRA: bog\n",
+         {"red 1: nastavci ne dele mre\u017eu 3 x 2 na jednake delove.",
+          "red 7: upisano slovo ili kru\u017ei\u0107 na crnom polju.",
+          "red 9: redovi se ne poklapaju sa mre\u017eom (isti broj redova i polja)."}},
+    };
+    return cases;
+}
+
+class AllMistakes : public ::testing::TestWithParam<AllMistakesCase> {};
+
+TEST_P(AllMistakes, AreNamedInOneRun) {
+    testing::TempFolder temp{"all_mistakes"};
+    testing::write_file(temp.root() / "proba.txt", GetParam().source);
+    const pack::MakeResult made = pack::make_puzzle_file((temp.root() / "proba.txt").string());
+    EXPECT_EQ(made.errors, GetParam().messages);
+    EXPECT_TRUE(made.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, AllMistakes, ::testing::ValuesIn(all_mistakes()),
+                         [](const ::testing::TestParamInfo<AllMistakesCase>& info) { return info.param.name; });
+
+// A grid of `words` across words "AB" and no clue: each a mistake.
+std::string grid_without_clues(int words) {
+    std::string s = "mre\u017ea:\n";
+    for (int left = words; left > 0; left -= 20) {
+        std::string row;
+        for (int k = 0; k < 20; ++k) row += k < left ? "AB#" : "###";
+        s += row + "\n" + std::string(60, '#') + "\n";
+    }
+    return s;
+}
+
+// A hundred messages, then how many more there are.
+TEST(Mistakes, AtMostAHundredAndThenHowManyMore) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {100, ""}, {101, "... i jo\u0161 1 gre\u0161ka."}, {103, "... i jo\u0161 3 gre\u0161ke."},
+        {111, "... i jo\u0161 11 gre\u0161aka."}, {125, "... i jo\u0161 25 gre\u0161aka."}};
+    for (const auto& [words, more] : cases) {
+        SCOPED_TRACE(words);
+        const pack::MakeResult made = pack::make_puzzle(grid_without_clues(words), "proba", pack::media_files_in("."));
+        ASSERT_EQ(made.errors.size(), more.empty() ? 100u : 101u);
+        EXPECT_EQ(made.errors.front(), word_without_clue(2, "vodoravno 1 AB"));
+        EXPECT_EQ(made.errors[99], word_without_clue(2 + 2 * (99 / 20), "vodoravno 100 AB"));
+        if (!more.empty()) {
+            EXPECT_EQ(made.errors.back(), more);
+        }
+    }
+}
+
+// kaltis-pack kostur: the clue lines every word lacks, to be added to the
+// source as they are; the source then makes a puzzle.
+TEST(KaltisPackSkeleton, WritesTheMissingClueLinesReadyToFillIn) {
+    testing::TempFolder temp{"pack_skeleton"};
+    const fs::path source = temp.root() / "proba.txt";
+    testing::write_file(source, "mreža:\nMA#\n(Lj)##\nMA#\nvodoravno:\nMA: prvi\n");
+    const std::string pack = std::string("'") + KALTIS_PACK + "'";
+    const std::string err = (temp.root() / "..err").string();
+    const auto run = [&](const std::string& args) {
+        return WEXITSTATUS(std::system((pack + " " + args + " 2>'" + err + "'").c_str()));
+    };
+    // "MA" names two words: the one mistake besides the words themselves.
+    EXPECT_EQ(run("kostur '" + source.string() + "' >'" + (temp.root() / "..out").string() + "'"), 0);
+    EXPECT_EQ(testing::read_file(temp.root() / "..out"),
+              "\n// Re\u010di bez pitanja (broj i odgovor): posle dvota\u010dke upi\u0161i pitanje.\n"
+              "uspravno:\n1 M(Lj)M:\n");
+    EXPECT_EQ(testing::read_file(err), "Napomena: " + source.string() + ": red 6: odgovor \u201eMA\u201c se javlja "
+              "vi\u0161e puta; pitanje navedi brojem re\u010di.\n");
+
+    testing::write_file(source, "mreža:\nMA#\n(Lj)##\nMA#\n");
+    EXPECT_EQ(run("kostur '" + source.string() + "' >>'" + source.string() + "'"), 0);
+    EXPECT_EQ(testing::read_file(source),
+              "mreža:\nMA#\n(Lj)##\nMA#\n"
+              "\n// Re\u010di bez pitanja (broj i odgovor): posle dvota\u010dke upi\u0161i pitanje.\n"
+              "vodoravno:\n1 MA:\n2 MA:\nuspravno:\n1 M(Lj)M:\n");
+    EXPECT_EQ(run("make '" + source.string() + "' >/dev/null"), 0) << testing::read_file(err);
+    EXPECT_TRUE(fs::exists(temp.root() / "proba.pzm"));
+
+    // Without a grid to number there is no skeleton.
+    testing::write_file(source, "mreža:\nMAQ\n");
+    EXPECT_EQ(run("kostur '" + source.string() + "' >/dev/null"), 1);
+    EXPECT_EQ(testing::read_file(err),
+              "Gre\u0161ka: " + source.string() + ": red 2: znak \u201eQ\u201c nije slovo azbuke.\n");
 }
 
 // The committed samples are what their sources make.

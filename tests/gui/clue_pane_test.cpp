@@ -13,9 +13,11 @@
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
 #include "../support/model_fixture.h"
+#include "core/files/puzzle_source.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "core/solving/letters.h"
+#include "platform/font_map.h"
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
 
@@ -282,6 +284,48 @@ TEST_F(ClueBuild, DownPaneTakesTheDownCluesOfFieldsWithBothWords) {
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2}));
     EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: PRVO");
     EXPECT_EQ(session().panes.pane[1].entries[0].text, "1: DRUGO");
+}
+
+// A clue typed in Latin, as the authoring tool stores it: the pane draws its
+// Lj, Nj and Dž as the one letter, in capitals like the rest of the clue, in
+// either script and code layout.
+TEST_F(ClueBuild, DigraphsOfAClueTypedInLatinAreDrawnAsCapitalsInBothScripts) {
+    const std::optional<std::string> clue = file_spelling("Ljut konj, d\u017eak");
+    ASSERT_TRUE(clue);
+    ASSERT_EQ(*clue, "Qut kow, xak");
+    struct Case {
+        LetterChoices choices;
+        std::string_view font;
+        std::string bytes;   // the entry as drawn
+        std::string screen;  // what those bytes show
+        std::string title_case;  // the same with the digraphs in title case, "" for none
+    };
+    const std::string cyrillic = "1: \u0409\u0423\u0422 \u041a\u041e\u040a, \u040f\u0410\u041a";
+    const std::vector<Case> cases = {
+        {{Script::Latin, KeyboardCode::YuAscii}, font_kaltis, "1: LJUT KONJ, D@AK", "1: LJUT KONJ, D\u017dAK",
+         "1: LjUT KONj, D`AK"},
+        {{Script::Latin, KeyboardCode::Unikod}, font_arial, "1: LJUT KONJ, D\x8E" "AK", "1: LJUT KONJ, D\u017dAK",
+         "1: LjUT KONj, D\x9E" "AK"},
+        {{Script::Cyrillic, KeyboardCode::YuAscii}, font_c_kaltis, "1: QUT KOW, XAK", cyrillic, ""},
+        {{Script::Cyrillic, KeyboardCode::Unikod}, font_arial, "1: \x8A\xD3\xD2 \xCA\xCE\x8C, \x8F\xC0\xCA",
+         cyrillic, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        session().display.choices = c.choices;
+        set_display_font(std::string(c.font));
+        load({"A"}, ContinuationLayout::None, {{1, *clue}});
+        build();
+        ASSERT_EQ(session().panes.pane[0].entry_count, 1);
+        const ClueEntry& e = session().panes.pane[0].entries[0];
+        EXPECT_EQ(e.text, c.bytes);
+        EXPECT_EQ(e.lines, 1);
+        EXPECT_EQ(platform::shown_utf8(c.bytes, pane(1).font.name, pane(1).font.charset), c.screen);
+        EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, c.bytes}})));
+        if (!c.title_case.empty()) {
+            EXPECT_FALSE(same_pixels(pane(1).image(), expected(1, {{0, c.title_case}})));
+        }
+    }
 }
 
 TEST_F(ClueBuild, UnikodDrawsAtEightPointsButWrapsAtNine) {

@@ -87,6 +87,9 @@ public:
 
 protected:
     testing::TempFolder dir_;
+    // Loading over letters the file does not hold asks about them first:
+    // answered "Ne snimaj", the load goes on as it always did.
+    testing::MessageCatcher messages_;
 };
 
 // Every way back to the main window leaves the keyboard in entry box 0: the

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -170,7 +171,7 @@ TEST(PrintPdf, LettersAndCluesInLatinOrCyrillicAsThePanesShowThem) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"latin", {}, {" Slova čžš ", " Vodoravno 1: LjNjDž ČŽŠ, KRAJ ", " Uspravno 1: USPRAVNO 1 2: DUGO LjNjDž "}},
+        {"latin", {}, {" Slova čžš ", " Vodoravno 1: LJNJDŽ ČŽŠ, KRAJ ", " Uspravno 1: USPRAVNO 1 2: DUGO LJNJDŽ "}},
         {"cyrillic", {"--cirilica"}, {" Слова чжш ", " Водоравно 1: ЉЊЏ ЧЖШ, КРАЈ ", " Усправно 1: УСПРАВНО 1 2: ДУГО ЉЊЏ "}},
     };
     for (const Case& c : cases) {
@@ -184,6 +185,42 @@ TEST(PrintPdf, LettersAndCluesInLatinOrCyrillicAsThePanesShowThem) {
         const std::string text = pdf_text(pdf);
         for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << " in" << text;
         EXPECT_EQ(text.find("slika"), std::string::npos) << "the media name is not printed";
+    }
+}
+
+// A puzzle made by the tool from a source typed in Latin: on paper its Lj,
+// Nj and Dž are the one letter in Cyrillic and capitals among capitals in
+// Latin, as the panes show them, while a grid field keeps "Lj".
+TEST(PrintPdf, DigraphsOfCluesTypedInLatinAreRightInBothScripts) {
+    const testing::TempFolder dir("kaltis_print_digraphs");
+    const std::string source = dir.put("zivot.txt",
+                                       "naziv: Životinje\nmreža:\n(Lj)AMA\nU#A#\nT#N#\n"
+                                       "vodoravno:\n1: Životinja iz Anda, donji deo\n"
+                                       "uspravno:\n1: Ljut; DŽAK\n2: IN\\|JEKCIJA i nad\\|živeti\n");
+    const Finished made = pack({"make", source});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"latin", {"--resenje"},
+         {" Vodoravno 1: ŽIVOTINJA IZ ANDA, DONJI DEO ", " Uspravno 1: LJUT, DŽAK ",
+          " 2: INJEKCIJA I NADŽIVETI "}},
+        {"cyrillic", {"--resenje", "--cirilica"},
+         {" Водоравно 1: ЖИВОТИЊА ИЗ АНДА, ДОЊИ ДЕО ", " Усправно 1: ЉУТ, ЏАК ",
+          " 2: ИНЈЕКЦИЈА И НАДЖИВЕТИ "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdf = dir.path(std::string(c.what) + ".pdf");
+        std::vector<std::string> args = {"pdf", dir.path("zivot.pzm"), "-o", pdf};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Finished printed = pack(args);
+        ASSERT_EQ(printed.exit_code, 0) << printed.err;
+        const std::string text = pdf_text(pdf);
+        for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << e << " in" << text;
     }
 }
 
@@ -345,6 +382,54 @@ TEST(PrintPdf, WrongArgumentsAndUnreadablePuzzlesWriteNothing) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"slova.pdf", "slova.pzm", "veza.pdf"}));
 }
 
+// The PDF takes the place only of a PDF, or of another regular file when the
+// author asks with --zameni; never of a link or a pipe, and the author's
+// text is never turned into a PDF without asking.
+TEST(PrintPdf, ReplacesOnlyAPdfUnlessAskedAndNeverALinkOrAPipe) {
+    const testing::TempFolder dir("kaltis_print");
+    const std::string puzzle = dir.put("sedam.pzm", lettered_puzzle());
+    const std::string source = dir.put("sedam.txt", "mre\u017ea:\nMAR\n");
+    const std::string old_pdf = dir.put("stari.pdf", "%PDF-1.4\nstari\n");
+    std::filesystem::create_symlink("stari.pdf", dir.path("veza.pdf"));
+    const std::string is_no_pdf = ": datoteka ve\u0107 postoji i nije PDF; zamenjuje se samo uz --zameni.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;  // "" when it writes
+    };
+    const std::vector<Case> cases = {
+        {"over the source", {"pdf", puzzle, "-o", source}, source + is_no_pdf},
+        {"beside the puzzle over a text named like it", {"pdf", puzzle}, dir.path("sedam.pdf") + is_no_pdf},
+        {"through a link, even when asked", {"pdf", puzzle, "-o", dir.path("veza.pdf"), "--zameni"},
+         dir.path("veza.pdf") + ": to je simboli\u010dka veza; kaltis-pack ne pi\u0161e kroz vezu i ne zamenjuje je."},
+        {"over an old PDF", {"pdf", puzzle, "-o", old_pdf}, ""},
+        {"over the source when asked", {"pdf", puzzle, "-o", source, "--zameni"}, ""},
+    };
+    dir.put("sedam.pdf", "beleska\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = testing::folder_tree(dir.root());
+        const Finished r = pack(c.args);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.exit_code, 0) << r.err;
+            EXPECT_EQ(pdf_pages(c.args[3]), 1);
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{"sedam.pdf", "sedam.pzm", "sedam.txt", "stari.pdf", "veza.pdf"}));
+        } else {
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.err, "Gre\u0161ka: " + c.message + "\n");
+            EXPECT_EQ(testing::folder_tree(dir.root()), before);
+        }
+    }
+    // A named pipe in the PDF's place: refused at once, not opened.
+    ASSERT_EQ(::mkfifo(dir.path("cev.pdf").c_str(), 0644), 0);
+    const Finished pipe = pack({"pdf", puzzle, "-o", dir.path("cev.pdf"), "--zameni"});
+    EXPECT_EQ(pipe.exit_code, 1);
+    EXPECT_EQ(pipe.err, "Gre\u0161ka: " + dir.path("cev.pdf") +
+                            ": nije obi\u010dna datoteka (cev, ure\u0111aj ili priklju\u010dak); zamenjuje se samo "
+                            "obi\u010dna datoteka.\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path("cev.pdf")));
+}
+
 void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
@@ -412,8 +497,8 @@ TEST_F(PrintCommand, CtrlPPrintsInTheScriptThePlayerShows) {
     load_velik();
     press_ctrl_p();
     const std::string text = pdf_text(pdf_);
-    // The sample spells this Lj as L and J, and so does the pane.
-    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЛЈЕ "), std::string::npos) << text.substr(0, 400);
+    // The sample's Lj is one letter, in the pane and on paper.
+    EXPECT_NE(text.find(" Водоравно 1: ОБРАДИВО ПОЉЕ "), std::string::npos) << text.substr(0, 400);
 }
 
 TEST_F(PrintCommand, ACancelledDialogPrintsNothing) {

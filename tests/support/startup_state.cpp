@@ -5,10 +5,14 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <filesystem>
+#include <string>
+
 #include "temp_folder.h"
 #include "app/shell/program.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
+#include "core/files/recovery_file.h"
 
 namespace kaltis::testing {
 
@@ -18,6 +22,11 @@ void return_to_startup_state() {
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
         if (QGuiApplication::mouseButtons() & b) QTest::mouseRelease(&frm_glavni(), b, {}, QPoint(1, 1));
 
+    // A recovery file an earlier test left would be offered to this one.
+    if (const std::string folder = recovery_folder(); !folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
     reset_to_startup();
     apply_charset();
     frm_glavni().show();
@@ -32,6 +41,9 @@ int run_window_tests(int argc, char** argv, const char* platform) {
     QFile::remove(QCoreApplication::applicationDirPath() + "/m_kaltis_ini.txt");
     TempFolder config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.root().string()));
+    // Nor the user's recovery files.
+    TempFolder state;
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.root().string()));
     Form_Load();
     frm_glavni().show();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartupStateBeforeEachTest);

@@ -8,8 +8,8 @@
 namespace kaltis::testing {
 
 // A fresh puzzle model and session (the letter choices no settings file has
-// steered) and the windows as start-up leaves them. The settings files are
-// not touched.
+// steered) and the windows as start-up leaves them, and no recovery file in
+// the run's state folder. The settings files are not touched.
 void return_to_startup_state();
 
 // Installed once by the test program's main: the reset runs before each
@@ -21,8 +21,8 @@ public:
 
 // The main of a window-test program: one QApplication on `platform` and the
 // program started as a user starts it, with neither the settings beside the
-// tests nor the user's own steering the run; then every test, each from the
-// start-up state.
+// tests nor the user's own steering the run, and a state folder of the run's
+// own for recovery files; then every test, each from the start-up state.
 int run_window_tests(int argc, char** argv, const char* platform);
 
 }  // namespace kaltis::testing

@@ -48,18 +48,9 @@ int centred_left(int width) {
     return static_cast<int>(std::floor((media_area_width - width) / 2.0));
 }
 
-// Every character converted with latin_form where it has one.
-std::string with_latin_forms(const std::string& text) {
-    const LetterChoices& choices = session().display.choices;
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const std::string latin = latin_form(c, choices);
-        if (latin.empty()) out += c;
-        else out += latin;
-    }
-    return out;
-}
+// Every character converted with latin_form where it has one, Lj, Nj and
+// Dž in the case of the text around them.
+std::string with_latin_forms(const std::string& text) { return latin_text(text, session().display.choices); }
 
 // The file's lines, each followed by CR LF; a CR LF, a lone CR or a lone LF
 // ends a line. Empty when the file cannot be read.

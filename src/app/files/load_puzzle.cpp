@@ -1,14 +1,18 @@
 #include "app/files/load_puzzle.h"
 
+#include <map>
+
 #include "app/clues/clue_mark.h"
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/files/messages.h"
 #include "app/files/open_dialog.h"
+#include "app/files/unsaved_letters.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
 #include "core/files/puzzle_loader.h"
+#include "core/files/recovery_file.h"
 #include "core/model/puzzle_model.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
@@ -74,13 +78,24 @@ bool load_puzzle(const LoadRequest& request) {
     const platform::BusyPointer busy;
     frm_ucit_snimi().pic_status->clear();
 
-    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_puzzle_bytes,
+    // The header of each file as it was read: the recovery file of the
+    // puzzle is known by one of them.
+    std::map<std::string, HeaderLines> headers;
+    const FileReader read_and_note = [&headers](const std::string& path) {
+        FileBytes read = read_puzzle_bytes(path);
+        if (read.bytes) headers[path] = parse_header(*read.bytes);
+        return read;
+    };
+    LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_and_note,
                                     draw_progress_line);
     if (!result.ok()) {
         // The log is read as UTF-8: the message in letters, not in stored codes.
         platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " +
                                                    load_message_utf8(result.error()));
-        platform::show_message(&frm_ucit_snimi(), load_message(result.error()));
+        // Over the dialog the load was chosen in; a puzzle named on the
+        // command line loads without it.
+        QWidget* over = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w;
+        platform::show_message(over, load_message(result.error()));
         return false;
     }
     LoadedPuzzle& loaded = *result;
@@ -95,7 +110,7 @@ bool load_puzzle(const LoadRequest& request) {
     for (auto* pane : w.pic_tekst) pane->forget_wheel_turns();
     set_scroll_ranges_and_view(w, model);
     w.setWindowTitle(QString::fromStdString(
-        title_with_file_name(w.windowTitle().toStdString(), loaded.title_file_name)));
+        title_with_file_name(plain_title(w.windowTitle().toStdString()), loaded.title_file_name)));
     redraw_grid();
 
     session().panes.to_build = PanesToBuild::Both;
@@ -106,6 +121,10 @@ bool load_puzzle(const LoadRequest& request) {
     apply_script();
     // Selects the first across word of the window and fills the entry boxes.
     clue_click(0, platform::MouseButton::Left, 1, 1);
+
+    const auto identity_header = headers.find(identity_file(model));
+    take_loaded_letters(identity_header == headers.end() ? std::nullopt : std::optional(identity_header->second),
+                        frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w);
     return true;
 }
 

@@ -6,12 +6,14 @@
 
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
+#include "app/files/unsaved_letters.h"
 #include "app/view/accessible_texts.h"
 #include "app/view/main_window.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
 #include "platform/accessibility.h"
+#include "platform/palette.h"
 #include "platform/log.h"
 
 namespace kaltis {
@@ -73,10 +75,9 @@ void reread_lists(OpenDialog& d) {
 
 OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     setObjectName("frm_ucit_snimi");
+    platform::set_window_role(*this, false);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(pal);
+    platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
     // Made in the order of the table, which is the order of the keyboard
     // focus; each takes its name and its place from its row.
@@ -164,13 +165,22 @@ void init_open_dialog(const std::string& folder) {
     d.set_chosen_name("");
 }
 
-void open_dialog(int mode) {
-    if (mode != 0) return;
-    OpenDialog& d = frm_ucit_snimi();
+namespace {
+
+// What an opening sets before the dialog shows: its mode and fresh lists.
+void prepare_for_loading(OpenDialog& d) {
     d.setWindowTitle("Ucitavanje ukrstenice");
     d.txt_ucit->setEnabled(false);
     session().dialog.mode = DialogMode::Loading;
     reread_lists(d);
+}
+
+}  // namespace
+
+void open_dialog(int mode) {
+    if (mode != 0) return;
+    OpenDialog& d = frm_ucit_snimi();
+    prepare_for_loading(d);
     d.show();
     d.raise();
     frm_glavni().setEnabled(false);
@@ -235,8 +245,11 @@ void dialog_button(int index) {
     if (index == 0) {
         // Without a chosen file there is nothing to load.
         if (d.chosen_name().empty()) return;
+        // Prekid, or a save that failed: the dialog stays as it was, and so
+        // does the puzzle behind it.
+        if (!settle_unsaved_letters(&d)) return;
         close_media_view();
-        load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()});
+        if (!load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()})) keep_recovery_current();
     }
     close_dialog();
 }
@@ -248,9 +261,14 @@ bool open_puzzle_file(const std::string& path) {
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     const std::string folder_was = d.Dir1->path();
     const DialogState dialog_was = session().dialog;
+    if (!settle_unsaved_letters(&frm_glavni())) return false;
 
-    // What a user would do: Učitaj, the file's folder, the file, Dalje.
-    open_dialog(0);
+    // What a user would do: Učitaj, the file's folder, the file, Dalje; but
+    // the dialog is never shown. Shown and hidden again before the window
+    // manager has got to it, it would be mapped by the manager after all,
+    // take the keyboard and keep it while hidden, and every key pressed in
+    // the main window would go to it.
+    prepare_for_loading(d);
     const bool in_folder = !folder.empty() && d.Dir1->set_path(folder);
     if (in_folder) {
         d.Drive1->set_drive_of(d.Dir1->path());
@@ -270,6 +288,7 @@ bool open_puzzle_file(const std::string& path) {
     const bool loaded = load_puzzle(chosen ? LoadRequest{d.File1->path(), name, d.File1->names()}
                                            : LoadRequest{folder, name, in_folder ? d.File1->names() : std::vector<std::string>{}});
     if (!loaded) {
+        keep_recovery_current();
         // Nothing opened: the dialog as it was before.
         if (d.Dir1->set_path(folder_was)) d.Drive1->set_drive_of(d.Dir1->path());
         sync_lists(1);

@@ -50,13 +50,16 @@ void init_open_dialog(const std::string& folder);
 void open_dialog(int mode);
 void sync_lists(int what);  // 0 drive changed, 1 folder changed, 2 file clicked
 void show_preview();
-void dialog_button(int index);  // 0 Dalje, 1 Prekid
+// 0 Dalje, 1 Prekid. Dalje over letters not yet saved asks whether to save
+// them first; its Prekid leaves the dialog open.
+void dialog_button(int index);
 void close_dialog();
 
 // A puzzle named on the command line (an absolute path): loaded as if chosen
 // in the dialog and confirmed with Dalje, so the dialog then shows its
-// folder. One that cannot be loaded is reported by the loader and leaves the
-// dialog as it was. true when the puzzle is on screen.
+// folder, but without showing the dialog. Letters not yet saved are asked
+// about first, as Dalje asks. One that cannot be loaded is reported by the
+// loader and leaves the dialog as it was. true when the puzzle is on screen.
 bool open_puzzle_file(const std::string& path);
 
 }  // namespace kaltis

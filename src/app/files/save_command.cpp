@@ -1,6 +1,7 @@
 #include "app/files/save_command.h"
 
 #include "app/files/messages.h"
+#include "app/files/unsaved_letters.h"
 #include "app/view/main_window.h"
 #include "core/files/puzzle_saver.h"
 #include "core/model/puzzle_model.h"
@@ -19,6 +20,7 @@ void save_progress() {
     for (const std::string& path : result.saved) platform::log(platform::LogArea::save, "saved " + path);
     for (const SaveFailure& failure : result.failed)
         platform::log(platform::LogArea::save, "not saved " + failure.detail + ": " + save_reason_utf8(failure));
+    take_save_result(result);
     // The normal pointer is back before the message waits for the user.
     if (!result.ok()) platform::show_message(&frm_glavni(), not_saved_message(result.failed));
 }

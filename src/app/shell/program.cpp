@@ -6,6 +6,7 @@
 #include "app/files/open_dialog.h"
 #include "app/files/print_command.h"
 #include "app/files/save_command.h"
+#include "app/files/unsaved_letters.h"
 #include "app/shell/browser.h"
 #include "app/shell/settings.h"
 #include "app/shell/title_image.h"
@@ -23,6 +24,7 @@
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
+#include "platform/palette.h"
 
 namespace kaltis {
 
@@ -106,6 +108,8 @@ void find_places(AppState& app) {
 void Form_Load() {
     platform::prepare_process();
     platform::on_end_signal([] { end_on_signal(); });
+    // The design's colours, whatever the desktop's theme.
+    platform::use_fixed_palette_everywhere();
     static MainWindow* window = nullptr;
     if (window == nullptr) window = new MainWindow();
     MainWindow& w = *window;
@@ -128,6 +132,7 @@ void Form_Load() {
     connect_clue_panes();
     connect_entry_boxes();
     connect_grid_events();
+    connect_unsaved_letters();
 
     enter_startup_state(w);
     read_settings();
@@ -176,7 +181,7 @@ void run_command(int number) {
             open_dialog(0);
             break;
         case command_exit:
-            exit_program();
+            request_exit();
             break;
         case command_solve:
             solve_word();
@@ -201,6 +206,10 @@ void run_command(int number) {
     }
 }
 
+void request_exit() {
+    if (settle_unsaved_letters(&frm_glavni())) exit_program();
+}
+
 void exit_program() {
     close_media_view();
     write_settings();
@@ -209,9 +218,7 @@ void exit_program() {
 
 void end_on_signal() {
     platform::log(platform::LogArea::settings, "asked to end by a signal: the media view closed, the settings written");
-    close_media_view();
-    write_settings();
-    platform::end_program();
+    exit_program();
 }
 
 }  // namespace kaltis

@@ -1,7 +1,5 @@
 #include "app/solving/options_window.h"
 
-#include <QColor>
-#include <QPalette>
 #include <algorithm>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 #include "platform/accessibility.h"
+#include "platform/palette.h"
 #include "platform/font_map.h"
 
 namespace kaltis {
@@ -143,10 +142,9 @@ void OptionsWindow::name_for_screen_readers() {
 OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(6915 - decoration_twips)) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
+    platform::set_window_role(*this, false);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(pal);
+    platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
     for (const FrameDesign& d : frame_designs) {
         QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frm_opcije[static_cast<std::size_t>(d.inside)];
@@ -241,6 +239,9 @@ void open_options() {
     w.raise();
     w.activateWindow();
     frm_glavni().setEnabled(false);
+    // The keyboard starts on the script that is chosen, the first choice of
+    // the window, so the arrow keys move from what is set.
+    w.opt_opcije[session().display.choices.script == Script::Cyrillic ? 0 : 1]->setFocus();
 }
 
 void cmd_opcije_Click(int index) {

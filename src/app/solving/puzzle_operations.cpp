@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/solving/letter_steps.h"
 #include "app/solving/options_window.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
@@ -22,6 +23,7 @@ void puzzle_operation(PuzzleOperation operation) {
     toggle_highlight();
     redraw_grid();
     select_word(0);
+    letters_changed();
 }
 
 }  // namespace kaltis

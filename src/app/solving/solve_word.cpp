@@ -1,5 +1,6 @@
 #include "app/solving/solve_word.h"
 
+#include "app/solving/letter_steps.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
 #include "core/model/puzzle_model.h"
@@ -13,6 +14,7 @@ void show_word_again() {
     toggle_highlight();
     redraw_grid();
     select_word(0);
+    letters_changed();
 }
 
 }  // namespace

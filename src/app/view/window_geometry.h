@@ -9,10 +9,14 @@
 namespace kaltis {
 namespace platform { class Window; }
 
-// On a screen lower than the window the caption goes and the window grows by
-// 300 twips; then the window is centred on the screen.
+// On a screen lower than the window the caption (and with it the title bar)
+// goes and the window grows by 300 twips; then the window is centred on the
+// screen.
 void apply_startup_geometry(platform::Window& window);
-// Centres any window on the screen.
+// Centres any window, its frame included, in the screen's available area and
+// keeps it inside: a window larger than the area starts at its top left
+// corner. Once the window manager has framed the shown window it is placed
+// again by the frame's real size.
 void centre_on_screen(platform::Window& window);
 // The last step of start-up.
 void save_window_size(platform::Window& window);

@@ -52,6 +52,12 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+bool valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size())
+        if (!next_code_point(s, i)) return false;
+    return true;
+}
 
 // The Serbian Cyrillic capitals in the order of `alphabet`.
 constexpr char32_t cyrillic_capitals[30] = {0x410, 0x411, 0x412, 0x413, 0x414, 0x402, 0x415, 0x416, 0x417, 0x418,
@@ -297,31 +303,83 @@ std::string composed_record(const PuzzleDesign& d, Integer c, Integer r, int cod
 // Spelling of texts
 // ---------------------------------------------------------------------------
 
-std::string source_spelling(std::string_view bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        const auto byte = static_cast<unsigned char>(c);
-        const bool edge_blank = c == ' ' && (i == 0 || i + 1 == bytes.size());
-        bool done = false;
-        for (const MarkedLetter& m : marked_letters) {
-            if (c == m.code) out += utf8_of(m.capital), done = true;
-            else if (byte == static_cast<unsigned char>(m.code) + 0x20) out += utf8_of(m.small), done = true;
+namespace {
+
+// The Latin pairs a text reads as one letter: first letter, second letter
+// (a code point), and the stored code. "lJ", "nJ" and "dŽ" stay two letters.
+struct LatinPair {
+    char first;
+    char32_t second;
+    char code;
+};
+constexpr LatinPair latin_pairs[] = {
+    {'L', 'J', 'Q'}, {'L', 'j', 'Q'}, {'l', 'j', 'q'}, {'N', 'J', 'W'},     {'N', 'j', 'W'},
+    {'n', 'j', 'w'}, {'D', 0x17D, 'X'}, {'D', 0x17E, 'X'}, {'d', 0x17E, 'x'},
+};
+
+std::optional<char> pair_code(char32_t first, char32_t second) {
+    for (const LatinPair& p : latin_pairs)
+        if (static_cast<char32_t>(p.first) == first && p.second == second) return p.code;
+    return std::nullopt;
+}
+
+// The code point a byte of a text is written as, 0 for itself or an escape.
+char32_t written_letter(char c) {
+    for (const MarkedLetter& m : marked_letters) {
+        if (c == m.code) return m.capital;
+        if (static_cast<unsigned char>(c) == static_cast<unsigned char>(m.code) + 0x20) return m.small;
+    }
+    return 0;
+}
+
+// The spelling of one byte of a text; `bytes` gives the context of a digraph.
+// Without `escapes` (a text media file) every byte that is no letter is
+// written as it is.
+void spell_byte(std::string& out, std::string_view bytes, std::size_t i, Spelling spelling, bool escapes = true) {
+    const char c = bytes[i];
+    const auto byte = static_cast<unsigned char>(c);
+    if (spelling == Spelling::text) {
+        const bool capitals = digraph_in_capitals(bytes, i);
+        switch (c) {
+        case 'Q': out += capitals ? "LJ" : "Lj"; return;
+        case 'W': out += capitals ? "NJ" : "Nj"; return;
+        case 'X': out += capitals ? "D\u017d" : "D\u017e"; return;
+        case 'q': out += "lj"; return;
+        case 'w': out += "nj"; return;
+        case 'x': out += "d\u017e"; return;
+        default: break;
         }
-        if (done) continue;
-        if (byte >= 0x20 && byte < 0x7f && !edge_blank) {
-            out += c;
-            continue;
-        }
+    }
+    if (const char32_t letter = written_letter(c)) {
+        out += utf8_of(letter);
+    } else if (!escapes || (byte >= 0x20 && byte < 0x7f && !(c == ' ' && (i == 0 || i + 1 == bytes.size())))) {
+        out += c;
+    } else {
         static constexpr char hex[] = "0123456789ABCDEF";
         out += "\\x";
         out += hex[byte >> 4];
         out += hex[byte & 15];
     }
+    // Two letters that a text would read as one are kept apart.
+    if (spelling == Spelling::text && i + 1 < bytes.size() && byte < 0x80) {
+        const char next = bytes[i + 1];
+        const char32_t next_letter = written_letter(next) ? written_letter(next) : static_cast<unsigned char>(next);
+        if (static_cast<unsigned char>(next) < 0x80 && pair_code(static_cast<unsigned char>(c), next_letter))
+            out += "\\|";
+    }
+}
+
+}  // namespace
+
+std::string source_spelling(std::string_view bytes, Spelling spelling) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (std::size_t i = 0; i < bytes.size(); ++i) spell_byte(out, bytes, i, spelling);
     return out;
 }
 
-std::optional<std::string> file_spelling(std::string_view text, SourceProblem* problem, std::string* bad) {
+std::optional<std::string> file_spelling(std::string_view text, SourceProblem* problem, std::string* bad,
+                                         Spelling spelling) {
     std::string out;
     const auto fail = [&](SourceProblem p, std::string what) -> std::optional<std::string> {
         if (problem) *problem = p;
@@ -341,7 +399,20 @@ std::optional<std::string> file_spelling(std::string_view text, SourceProblem* p
                 i += 3;
                 continue;
             }
+            if (spelling == Spelling::text && i < text.size() && text[i] == '|') {
+                ++i;  // two letters kept apart: nothing of its own
+                continue;
+            }
             return fail(SourceProblem::bad_escape, std::string(text.substr(at, std::min<std::size_t>(4, text.size() - at))));
+        }
+        if (spelling == Spelling::text && i < text.size()) {
+            std::size_t after = i;
+            const std::optional<char32_t> next = next_code_point(text, after);
+            if (const auto code = next ? pair_code(*cp, *next) : std::nullopt) {
+                out += *code;
+                i = after;
+                continue;
+            }
         }
         if (*cp == '\t' || (*cp >= 0x20 && *cp < 0x7f)) {
             out += static_cast<char>(*cp);
@@ -352,6 +423,99 @@ std::optional<std::string> file_spelling(std::string_view text, SourceProblem* p
         out += l->second ? static_cast<char>(l->first + 0x20) : l->first;
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// Text media
+// ---------------------------------------------------------------------------
+
+bool is_text_media_name(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string end(name.substr(name.size() - 4));
+    for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return end == ".txt";
+}
+
+TextMediaReading stored_text_media(std::string_view file) {
+    TextMediaReading reading;
+    const bool marked = file.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!marked) {
+        const bool seven_bit =
+            std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (seven_bit || !valid_utf8(file)) {
+            reading.bytes = std::string(file);
+            reading.eight_bit = !seven_bit;
+            return reading;
+        }
+    } else {
+        file.remove_prefix(3);
+        if (!valid_utf8(file)) {
+            reading.line = 1;
+            reading.not_utf8 = true;
+            return reading;
+        }
+    }
+    reading.converted = true;
+    std::string& out = reading.bytes;
+    out.reserve(file.size());
+    int line = 1;
+    std::size_t i = 0;
+    while (i < file.size()) {
+        const std::size_t at = i;
+        const char32_t cp = *next_code_point(file, i);
+        if (cp == '\n') ++line;
+        if (cp == '\\' && i < file.size() && file[i] == '|') {
+            ++i;  // two letters kept apart
+            continue;
+        }
+        if (cp < 0x80 && written_letter(static_cast<char>(cp))) {
+            // In the stored codes this character is a letter.
+            reading.line = line;
+            reading.bad = std::string(file.substr(at, i - at));
+            reading.code_character = true;
+            return reading;
+        }
+        if (i < file.size()) {
+            std::size_t after = i;
+            const std::optional<char32_t> next = next_code_point(file, after);
+            if (const auto code = next ? pair_code(cp, *next) : std::nullopt) {
+                out += *code;
+                i = after;
+                continue;
+            }
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const auto l = letter_of(cp);
+        if (!l) {
+            reading.line = line;
+            reading.bad = std::string(file.substr(at, i - at));
+            return reading;
+        }
+        out += l->second ? static_cast<char>(l->first + 0x20) : l->first;
+    }
+    return reading;
+}
+
+std::string text_media_file(std::string_view stored) {
+    if (!std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(stored);
+    // A text of plain ASCII letters reads the same as it is.
+    const bool has_codes = std::any_of(stored.begin(), stored.end(), [](char c) {
+        return written_letter(c) != 0 || std::string_view("QWXqwx").find(c) != std::string_view::npos;
+    });
+    if (!has_codes) return std::string(stored);
+    std::string letters;
+    letters.reserve(stored.size() + stored.size() / 8);
+    for (std::size_t i = 0; i < stored.size(); ++i) spell_byte(letters, stored, i, Spelling::text, false);
+    // Only Lj, Nj or Dž: plain ASCII would be kept as it is, the mark says UTF-8.
+    const bool ascii =
+        std::all_of(letters.begin(), letters.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) letters.insert(0, "\xEF\xBB\xBF");
+    const TextMediaReading back = stored_text_media(letters);
+    return back.converted && back.bad.empty() && back.bytes == stored ? letters : std::string(stored);
 }
 
 bool is_source_media_name(std::string_view name) {
@@ -468,19 +632,21 @@ ComposedPuzzle compose_puzzle(const PuzzleDesign& design) {
 
 namespace {
 
-enum class Section { none, grid, entered, circled, across, down };
+enum class Section { none, grid, entered, circled, across, down, skipped_rows };
 
 struct PendingClue {
     int direction = 1;
     bool by_number = false;
     Long number = 0;
-    std::string answer;  // stored letters
+    std::string answer;  // stored letters; empty when only the number is given
+    bool key_ok = true;
     SourceClue clue;
     std::string key;     // as written
 };
 
 struct Overlay {
     int line = 0;
+    bool broken = false;  // a row could not be read: the overlay is not applied
     std::vector<std::pair<int, std::vector<char>>> rows;
 };
 
@@ -533,326 +699,528 @@ bool good_file_name(const std::string& name, bool numbered) {
     return !(n >= 3 && all_digits(std::string_view(name).substr(n - 3)));
 }
 
-// A value of the source as the file holds it: blanks around it dropped.
-Result<std::string, SourceFault> value_bytes(std::string_view value, int line) {
+// A part of a value as the file holds it.
+Result<std::string, SourceFault> exact_bytes(std::string_view part, int line, Spelling spelling) {
     SourceProblem problem = SourceProblem::none;
     std::string bad;
-    std::optional<std::string> bytes = file_spelling(trim_blanks(value), &problem, &bad);
+    std::optional<std::string> bytes = file_spelling(part, &problem, &bad, spelling);
     if (!bytes) return fault(problem, line, bad);
     return *bytes;
 }
 
-}  // namespace
+// A value of the source as the file holds it: blanks around it dropped.
+Result<std::string, SourceFault> value_bytes(std::string_view value, int line, Spelling spelling = Spelling::text) {
+    return exact_bytes(trim_blanks(value), line, spelling);
+}
 
-Result<PuzzleDesign, SourceFault> parse_source(std::string_view text, const std::string& default_name) {
-    PuzzleDesign d;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    {
-        std::size_t i = 0;
-        int line = 1;
-        while (i < text.size()) {
-            if (text[i] == '\n') ++line;
-            if (!next_code_point(text, i)) return fault(SourceProblem::not_utf8, line);
+
+// A raw line for a place of the puzzle, checked once the grid is known.
+struct RawPlace {
+    int line;
+    Long a;
+    Long b;
+};
+
+// Reads a source line by line and then the grid, its overlays, the names
+// and the split, the raw lines and the clues, each a step of its own. A
+// mistake is noted and reading goes on, so that one run names all of them;
+// a step that needs what an earlier one could not read is left out, rather
+// than reporting what follows from the first mistake.
+class SourceParser {
+public:
+    SourceParser(std::string_view text, const std::string& default_name) : text_(text), default_name_(default_name) {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+    }
+
+    SourceReading run() {
+        read_lines();
+        const bool grid = lay_out_grid();
+        if (grid) apply_overlays();
+        apply_names();
+        if (grid && apply_split()) attach_clues();
+        std::stable_sort(reading_.faults.begin(), reading_.faults.end(),
+                         [](const Fault& x, const Fault& y) { return x.code.line < y.code.line; });
+        // The words that have no clue come last: the mistake is a line missing
+        // from the clues, the line named is the grid row where the word starts.
+        // A clue whose key cannot be read may be any word's of its direction:
+        // those words are not named until the key is mended.
+        for (const SourceWord& w : reading_.words_without_clue) {
+            if (unread_key_direction_[static_cast<std::size_t>(w.direction - 1)]) continue;
+            std::string answer;
+            for (const char c : w.answer) answer += grid_spelling(c);
+            add(SourceProblem::word_without_clue, d_.row_lines[static_cast<std::size_t>(w.row - 1)],
+                std::string(w.direction == 1 ? "vodoravno " : "uspravno ") + std::to_string(w.number) + " " + answer);
+        }
+        if (reading_.faults.empty()) reading_.design = std::move(d_);
+        return std::move(reading_);
+    }
+
+private:
+    void add(SourceProblem problem, int line, std::string detail = "") {
+        reading_.faults.push_back(fault(problem, line, std::move(detail)));
+    }
+    void add(const Fault& f) { reading_.faults.push_back(f); }
+
+    bool in_rows() const {
+        return section_ == Section::grid || section_ == Section::entered || section_ == Section::circled ||
+               section_ == Section::skipped_rows;
+    }
+
+    void rows_broken() {
+        if (section_ == Section::grid) grid_broken_ = true;
+        if (section_ == Section::entered) entered_.broken = true;
+        if (section_ == Section::circled) circled_.broken = true;
+    }
+
+    // -- The lines ----------------------------------------------------------
+
+    void read_lines() {
+        int line_number = 0;
+        std::size_t pos = 0;
+        while (pos <= text_.size()) {
+            const std::size_t end = std::min(text_.find('\n', pos), text_.size());
+            std::string_view raw = text_.substr(pos, end - pos);
+            pos = end + 1;
+            ++line_number;
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            read_line(raw, line_number);
+            if (end == text_.size()) break;
         }
     }
-    std::vector<std::pair<int, std::vector<char>>> grid_rows;
-    Overlay entered;
-    Overlay circled;
-    std::vector<PendingClue> pending;
-    std::set<std::string> seen_keywords;
-    int split_line = 0;
-    int split_count = 1;
-    ContinuationLayout split_layout = ContinuationLayout::None;
-    bool split_given = false;
-    bool name_given = false;
-    struct RawPlace {
-        int line;
-        Long a;
-        Long b;
-    };
-    std::vector<std::pair<RawPlace, std::string>> raw_headers, raw_codes, raw_records;
-    std::vector<std::pair<RawPlace, std::vector<MediaName>>> media_lists;
-    std::vector<std::pair<RawPlace, std::string>> firsts;
 
-    Section section = Section::none;
-    int line_number = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number;
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    void read_line(std::string_view raw, int n) {
+        if (!valid_utf8(raw)) {
+            add(SourceProblem::not_utf8, n);
+            if (in_rows()) rows_broken();
+            return;
+        }
         const std::string_view line = trim_blanks(raw);
         if (line.empty()) {
             // A blank line ends the rows of a grid, once it has any.
-            const bool has_rows = (section == Section::grid && !grid_rows.empty()) ||
-                                  (section == Section::entered && !entered.rows.empty()) ||
-                                  (section == Section::circled && !circled.rows.empty());
-            if (has_rows) section = Section::none;
-            if (end == text.size()) break;
-            continue;
+            const bool has_rows = (section_ == Section::grid && (!grid_rows_.empty() || grid_broken_)) ||
+                                  (section_ == Section::entered && !entered_.rows.empty()) ||
+                                  (section_ == Section::circled && !circled_.rows.empty()) ||
+                                  (section_ == Section::skipped_rows && skipped_rows_ > 0);
+            if (has_rows) section_ = Section::none;
+            return;
         }
-        if (line.substr(0, 2) == "//") continue;
+        if (line.substr(0, 2) == "//") return;
         const std::size_t colon = line.find(':');
-        const bool in_rows = section == Section::grid || section == Section::entered || section == Section::circled;
-        if (in_rows && colon == std::string_view::npos) {
-            RowReading row = read_row(line, section == Section::grid ? "" : section == Section::entered ? "." : ".oO");
-            if (row.problem != SourceProblem::none) return fault(row.problem, line_number, row.bad);
-            if (section == Section::circled) {
-                for (char& f : row.fields) f = f == 'o' || f == 'O' ? 'o' : f == '#' || f == '.' ? '.' : f;
-                if (std::any_of(row.fields.begin(), row.fields.end(), [](char f) { return f != 'o' && f != '.'; }))
-                    return fault(SourceProblem::bad_value, line_number, "kru\u017ei\u0107i");
-            }
-            (section == Section::grid ? grid_rows : section == Section::entered ? entered.rows : circled.rows)
-                .emplace_back(line_number, std::move(row.fields));
-            continue;
+        if (in_rows() && colon == std::string_view::npos) {
+            read_row_line(line, n);
+            return;
         }
         const std::string_view key = colon == std::string_view::npos ? line : trim_blanks(line.substr(0, colon));
         const std::string_view value = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
         const std::vector<std::string> key_words = words_of(key);
         const bool keyword = colon != std::string_view::npos && !key_words.empty() && is_keyword(key_words[0]);
         if (!keyword) {
-            if (section != Section::across && section != Section::down)
-                return fault(SourceProblem::unknown_line, line_number);
-            // A clue: "KEY: text" or "12. text".
-            std::string_view clue_key = key;
-            std::string_view clue_value = value;
-            const std::size_t dot = line.find('.');
-            if (dot != std::string_view::npos && dot < colon && all_digits(trim_blanks(line.substr(0, dot)))) {
-                clue_key = trim_blanks(line.substr(0, dot));
-                clue_value = line.substr(dot + 1);
-            } else if (colon == std::string_view::npos) {
-                return fault(SourceProblem::unknown_line, line_number);
-            }
-            PendingClue clue;
-            clue.direction = section == Section::across ? 1 : 2;
-            clue.key = std::string(clue_key);
-            clue.clue.line = line_number;
-            if (all_digits(clue_key)) {
-                clue.by_number = true;
-                clue.number = numeric_value(clue_key);
-                if (clue_key.size() > 6 || clue.number < 1) return fault(SourceProblem::bad_clue_key, line_number, clue.key);
-            } else {
-                const RowReading answer = read_row(clue_key, "");
-                if (answer.problem != SourceProblem::none || answer.fields.size() < 2 ||
-                    std::count(answer.fields.begin(), answer.fields.end(), '#') > 0)
-                    return fault(SourceProblem::bad_clue_key, line_number, clue.key);
-                clue.answer.assign(answer.fields.begin(), answer.fields.end());
-            }
-            const std::string_view spelled = trim_blanks(clue_value);
-            // "/name/" begins a media item; "\x2F" a text that only begins with "/".
-            clue.clue.media = !spelled.empty() && spelled.front() == '/';
-            auto bytes = value_bytes(spelled, line_number);
-            if (!bytes) return bytes.error();
-            clue.clue.text = std::move(*bytes);
-            if (clue.clue.text.find('$') != std::string::npos) return fault(SourceProblem::dollar_in_clue, line_number);
-            if (clue.clue.media) {
-                const auto reference = media_reference(clue.clue.text);
-                // Named as the source spells it: the file in the folder has that name.
-                const std::size_t close = spelled.find('/', 1);
-                const std::string spelled_name(spelled.substr(1, close == std::string_view::npos ? close : close - 1));
-                if (!reference || !is_source_media_name(reference->name) || spelled_name != reference->name)
-                    return fault(SourceProblem::unsafe_media_name, line_number, spelled_name);
-            }
-            pending.push_back(std::move(clue));
-            continue;
+            if (section_ != Section::across && section_ != Section::down) add(SourceProblem::unknown_line, n);
+            else read_clue_line(line, key, value, colon, n);
+        } else if (is_section_word(key_words[0])) {
+            read_section_word(key_words, value, n);
+        } else {
+            read_keyword(key_words, value, n);
         }
+    }
+
+    void read_row_line(std::string_view line, int n) {
+        if (section_ == Section::skipped_rows) {
+            ++skipped_rows_;
+            return;
+        }
+        RowReading row = read_row(line, section_ == Section::grid ? "" : section_ == Section::entered ? "." : ".oO");
+        if (row.problem != SourceProblem::none) {
+            add(row.problem, n, row.bad);
+            rows_broken();
+            return;
+        }
+        if (section_ == Section::circled) {
+            for (char& f : row.fields) f = f == 'o' || f == 'O' ? 'o' : f == '#' || f == '.' ? '.' : f;
+            if (std::any_of(row.fields.begin(), row.fields.end(), [](char f) { return f != 'o' && f != '.'; })) {
+                add(SourceProblem::bad_value, n, "kru\u017ei\u0107i");
+                rows_broken();
+                return;
+            }
+        }
+        (section_ == Section::grid ? grid_rows_ : section_ == Section::entered ? entered_.rows : circled_.rows)
+            .emplace_back(n, std::move(row.fields));
+    }
+
+    // "12", "MAR" or "12 MAR" (both must name the same word).
+    static bool read_clue_key(std::string_view key, PendingClue& clue) {
+        std::string_view number_part;
+        std::string_view answer_part = key;
+        const std::size_t blank = key.find_first_of(" \t");
+        if (all_digits(key)) {
+            number_part = key;
+            answer_part = {};
+        } else if (blank != std::string_view::npos && all_digits(key.substr(0, blank))) {
+            number_part = key.substr(0, blank);
+            answer_part = trim_blanks(key.substr(blank));
+        }
+        if (!number_part.empty()) {
+            clue.by_number = true;
+            clue.number = numeric_value(number_part);
+            if (number_part.size() > 6 || clue.number < 1) return false;
+        }
+        if (!answer_part.empty()) {
+            const RowReading answer = read_row(answer_part, "");
+            if (answer.problem != SourceProblem::none || answer.fields.size() < 2 ||
+                std::count(answer.fields.begin(), answer.fields.end(), '#') > 0)
+                return false;
+            clue.answer.assign(answer.fields.begin(), answer.fields.end());
+        }
+        return true;
+    }
+
+    // "KEY: text" or "12. text".
+    void read_clue_line(std::string_view line, std::string_view key, std::string_view value, std::size_t colon, int n) {
+        std::string_view clue_key = key;
+        std::string_view clue_value = value;
+        const std::size_t dot = line.find('.');
+        if (dot != std::string_view::npos && dot < colon && all_digits(trim_blanks(line.substr(0, dot)))) {
+            clue_key = trim_blanks(line.substr(0, dot));
+            clue_value = line.substr(dot + 1);
+        } else if (colon == std::string_view::npos) {
+            add(SourceProblem::unknown_line, n);
+            return;
+        }
+        PendingClue clue;
+        clue.direction = section_ == Section::across ? 1 : 2;
+        clue.key = std::string(clue_key);
+        clue.clue.line = n;
+        clue.key_ok = read_clue_key(clue_key, clue);
+        if (!clue.key_ok) {
+            add(SourceProblem::bad_clue_key, n, clue.key);
+            unread_key_direction_[static_cast<std::size_t>(clue.direction - 1)] = true;
+        }
+        const std::string_view spelled = trim_blanks(clue_value);
+        // "/name/" begins a media item; "\x2F" a text that only begins with "/".
+        // The name is the file's own, spelt byte for byte; the rest is a text.
+        clue.clue.media = !spelled.empty() && spelled.front() == '/';
+        const std::size_t close = clue.clue.media ? spelled.find('/', 1) : std::string_view::npos;
+        bool text_ok = true;
+        if (close != std::string_view::npos) {
+            auto name = exact_bytes(spelled.substr(1, close - 1), n, Spelling::raw);
+            auto rest = exact_bytes(spelled.substr(close + 1), n, Spelling::text);
+            if (!name) add(name.error());
+            if (!rest) add(rest.error());
+            text_ok = name && rest;
+            if (text_ok) clue.clue.text = "/" + *name + "/" + *rest;
+        } else {
+            auto bytes = value_bytes(spelled, n);
+            if (!bytes) add(bytes.error());
+            text_ok = bytes.ok();
+            if (text_ok) clue.clue.text = std::move(*bytes);
+        }
+        if (text_ok && clue.clue.text.find('$') != std::string::npos) add(SourceProblem::dollar_in_clue, n);
+        if (text_ok && clue.clue.media) {
+            const auto reference = media_reference(clue.clue.text);
+            // Named as the source spells it: the file in the folder has that name.
+            const std::string spelled_name(spelled.substr(1, close == std::string_view::npos ? close : close - 1));
+            if (!reference || !is_source_media_name(reference->name) || spelled_name != reference->name)
+                add(SourceProblem::unsafe_media_name, n, spelled_name);
+            else
+                reading_.media.push_back({reference->name, n});
+        }
+        pending_.push_back(std::move(clue));
+    }
+
+    void read_section_word(const std::vector<std::string>& key_words, std::string_view value, int n) {
         const std::string& word = key_words[0];
-        if (is_section_word(word)) {
-            if (key_words.size() != 1 || !trim_blanks(value).empty())
-                return fault(SourceProblem::bad_value, line_number, word);
-            if (word == "mre\u017ea" || word == "mreza") {
-                if (d.grid_line) return fault(SourceProblem::repeated_keyword, line_number, word);
-                d.grid_line = line_number;
-                section = Section::grid;
-            } else if (word == "upisano") {
-                if (entered.line) return fault(SourceProblem::repeated_keyword, line_number, word);
-                entered.line = line_number;
-                section = Section::entered;
-            } else if (word == "vodoravno" || word == "uspravno") {
-                section = word == "vodoravno" ? Section::across : Section::down;
-            } else {
-                if (circled.line) return fault(SourceProblem::repeated_keyword, line_number, word);
-                circled.line = line_number;
-                section = Section::circled;
+        if (key_words.size() != 1 || !trim_blanks(value).empty()) add(SourceProblem::bad_value, n, word);
+        const auto open = [&](int& line, Section section) {
+            if (line) {
+                // A second grid or overlay: its rows are passed over.
+                add(SourceProblem::repeated_keyword, n, word);
+                section_ = Section::skipped_rows;
+                skipped_rows_ = 0;
+                return;
             }
-            continue;
-        }
-        section = section == Section::across || section == Section::down ? section : Section::none;
+            line = n;
+            section_ = section;
+        };
+        if (word == "mre\u017ea" || word == "mreza") open(d_.grid_line, Section::grid);
+        else if (word == "upisano") open(entered_.line, Section::entered);
+        else if (word == "vodoravno" || word == "uspravno") section_ = word == "vodoravno" ? Section::across : Section::down;
+        else open(circled_.line, Section::circled);
+    }
+
+    void read_keyword(const std::vector<std::string>& key_words, std::string_view value, int n) {
+        const std::string& word = key_words[0];
+        section_ = section_ == Section::across || section_ == Section::down ? section_ : Section::none;
         const bool single = word == "naziv" || word == "opis" || word == "datoteka" || word == "nastavci";
         if (single) {
-            if (key_words.size() != 1) return fault(SourceProblem::bad_value, line_number, word);
-            if (!seen_keywords.insert(word).second) return fault(SourceProblem::repeated_keyword, line_number, word);
+            if (key_words.size() != 1) return add(SourceProblem::bad_value, n, word);
+            if (!seen_keywords_.insert(word).second) return add(SourceProblem::repeated_keyword, n, word);
         }
         if (word == "naziv" || word == "opis") {
-            auto bytes = value_bytes(value, line_number);
-            if (!bytes) return bytes.error();
-            (word == "naziv" ? d.title : d.description) = std::move(*bytes);
+            // The open dialog shows the header's letters as they are, so a
+            // title keeps Lj as the two letters it is typed with.
+            auto bytes = value_bytes(value, n, Spelling::raw);
+            if (!bytes) return add(bytes.error());
+            (word == "naziv" ? d_.title : d_.description) = std::move(*bytes);
         } else if (word == "datoteka") {
-            d.name = std::string(trim_blanks(value));
-            d.name_line = line_number;
-            name_given = true;
+            d_.name = std::string(trim_blanks(value));
+            d_.name_line = n;
+            name_given_ = true;
         } else if (word == "nastavci") {
             const std::vector<std::string> parts = words_of(value);
-            const std::optional<Long> n = parts.empty() ? std::nullopt : small_number(parts[0], 999);
+            const std::optional<Long> count = parts.empty() ? std::nullopt : small_number(parts[0], 999);
             std::string how;
             for (std::size_t k = 1; k < parts.size(); ++k) how += (k > 1 ? " " : "") + parts[k];
-            if (!n || (how != "uporedo" && how != "nani\u017ee" && how != "nanize" && how != "jedan ispod drugog"))
-                return fault(SourceProblem::bad_value, line_number, word);
-            split_given = true;
-            split_line = line_number;
-            split_count = static_cast<int>(*n);
-            split_layout = how == "uporedo" ? ContinuationLayout::SideBySide : ContinuationLayout::Stacked;
+            if (!count || (how != "uporedo" && how != "nani\u017ee" && how != "nanize" && how != "jedan ispod drugog"))
+                return add(SourceProblem::bad_value, n, word);
+            split_given_ = true;
+            split_line_ = n;
+            split_count_ = static_cast<int>(*count);
+            split_layout_ = how == "uporedo" ? ContinuationLayout::SideBySide : ContinuationLayout::Stacked;
         } else if (word == "mediji" || word == "indeks") {
-            if (key_words.size() > 2) return fault(SourceProblem::bad_value, line_number, word);
+            if (key_words.size() > 2) return add(SourceProblem::bad_value, n, word);
             const std::optional<Long> p = key_words.size() == 2 ? small_number(key_words[1], 999) : 1;
-            if (!p) return fault(SourceProblem::bad_value, line_number, word);
+            if (!p) return add(SourceProblem::bad_value, n, word);
             if (word == "indeks") {
-                auto bytes = value_bytes(value, line_number);
-                if (!bytes) return bytes.error();
-                if (bytes->find('/') != std::string::npos) return fault(SourceProblem::bad_value, line_number, word);
-                firsts.push_back({{line_number, *p, 0}, std::move(*bytes)});
+                auto bytes = value_bytes(value, n, Spelling::raw);
+                if (!bytes) return add(bytes.error());
+                if (bytes->find('/') != std::string::npos) return add(SourceProblem::bad_value, n, word);
+                firsts_.push_back({{n, *p, 0}, std::move(*bytes)});
             } else {
                 std::vector<MediaName> names;
                 std::string_view rest = trim_blanks(value);
                 while (!rest.empty()) {
                     const std::size_t slash = rest.find('/');
                     const std::string name(trim_blanks(rest.substr(0, slash)));
-                    if (!is_source_media_name(name)) return fault(SourceProblem::unsafe_media_name, line_number, name);
-                    names.push_back({name, line_number});
+                    if (!is_source_media_name(name)) return add(SourceProblem::unsafe_media_name, n, name);
+                    names.push_back({name, n});
                     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
                 }
-                media_lists.push_back({{line_number, *p, 0}, std::move(names)});
+                media_lists_.push_back({{n, *p, 0}, std::move(names)});
             }
         } else {  // zaglavlje P K, polje K R, zapis K R
-            if (key_words.size() != 3) return fault(SourceProblem::bad_value, line_number, word);
+            if (key_words.size() != 3) return add(SourceProblem::bad_value, n, word);
             const std::optional<Long> a = small_number(key_words[1], 999);
             const std::optional<Long> b = small_number(key_words[2], word == "zaglavlje" ? 9 : 16383);
-            if (!a || !b) return fault(SourceProblem::bad_position, line_number);
-            auto bytes = value_bytes(value, line_number);
-            if (!bytes) return bytes.error();
-            (word == "zaglavlje" ? raw_headers : word == "polje" ? raw_codes : raw_records)
-                .push_back({{line_number, *a, *b}, std::move(*bytes)});
+            if (!a || !b) return add(SourceProblem::bad_position, n);
+            auto bytes = value_bytes(value, n, Spelling::raw);
+            if (!bytes) return add(bytes.error());
+            (word == "zaglavlje" ? raw_headers_ : word == "polje" ? raw_codes_ : raw_records_)
+                .push_back({{n, *a, *b}, std::move(*bytes)});
         }
-        if (end == text.size()) break;
     }
 
-    // The grid.
-    if (grid_rows.empty()) return fault(SourceProblem::no_grid, d.grid_line);
-    const std::size_t width = grid_rows.front().second.size();
-    for (const auto& [line, fields] : grid_rows) {
-        if (fields.size() != width)
-            return fault(SourceProblem::ragged_row, line, std::to_string(fields.size()) + "/" + std::to_string(width));
-    }
-    if (width > static_cast<std::size_t>(max_field_count) || grid_rows.size() > static_cast<std::size_t>(max_field_count) ||
-        !checked_field_count(static_cast<Long>(width), static_cast<Long>(grid_rows.size())))
-        return fault(SourceProblem::too_large, d.grid_line, std::to_string(width) + " x " + std::to_string(grid_rows.size()));
-    d.cols = static_cast<Integer>(width);
-    d.rows = static_cast<Integer>(grid_rows.size());
-    const std::size_t fields = width * grid_rows.size();
-    d.letter.assign(fields, 0);
-    d.entered.assign(fields, 0);
-    d.circled.assign(fields, 0);
-    for (Integer r = 1; r <= d.rows; ++r) {
-        d.row_lines.push_back(grid_rows[static_cast<std::size_t>(r - 1)].first);
-        for (Integer c = 1; c <= d.cols; ++c) {
-            const char f = grid_rows[static_cast<std::size_t>(r - 1)].second[static_cast<std::size_t>(c - 1)];
-            d.letter[d.at(c, r)] = f == '#' ? 0 : f;
+    // -- The grid and its overlays ------------------------------------------
+
+    bool lay_out_grid() {
+        if (grid_broken_) return false;
+        if (grid_rows_.empty()) {
+            add(SourceProblem::no_grid, d_.grid_line);
+            return false;
         }
+        const std::size_t width = grid_rows_.front().second.size();
+        bool ragged = false;
+        for (const auto& [line, fields] : grid_rows_) {
+            if (fields.size() == width) continue;
+            add(SourceProblem::ragged_row, line, std::to_string(fields.size()) + "/" + std::to_string(width));
+            ragged = true;
+        }
+        if (ragged) return false;
+        if (width > static_cast<std::size_t>(max_field_count) ||
+            grid_rows_.size() > static_cast<std::size_t>(max_field_count) ||
+            !checked_field_count(static_cast<Long>(width), static_cast<Long>(grid_rows_.size()))) {
+            add(SourceProblem::too_large, d_.grid_line, std::to_string(width) + " x " + std::to_string(grid_rows_.size()));
+            return false;
+        }
+        d_.cols = static_cast<Integer>(width);
+        d_.rows = static_cast<Integer>(grid_rows_.size());
+        const std::size_t fields = width * grid_rows_.size();
+        d_.letter.assign(fields, 0);
+        d_.entered.assign(fields, 0);
+        d_.circled.assign(fields, 0);
+        for (Integer r = 1; r <= d_.rows; ++r) {
+            d_.row_lines.push_back(grid_rows_[static_cast<std::size_t>(r - 1)].first);
+            for (Integer c = 1; c <= d_.cols; ++c) {
+                const char f = grid_rows_[static_cast<std::size_t>(r - 1)].second[static_cast<std::size_t>(c - 1)];
+                d_.letter[d_.at(c, r)] = f == '#' ? 0 : f;
+            }
+        }
+        return true;
     }
-    for (Overlay* overlay : {&entered, &circled}) {
-        if (!overlay->line) continue;
-        if (overlay->rows.size() != grid_rows.size())
-            return fault(SourceProblem::overlay_shape, overlay->rows.empty() ? overlay->line : overlay->rows.back().first);
-        for (Integer r = 1; r <= d.rows; ++r) {
-            const auto& [line, marks] = overlay->rows[static_cast<std::size_t>(r - 1)];
-            if (marks.size() != width) return fault(SourceProblem::overlay_shape, line);
-            for (Integer c = 1; c <= d.cols; ++c) {
-                const char m = marks[static_cast<std::size_t>(c - 1)];
-                const bool mark = overlay == &entered ? m != '.' && m != '#' : m == 'o';
-                if (!mark) continue;
-                if (d.letter[d.at(c, r)] == 0) return fault(SourceProblem::overlay_on_blocked, line);
-                (overlay == &entered ? d.entered : d.circled)[d.at(c, r)] = overlay == &entered ? m : 1;
+
+    void apply_overlays() {
+        for (Overlay* overlay : {&entered_, &circled_}) {
+            if (!overlay->line || overlay->broken) continue;
+            if (overlay->rows.size() != static_cast<std::size_t>(d_.rows)) {
+                add(SourceProblem::overlay_shape, overlay->rows.empty() ? overlay->line : overlay->rows.back().first);
+                continue;
+            }
+            for (Integer r = 1; r <= d_.rows; ++r) {
+                const auto& [line, marks] = overlay->rows[static_cast<std::size_t>(r - 1)];
+                if (marks.size() != static_cast<std::size_t>(d_.cols)) {
+                    add(SourceProblem::overlay_shape, line);
+                    continue;
+                }
+                bool on_blocked = false;
+                for (Integer c = 1; c <= d_.cols; ++c) {
+                    const char m = marks[static_cast<std::size_t>(c - 1)];
+                    const bool mark = overlay == &entered_ ? m != '.' && m != '#' : m == 'o';
+                    if (!mark) continue;
+                    if (d_.letter[d_.at(c, r)] == 0) on_blocked = true;
+                    else (overlay == &entered_ ? d_.entered : d_.circled)[d_.at(c, r)] = overlay == &entered_ ? m : 1;
+                }
+                if (on_blocked) add(SourceProblem::overlay_on_blocked, line);
             }
         }
     }
 
-    // Names and the split.
-    if (!name_given) d.name = default_name;
-    d.numbered_files = split_given;
-    if (!good_file_name(d.name, d.numbered_files)) return fault(SourceProblem::bad_file_name, d.name_line, d.name);
-    d.count = static_cast<Integer>(split_count);
-    d.layout = split_layout;
-    {
-        const Long along = split_layout == ContinuationLayout::SideBySide ? d.cols : d.rows;
-        if (along % split_count != 0)
-            return fault(SourceProblem::bad_split, split_line, std::to_string(d.cols) + " x " + std::to_string(d.rows));
-    }
-    for (auto& [place, bytes] : raw_headers) {
-        if (place.a > d.count) return fault(SourceProblem::bad_position, place.line);
-        d.header_lines[{static_cast<Integer>(place.a), static_cast<int>(place.b)}] = std::move(bytes);
-    }
-    const ContinuationLayout layout = effective_layout(d);
-    const BlockSize block = block_size(d, layout);
-    if ((layout == ContinuationLayout::SideBySide ? d.cols : d.rows) % d.count != 0)
-        return fault(SourceProblem::bad_split, split_line, std::to_string(d.cols) + " x " + std::to_string(d.rows));
-    if (block.cols > 999 || block.rows > 999)
-        return fault(SourceProblem::too_large, d.grid_line, std::to_string(block.cols) + " x " + std::to_string(block.rows));
-    for (auto* list : {&raw_codes, &raw_records}) {
-        for (auto& [place, bytes] : *list) {
-            if (place.a > d.cols || place.b > d.rows) return fault(SourceProblem::bad_position, place.line);
-            (list == &raw_codes ? d.field_codes : d.clue_records)[{static_cast<Integer>(place.a),
-                                                                   static_cast<Integer>(place.b)}] = std::move(bytes);
-        }
-    }
-    for (auto& [place, names] : media_lists) {
-        if (place.a > d.count || d.media_order.count(static_cast<Integer>(place.a)))
-            return fault(SourceProblem::bad_position, place.line);
-        d.media_order[static_cast<Integer>(place.a)] = std::move(names);
-    }
-    for (auto& [place, first] : firsts) {
-        if (place.a > d.count || d.index_first.count(static_cast<Integer>(place.a)))
-            return fault(SourceProblem::bad_position, place.line);
-        d.index_first[static_cast<Integer>(place.a)] = std::move(first);
+    // -- Names, the split and the raw lines ---------------------------------
+
+    void apply_names() {
+        if (!name_given_) d_.name = default_name_;
+        d_.numbered_files = split_given_;
+        if (!good_file_name(d_.name, d_.numbered_files)) add(SourceProblem::bad_file_name, d_.name_line, d_.name);
+        d_.count = static_cast<Integer>(split_count_);
+        d_.layout = split_layout_;
     }
 
-    // The words and their clues.
-    const std::optional<std::vector<SourceWord>> words = source_words(d, layout);
-    if (!words) return fault(SourceProblem::too_large, d.grid_line, "");
-    std::map<std::pair<int, Long>, const SourceWord*> by_number;
-    std::multimap<std::pair<int, std::string>, const SourceWord*> by_answer;
-    for (const SourceWord& w : *words) {
-        by_number[{w.direction, w.number}] = &w;
-        by_answer.insert({{w.direction, w.answer}, &w});
-    }
-    for (PendingClue& clue : pending) {
-        const SourceWord* found = nullptr;
-        std::size_t matches = 0;
-        if (clue.by_number) {
-            const auto it = by_number.find({clue.direction, clue.number});
-            if (it != by_number.end()) found = it->second, matches = 1;
-        } else {
-            const auto range = by_answer.equal_range({clue.direction, clue.answer});
-            matches = static_cast<std::size_t>(std::distance(range.first, range.second));
-            if (matches > 0) found = range.first->second;
+    // False when the words cannot be numbered.
+    bool apply_split() {
+        const std::string size = std::to_string(d_.cols) + " x " + std::to_string(d_.rows);
+        const Long along = split_layout_ == ContinuationLayout::SideBySide ? d_.cols : d_.rows;
+        bool divides = along % split_count_ == 0;
+        if (!divides) add(SourceProblem::bad_split, split_line_, size);
+        for (auto& [place, bytes] : raw_headers_) {
+            if (place.a > d_.count) add(SourceProblem::bad_position, place.line);
+            else d_.header_lines[{static_cast<Integer>(place.a), static_cast<int>(place.b)}] = std::move(bytes);
         }
-        if (matches == 0) return fault(SourceProblem::clue_without_word, clue.clue.line, clue.key);
-        if (matches > 1) return fault(SourceProblem::ambiguous_answer, clue.clue.line, clue.key);
-        if (d.clue_records.count({found->col, found->row}))
-            return fault(SourceProblem::clue_with_record, clue.clue.line, clue.key);
-        if (!d.clues.emplace(std::tuple{found->col, found->row, clue.direction}, clue.clue).second)
-            return fault(SourceProblem::repeated_clue, clue.clue.line, clue.key);
+        layout_ = effective_layout(d_);
+        const BlockSize block = block_size(d_, layout_);
+        if (divides && (layout_ == ContinuationLayout::SideBySide ? d_.cols : d_.rows) % d_.count != 0)
+            add(SourceProblem::bad_split, split_line_, size);
+        bool fits = true;
+        if (block.cols > 999 || block.rows > 999) {
+            add(SourceProblem::too_large, d_.grid_line, std::to_string(block.cols) + " x " + std::to_string(block.rows));
+            fits = false;
+        }
+        for (auto* list : {&raw_codes_, &raw_records_}) {
+            for (auto& [place, bytes] : *list) {
+                if (place.a > d_.cols || place.b > d_.rows) add(SourceProblem::bad_position, place.line);
+                else
+                    (list == &raw_codes_ ? d_.field_codes : d_.clue_records)[{static_cast<Integer>(place.a),
+                                                                            static_cast<Integer>(place.b)}] = std::move(bytes);
+            }
+        }
+        for (auto& [place, names] : media_lists_) {
+            if (place.a > d_.count || d_.media_order.count(static_cast<Integer>(place.a)))
+                add(SourceProblem::bad_position, place.line);
+            else
+                d_.media_order[static_cast<Integer>(place.a)] = std::move(names);
+        }
+        for (auto& [place, first] : firsts_) {
+            if (place.a > d_.count || d_.index_first.count(static_cast<Integer>(place.a)))
+                add(SourceProblem::bad_position, place.line);
+            else
+                d_.index_first[static_cast<Integer>(place.a)] = std::move(first);
+        }
+        return fits;
     }
-    for (const SourceWord& w : *words) {
-        if (d.clue_records.count({w.col, w.row}) || d.clues.count({w.col, w.row, w.direction})) continue;
-        std::string answer;
-        for (const char c : w.answer) answer += grid_spelling(c);
-        return fault(SourceProblem::word_without_clue, d.row_lines[static_cast<std::size_t>(w.row - 1)],
-                     std::string(w.direction == 1 ? "vodoravno " : "uspravno ") + std::to_string(w.number) + " " +
-                         answer);
+
+    // -- The words and their clues ------------------------------------------
+
+    void attach_clues() {
+        const std::optional<std::vector<SourceWord>> words = source_words(d_, layout_);
+        if (!words) return add(SourceProblem::too_large, d_.grid_line, "");
+        reading_.words_known = true;
+        std::map<std::pair<int, Long>, const SourceWord*> by_number;
+        std::multimap<std::pair<int, std::string>, const SourceWord*> by_answer;
+        for (const SourceWord& w : *words) {
+            by_number[{w.direction, w.number}] = &w;
+            by_answer.insert({{w.direction, w.answer}, &w});
+        }
+        // An answer that names several words leaves them all without a clue;
+        // that is the one mistake, said once.
+        std::set<std::pair<int, std::string>> ambiguous;
+        for (PendingClue& clue : pending_) {
+            if (!clue.key_ok) continue;
+            const SourceWord* found = nullptr;
+            std::size_t matches = 0;
+            if (clue.by_number) {
+                const auto it = by_number.find({clue.direction, clue.number});
+                if (it != by_number.end() && (clue.answer.empty() || it->second->answer == clue.answer))
+                    found = it->second, matches = 1;
+            } else {
+                const auto range = by_answer.equal_range({clue.direction, clue.answer});
+                matches = static_cast<std::size_t>(std::distance(range.first, range.second));
+                if (matches > 0) found = range.first->second;
+            }
+            if (matches == 0) {
+                add(SourceProblem::clue_without_word, clue.clue.line, clue.key);
+            } else if (matches > 1) {
+                add(SourceProblem::ambiguous_answer, clue.clue.line, clue.key);
+                ambiguous.insert({clue.direction, clue.answer});
+            } else if (d_.clue_records.count({found->col, found->row})) {
+                add(SourceProblem::clue_with_record, clue.clue.line, clue.key);
+            } else if (!d_.clues.emplace(std::tuple{found->col, found->row, clue.direction}, clue.clue).second) {
+                add(SourceProblem::repeated_clue, clue.clue.line, clue.key);
+            }
+        }
+        for (const SourceWord& w : *words) {
+            if (d_.clue_records.count({w.col, w.row}) || d_.clues.count({w.col, w.row, w.direction})) continue;
+            if (ambiguous.count({w.direction, w.answer})) continue;
+            reading_.words_without_clue.push_back(w);
+        }
     }
-    return d;
+
+    std::string_view text_;
+    const std::string& default_name_;
+    SourceReading reading_;
+    PuzzleDesign d_;
+    Section section_ = Section::none;
+    std::vector<std::pair<int, std::vector<char>>> grid_rows_;
+    bool grid_broken_ = false;
+    Overlay entered_;
+    Overlay circled_;
+    int skipped_rows_ = 0;
+    std::vector<PendingClue> pending_;
+    std::array<bool, 2> unread_key_direction_{};
+    std::set<std::string> seen_keywords_;
+    int split_line_ = 0;
+    int split_count_ = 1;
+    ContinuationLayout split_layout_ = ContinuationLayout::None;
+    ContinuationLayout layout_ = ContinuationLayout::None;
+    bool split_given_ = false;
+    bool name_given_ = false;
+    std::vector<std::pair<RawPlace, std::string>> raw_headers_, raw_codes_, raw_records_;
+    std::vector<std::pair<RawPlace, std::vector<MediaName>>> media_lists_;
+    std::vector<std::pair<RawPlace, std::string>> firsts_;
+};
+
+}  // namespace
+
+SourceReading read_source(std::string_view text, const std::string& default_name) {
+    return SourceParser(text, default_name).run();
+}
+
+Result<PuzzleDesign, SourceFault> parse_source(std::string_view text, const std::string& default_name) {
+    SourceReading reading = read_source(text, default_name);
+    if (!reading.faults.empty()) return reading.faults.front();
+    return std::move(*reading.design);
+}
+
+std::string clue_skeleton(const SourceReading& reading) {
+    std::string s;
+    for (int direction = 1; direction <= 2; ++direction) {
+        bool heading = false;
+        for (const SourceWord& w : reading.words_without_clue) {
+            if (w.direction != direction) continue;
+            if (!heading) s += direction == 1 ? "vodoravno:\n" : "uspravno:\n";
+            heading = true;
+            s += std::to_string(w.number) + " ";
+            for (const char c : w.answer) s += grid_spelling(c);
+            s += ":\n";
+        }
+    }
+    return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -1030,7 +1398,13 @@ std::string answer_spelling(const std::string& answer) {
 std::string clue_spelling(const SourceClue& clue) {
     if (!clue.media && !clue.text.empty() && clue.text.front() == '/')
         return "\\x2F" + source_spelling(std::string_view(clue.text).substr(1));
-    return source_spelling(clue.text);
+    if (!clue.media) return source_spelling(clue.text);
+    // The media name is the file's own, byte for byte; the rest is a text.
+    const std::size_t close = clue.text.find('/', 1);
+    std::string out;
+    for (std::size_t i = 0; i < clue.text.size(); ++i)
+        spell_byte(out, clue.text, i, i <= close ? Spelling::raw : Spelling::text);
+    return out;
 }
 
 }  // namespace
@@ -1040,8 +1414,8 @@ std::string write_source(const PuzzleDesign& d) {
     const auto line = [&s](const std::string& text) { s += text + "\n"; };
     line("// Izvor ukr\u0161tenice; kaltis-pack make pravi od njega datoteke ukr\u0161tenice.");
     line("datoteka: " + d.name);
-    line("naziv:" + (d.title.empty() ? "" : " " + source_spelling(d.title)));
-    line("opis:" + (d.description.empty() ? "" : " " + source_spelling(d.description)));
+    line("naziv:" + (d.title.empty() ? "" : " " + source_spelling(d.title, Spelling::raw)));
+    line("opis:" + (d.description.empty() ? "" : " " + source_spelling(d.description, Spelling::raw)));
     if (d.numbered_files)
         line("nastavci: " + std::to_string(d.count) +
              (d.layout == ContinuationLayout::SideBySide ? " uporedo" : " nani\u017ee"));
@@ -1099,13 +1473,13 @@ std::string write_source(const PuzzleDesign& d) {
         for (const MediaName& m : names) list += (list.empty() ? "" : " / ") + m.name;
         line("mediji " + std::to_string(p) + ": " + list);
     }
-    for (const auto& [p, first] : d.index_first) line("indeks " + std::to_string(p) + ": " + source_spelling(first));
+    for (const auto& [p, first] : d.index_first) line("indeks " + std::to_string(p) + ": " + source_spelling(first, Spelling::raw));
     for (const auto& [place, text] : d.header_lines)
-        line("zaglavlje " + std::to_string(place.first) + " " + std::to_string(place.second) + ": " + source_spelling(text));
+        line("zaglavlje " + std::to_string(place.first) + " " + std::to_string(place.second) + ": " + source_spelling(text, Spelling::raw));
     for (const auto& [place, text] : d.field_codes)
-        line("polje " + std::to_string(place.first) + " " + std::to_string(place.second) + ": " + source_spelling(text));
+        line("polje " + std::to_string(place.first) + " " + std::to_string(place.second) + ": " + source_spelling(text, Spelling::raw));
     for (const auto& [place, text] : d.clue_records)
-        line("zapis " + std::to_string(place.first) + " " + std::to_string(place.second) + ": " + source_spelling(text));
+        line("zapis " + std::to_string(place.first) + " " + std::to_string(place.second) + ": " + source_spelling(text, Spelling::raw));
     return s;
 }
 

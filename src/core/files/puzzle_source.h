@@ -2,7 +2,8 @@
 // The readable source of a puzzle (UTF-8 text a person writes in any editor)
 // and the way between it and the puzzle files.
 //
-//   parse_source    source text -> PuzzleDesign, or the first mistake with its line
+//   read_source     source text -> PuzzleDesign, or every mistake with its line
+//   parse_source    the same, with the first mistake only
 //   compose_puzzle  PuzzleDesign -> the field records and header lines of every file
 //   read_raw_puzzle the files of a puzzle, exactly as they are
 //   design_of       those files -> the PuzzleDesign that composes them again
@@ -114,9 +115,37 @@ struct PuzzleDesign {
     }
 };
 
+// A word of the grid: two or more letter fields in a row or column.
+struct SourceWord {
+    Integer col = 0;
+    Integer row = 0;
+    int direction = 1;     // 1 across, 2 down
+    Long number = 0;
+    std::string answer;    // its solution letters
+};
+
+// Every mistake of a source, and what could be read in spite of them.
+struct SourceReading {
+    std::optional<PuzzleDesign> design;      // only when there is no mistake
+    // The mistakes of the lines in line order (those of no line first),
+    // then the words without a clue in their numbering order.
+    std::vector<Error<SourceFault>> faults;
+    std::vector<MediaName> media;            // the media items the clues name, safe names only
+    bool words_known = false;                // the grid could be numbered
+    std::vector<SourceWord> words_without_clue;
+};
+
 // `default_name`: the name when the source has no "datoteka:" line (the
-// source file's own name without its extension).
+// source file's own name without its extension). Reading goes on after a
+// mistake, so that one run names all of them.
+SourceReading read_source(std::string_view text, const std::string& default_name);
+// The design, or the first of the mistakes.
 Result<PuzzleDesign, SourceFault> parse_source(std::string_view text, const std::string& default_name);
+
+// The clue lines of every word without a clue, ready to fill in: under
+// "vodoravno:" and "uspravno:", "12 MAR:" (the number and the answer, which
+// must name the same word), in numbering order.
+std::string clue_skeleton(const SourceReading& reading);
 
 // One file as composed; header line 1 is the raw line the design gives, or
 // empty until the tool has packed the archive.
@@ -139,15 +168,6 @@ struct ComposedPuzzle {
 
 // The design must be one parse_source accepted or design_of made.
 ComposedPuzzle compose_puzzle(const PuzzleDesign& design);
-
-// A word of the grid: two or more letter fields in a row or column.
-struct SourceWord {
-    Integer col = 0;
-    Integer row = 0;
-    int direction = 1;     // 1 across, 2 down
-    Long number = 0;
-    std::string answer;    // its solution letters
-};
 
 // The words in numbering order (across before down at one field); nothing
 // when more fields start a word than the numbering holds.
@@ -189,6 +209,32 @@ struct RawMedia {
     std::string packed_index_line;
 };
 
+// A text media item (".txt", either case) as the archive keeps it. A file in
+// the stored codes (7-bit) is kept as it is. A UTF-8 file (one with a letter
+// beyond ASCII, or beginning with the UTF-8 mark) has its letters converted
+// as a source's texts are (Latin and Cyrillic, a Latin Lj, Nj, Dž is one
+// letter, "\|" keeps two apart); an ASCII character that the stored codes
+// read as a letter ("[", "@", "{", ...) or a character of no Serbian letter
+// is refused. Any other file is kept as it is and marked `eight_bit`.
+struct TextMediaReading {
+    std::string bytes;
+    bool converted = false;
+    bool eight_bit = false;
+    bool not_utf8 = false;        // marked as UTF-8, but it is not
+    bool code_character = false;  // `bad` is an ASCII character that is a letter's code
+    int line = 0;                 // of the file, where `bad` stands
+    std::string bad;              // the character refused
+
+    bool ok() const { return bad.empty() && !not_utf8; }
+};
+bool is_text_media_name(std::string_view name);
+TextMediaReading stored_text_media(std::string_view file);
+// The file `source` writes for a stored text item: its letters in UTF-8
+// when it holds a letter's code and making it again gives the item back
+// (with the UTF-8 mark when its only letters beyond ASCII are Lj, Nj, Dž),
+// else the item as it is.
+std::string text_media_file(std::string_view stored);
+
 // A name the source can carry as it is: a plain file name of printable ASCII
 // without the characters that stand for letters, "$" or ";".
 bool is_source_media_name(std::string_view name);
@@ -199,10 +245,17 @@ PuzzleDesign design_of(const RawPuzzle& raw, const std::vector<RawMedia>& media,
 
 std::string write_source(const PuzzleDesign& design);
 
+// How the source spells a text. A clue text takes a Latin Lj, Nj or Dž ("LJ",
+// "Lj", "lj", ...) as the one letter, the stored Q, W, X (q, w, x) are
+// written so, and "\|" between two letters keeps them two ("IN\|JEKCIJA").
+// The title, the description (shown by the open dialog as they are) and a
+// raw line are the file's bytes, letter by letter.
+enum class Spelling { text, raw };
+
 // A clue text, title or raw line as the source spells it, and back.
-std::string source_spelling(std::string_view bytes);
+std::string source_spelling(std::string_view bytes, Spelling spelling = Spelling::text);
 // Nothing on a bad escape or a character the file cannot hold.
 std::optional<std::string> file_spelling(std::string_view source_text, SourceProblem* problem = nullptr,
-                                         std::string* bad = nullptr);
+                                         std::string* bad = nullptr, Spelling spelling = Spelling::text);
 
 }  // namespace kaltis

@@ -107,6 +107,55 @@ std::optional<TypedLetter> latin_unikod_key(unsigned char ch) {
     return std::nullopt;
 }
 
+bool is_capital_letter(char c) { return alphabet_position(c) != std::string_view::npos; }
+
+bool is_small_letter(char c) {
+    if (c >= 'A' && c <= 'Z') return false;
+    const std::string upper = upper_letter(c);
+    return !upper.empty() && is_capital_letter(upper[0]);
+}
+
+}  // namespace
+
+// The letters of its own word decide, the next one first; a digraph that
+// stands alone, or among digraphs only, goes with the nearest letter before
+// it, else after it. Q, W and X decide nothing themselves (they are one code
+// for Lj and LJ alike). The look goes no further than a few words, so that
+// a long text is shown in linear time.
+bool digraph_in_capitals(std::string_view text, std::size_t i) {
+    constexpr std::size_t reach = 32;
+    const auto is_word_letter = [](char c) { return is_capital_letter(c) || is_small_letter(c); };
+    const auto decided = [](char c) -> std::optional<bool> {
+        if (c == 'Q' || c == 'W' || c == 'X') return std::nullopt;
+        if (is_capital_letter(c)) return true;
+        if (is_small_letter(c)) return false;
+        return std::nullopt;
+    };
+    const std::size_t last = std::min(text.size(), i + 1 + reach);
+    const std::size_t first = i > reach ? i - reach : 0;
+    std::size_t k = i + 1;
+    for (; k < last && is_word_letter(text[k]); ++k)
+        if (const auto d = decided(text[k])) return *d;
+    std::size_t before = i;
+    for (; before > first && is_word_letter(text[before - 1]); --before)
+        if (const auto d = decided(text[before - 1])) return *d;
+    for (std::size_t b = before; b > first; --b)
+        if (const auto d = decided(text[b - 1])) return *d;
+    for (; k < last; ++k)
+        if (const auto d = decided(text[k])) return *d;
+    return false;
+}
+
+namespace {
+
+// latin_form of text[i], in capitals where the text around it is.
+std::string latin_form_in(std::string_view text, std::size_t i, const LetterChoices& choices) {
+    std::string latin = latin_form(text[i], choices);
+    if (latin.size() == 2 && latin[0] >= 'A' && latin[0] <= 'Z' && digraph_in_capitals(text, i))
+        latin[1] = latin[1] == '`' ? '@' : static_cast<char>(latin[1] - 'a' + 'A');
+    return latin;
+}
+
 }  // namespace
 
 bool is_letter(char c) { return alphabet_position(c) != std::string_view::npos; }
@@ -185,15 +234,18 @@ std::string words_in_utf8(std::string_view yu_ascii) {
 }
 
 std::string display_text(std::string_view text, const LetterChoices& choices) {
+    std::string upper(text);
+    for (char& c : upper) {
+        const std::string u = upper_letter(c);
+        if (!u.empty()) c = u[0];
+    }
     std::string shown;
     shown.reserve(text.size() + text.size() / 4);
-    for (const char c : text) {
-        std::string upper = upper_letter(c);
-        if (upper.empty()) upper = std::string(1, c);
-        std::string latin = latin_form(upper[0], choices);
-        if (latin.empty()) latin = upper;
-        // The Dž pair is one letter to the code page; Lj and Nj convert
-        // character by character.
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        std::string latin = latin_form_in(upper, i, choices);
+        if (latin.empty()) latin = std::string(1, upper[i]);
+        // The Dž pair is one letter to the code page; Lj and Nj (and DŽ in
+        // capitals) convert character by character.
         if (latin == dz_pair) {
             const std::string code = code_page_form(latin, choices);
             shown += code.empty() ? latin : code;
@@ -205,6 +257,17 @@ std::string display_text(std::string_view text, const LetterChoices& choices) {
         }
     }
     return shown;
+}
+
+std::string latin_text(std::string_view text, const LetterChoices& choices) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string latin = latin_form_in(text, i, choices);
+        if (latin.empty()) out += text[i];
+        else out += latin;
+    }
+    return out;
 }
 
 std::optional<TypedLetter> key_to_letter(unsigned char ch, const LetterChoices& choices) {

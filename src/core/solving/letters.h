@@ -48,7 +48,17 @@ std::string code_page_form(std::string_view c, const LetterChoices& choices);
 // The text shown for a stored letter (one or two bytes).
 std::string display_form(char c, const LetterChoices& choices);
 // A clue text shown character by character: upper_letter, latin_form, code_page_form.
+// Inside a text Lj, Nj and Dž take the case of the text around them (see latin_text).
 std::string display_text(std::string_view text, const LetterChoices& choices);
+// A text shown with latin_form of each character, where Q, W and X are drawn
+// in capitals ("LJ", "NJ", "D@") among capitals: the other letters of their
+// word decide, the next one first, and a digraph standing alone goes with
+// the nearest letter before it, else after it ("KRALJ", "LJUBAV", "ŽUT I
+// LJ", but "Ljubav" and a text that is only "Lj"). A single letter (a grid
+// field) keeps "Lj".
+std::string latin_text(std::string_view text, const LetterChoices& choices);
+// Whether the digraph at text[i] stands among capitals, by that rule.
+bool digraph_in_capitals(std::string_view text, std::size_t i);
 
 // The program's own words (messages, stored in YU-ASCII) in Latin letters
 // as UTF-8, for what is read outside the program, such as the log: "{" is
