@@ -21,6 +21,12 @@ enum class AccessRole {
 };
 
 void set_access_role(QWidget& w, AccessRole role);
+// A top-level window's role: the main window is a frame, the others dialogs.
+void set_window_role(QWidget& window, bool main_window);
+// What a screen reader names a control after its caption: the shown text
+// without the blanks that pad it on screen (and without the accelerator's
+// "&" where `accelerator`). A name the program gave the control stays.
+void name_after_caption(QWidget& w, const QString& shown, bool accelerator);
 void set_access_name(QWidget& w, std::string_view utf8);
 void set_access_description(QWidget& w, std::string_view utf8);
 // The value of a control given a role above (a line edit's value is its text).

@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/accessibility.h"
 #include "platform/palette.h"
 
 namespace kaltis::platform {
@@ -138,6 +139,7 @@ CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButto
 void CommandButton::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), true);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event) {
@@ -159,6 +161,7 @@ Label::Label(QWidget* parent, const FontSpec& font) : QLabel(parent), font_(font
 void Label::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), false);
 }
 
 ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : QScrollBar(orientation, parent) {

@@ -1,6 +1,8 @@
 #include "platform/desktop.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,13 +99,32 @@ ScreenSize screen_size() {
 BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyPointer::~BusyPointer() { QApplication::restoreOverrideCursor(); }
 
-void show_message(QWidget* parent, std::string_view bytes) {
+namespace {
+
+void show_message_box(QWidget* parent, std::string_view bytes, const QString& path) {
     QMessageBox box(parent);
     use_fixed_palette(box);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(bytes, FontSpec{}));
     box.setIcon(QMessageBox::Information);
+    if (!path.isEmpty()) {
+        box.setInformativeText(path);
+        // A path is never markup, whatever characters it holds.
+        if (auto* line = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(false);  // whole, to be copied or read as one
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+    }
     box.exec();
+}
+
+}  // namespace
+
+void show_message(QWidget* parent, std::string_view bytes) { show_message_box(parent, bytes, QString()); }
+
+void show_message(QWidget* parent, std::string_view bytes, const std::string& path) {
+    show_message_box(parent, bytes, QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 std::size_t ask(QWidget* parent, std::string_view question, std::initializer_list<Answer> answers) {

@@ -78,6 +78,10 @@ public:
 
 // A message in the program's voice; the text is YU-ASCII shown in Kaltis.
 void show_message(QWidget* parent, std::string_view bytes);
+// The same with a file's path on a second line, as it is on disk (in the
+// file system's encoding, shown as plain text and selectable), so the user
+// can find the file by hand.
+void show_message(QWidget* parent, std::string_view bytes, const std::string& path);
 
 // What an answer to a question does, which the desktop's button order, a
 // screen reader and a test go by.

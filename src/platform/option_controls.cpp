@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/accessibility.h"
+
 namespace kaltis::platform {
 
 Frame::Frame(QWidget* parent, const FontSpec& font) : QGroupBox(parent), font_(font) {
@@ -11,6 +13,7 @@ Frame::Frame(QWidget* parent, const FontSpec& font) : QGroupBox(parent), font_(f
 void Frame::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setTitle(to_qstring(bytes, font_));
+    name_after_caption(*this, title(), true);
 }
 
 OptionButton::OptionButton(QWidget* parent, const FontSpec& font) : QRadioButton(parent), font_(font) {
@@ -25,6 +28,7 @@ OptionButton::OptionButton(QWidget* parent, const FontSpec& font) : QRadioButton
 void OptionButton::set_caption(std::string_view bytes) {
     caption_ = std::string(bytes);
     setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), true);
 }
 
 void OptionButton::select() { setChecked(true); }

@@ -121,7 +121,9 @@ TEST(GridDrawing, OnPaperTheCircleStaysClearOfTheFieldsLinesAndItsNumber) {
             const double y = a.cy - a.radius * std::sin(t);
             EXPECT_FALSE(x <= number_right && y <= 10) << "the circle crosses the number at " << x << ", " << y;
         }
-        if (number == 0) EXPECT_NEAR(a.to - a.from, 2 * 3.14159265358979, 1e-9) << "a whole circle";
+        if (number == 0) {
+            EXPECT_NEAR(a.to - a.from, 2 * 3.14159265358979, 1e-9) << "a whole circle";
+        }
     }
     // On the screen it is drawn as it always was.
     RecordingCanvas screen;

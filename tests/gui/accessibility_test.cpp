@@ -182,5 +182,44 @@ TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
         }
 }
 
+// A reader says what a window is, and reads names without the blanks that
+// pad some captions on screen.
+TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
+    media_view_controls();
+    load();
+    OptionsWindow& o = frm_opcije();
+    OpenDialog& d = frm_ucit_snimi();
+    MainWindow& w = frm_glavni();
+    EXPECT_EQ(access_of(&w)->role(), QAccessible::Window);  // a frame to AT-SPI
+    EXPECT_EQ(access_of(&o)->role(), QAccessible::Dialog);
+    EXPECT_EQ(access_of(&d)->role(), QAccessible::Dialog);
+    EXPECT_EQ(name_of(o.opt_opcije[0]), "Ćirilica");
+    EXPECT_EQ(name_of(o.opt_opcije[1]), "Latinica");
+    for (QWidget* top : std::vector<QWidget*>{&w, &o, &d}) {
+        QList<QWidget*> all = top->findChildren<QWidget*>();
+        all.push_back(top);
+        for (QWidget* c : all) {
+            const QString name = access_of(c)->text(QAccessible::Name);
+            EXPECT_EQ(name, name.trimmed()) << c->objectName().toStdString();
+        }
+    }
+}
+
+// Only the boxes of the selected word can take the keyboard.
+TEST_F(AccessibilityTest, OnlyTheWordsEntryBoxesAreFocusable) {
+    load();
+    MainWindow& w = frm_glavni();
+    // Across 1 has three letters, down 1 two.
+    for (const auto& [length, click] : std::vector<std::pair<int, bool>>{{3, false}, {2, true}}) {
+        if (click) QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
+        ASSERT_EQ(static_cast<int>(session().entry.buffer.size()), length);
+        for (int i = 0; i < MainWindow::entry_box_count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(access_of(w.txt_rec[static_cast<std::size_t>(i)])->state().focusable, i < length);
+            EXPECT_TRUE(w.txt_rec[static_cast<std::size_t>(i)]->isEnabled());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kaltis

@@ -79,6 +79,7 @@ TEST_P(BrowserOpeners, PomocReportsAnOpenerThatFailsAsNoBrowser) {
     EXPECT_EQ(catcher.count(), c.messages);
     if (c.messages > 0) {
         EXPECT_EQ(catcher.text().toStdString(), "Nije ostvarena veza sa Browser-om");
+        EXPECT_EQ(catcher.second_line(), program_ + "uputstvo/pocetak.htm") << "the manual's path";
     }
     if (c.opener_ends_with != nullptr) {
         EXPECT_EQ(calls(), QStringList{QUrl::fromLocalFile(program_ + "uputstvo/pocetak.htm").toString(QUrl::FullyEncoded)});
@@ -94,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenerCase{"no_handler", "exit 3", 1}, OpenerCase{"action_failed", "exit 4", 1},
                       OpenerCase{"opener_killed", "kill -9 $$", 1}, OpenerCase{"no_opener", nullptr, 1}),
     [](const ::testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
+
+// Without a browser the user opens the manual by hand: its path shows as it
+// is on disk, also with letters beyond ASCII and characters of markup.
+TEST_F(BrowserFaults, TheMessageNamesTheManualAsItsPathOnDisk) {
+    const QString program = QString::fromStdString(dir_.subfolder("Uputstva <b>ž</b> & co"));
+    dir_.subfolder("Uputstva <b>ž</b> & co/uputstvo");
+    dir_.put("Uputstva <b>ž</b> & co/uputstvo/pocetak.htm", "<html></html>");
+    app_state().run_from(program.toStdString());
+    testing::MessageCatcher catcher;
+    QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);
+    ASSERT_EQ(catcher.count(), 1);
+    EXPECT_EQ(catcher.text().toStdString(), "Nije ostvarena veza sa Browser-om");
+    EXPECT_EQ(catcher.second_line(), program + "uputstvo/pocetak.htm");
+    EXPECT_TRUE(catcher.second_line_plain());
+}
 
 // The generic xdg-open runs the browser in the foreground and ends only with
 // it. Pomoć stops waiting for a verdict, says nothing, and leaves the browser

@@ -336,8 +336,12 @@ TEST(PrintPdf, TheOptionsANewspaperNeedsAndPiecesThatSayWhereTheGridGoesOn) {
             EXPECT_NE(found, std::string::npos) << e << " in" << text.substr(0, 3000);
             if (found != std::string::npos) at = found + e.size() - 1;
         }
-        if (!c.size.empty()) EXPECT_NE(page_size(pdf).find(c.size), std::string::npos) << page_size(pdf);
-        if (std::string(c.what).starts_with("a field")) EXPECT_EQ(text.find(" Deo "), std::string::npos);
+        if (!c.size.empty()) {
+            EXPECT_NE(page_size(pdf).find(c.size), std::string::npos) << page_size(pdf);
+        }
+        if (std::string(c.what).starts_with("a field")) {
+            EXPECT_EQ(text.find(" Deo "), std::string::npos);
+        }
     }
     for (const char* size : {"3", "16", "sedam", "5mm"}) {
         const Finished wrong = pack({"pdf", puzzle, "--polje", size, "-o", dir.path("ne.pdf")});

@@ -103,6 +103,9 @@ const std::vector<std::string> crossing = {
     "A..#A..",
 };
 
+// One across word that fills every entry box: only a word's boxes take Tab.
+const std::vector<std::string> full_row = {"A" + std::string(MainWindow::entry_box_count - 1, '.')};
+
 // 40 columns: across 1 in columns 1-5 and across 2 in columns 38-40.
 const std::vector<std::string> wide = {
     "A....#" + std::string(31, '#') + "A..",
@@ -518,9 +521,10 @@ TEST_F(PageKeys, TheGridWindowFollowsAsAfterAClueClick) {
 }
 
 // Tab walks the main window's controls as they stand on screen: the commands
-// left to right, the entry boxes, then the scroll bars; Shift+Tab walks back.
+// left to right, the entry boxes (of a word that fills them all), then the
+// scroll bars; Shift+Tab walks back.
 TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
-    load(crossing);
+    load(full_row);
     MainWindow& w = frm_glavni();
     std::vector<std::string> expected;
     for (const int i : {0, 1, 3, 4, 5, 6, 2}) expected.push_back("cmd_glavni_" + std::to_string(i));

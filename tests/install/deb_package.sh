@@ -42,6 +42,7 @@ cat > "$work/expected" <<LIST
 /usr/bin/kaltis
 /usr/bin/kaltis-pack
 /usr/share/applications/rs.kaltis.Kaltis.desktop
+/usr/share/doc/kaltis/copyright
 /usr/share/icons/hicolor/128x128/apps/kaltis.png
 /usr/share/icons/hicolor/16x16/apps/kaltis.png
 /usr/share/icons/hicolor/22x22/apps/kaltis.png
@@ -63,6 +64,23 @@ src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 LC_ALL=C sort -o "$work/expected" "$work/expected"
 LC_ALL=C sort -o "$work/files" "$work/files"
 diff -u "$work/expected" "$work/files" || { echo "file list differs (- expected, + in the package)"; fail=1; }
+
+# The copyright file in Debian's machine-readable format: its format line,
+# a licence paragraph for every licence a files paragraph names, and the
+# program's licence the one the metainfo gives.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kaltis/copyright)
+[ "$(printf '%s\n' "$copyright" | head -n1)" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  { echo "copyright: no machine-readable format line"; fail=1; }
+printf '%s\n' "$copyright" | awk '
+  /^Files:/ { files = 1; next }
+  /^License:/ { if (files) used[$2] = 1; else given[$2] = 1; files = 0; next }
+  /^[^ ]/ { next }
+  END { for (l in used) if (!(l in given)) { print "copyright: no text for licence " l; bad = 1 } exit bad }' || fail=1
+program_licence=$(printf '%s\n' "$copyright" | awk '/^Files: \*$/ { f = 1; next } f && /^License:/ { print $2; exit }')
+metainfo_licence=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "$src/dist/rs.kaltis.Kaltis.metainfo.xml")
+[ -n "$program_licence" ] && [ "$program_licence" = "$metainfo_licence" ] ||
+  { echo "copyright: licence '$program_licence', metainfo: '$metainfo_licence'"; fail=1; }
+dpkg-deb -c "$deb" | grep -E '\./usr/share/doc/kaltis/copyright$' | grep -q '^-rw-r--r--' || { echo "copyright not 0644"; fail=1; }
 
 # Installed programs, stripped, executable.
 dpkg-deb -c "$deb" | grep -E '\./usr/bin/kaltis(-pack)?$' | grep -q '^-rwxr-xr-x' || { echo "programs not 0755"; fail=1; }

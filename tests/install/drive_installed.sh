@@ -25,6 +25,11 @@ cd "$WORK"
 kaltis > "$WORK/first.out" 2>&1 &
 pid=$!
 main=$(wait_window "$title")
+# Docks match the window to the desktop entry by the class Qt gives it.
+wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$PREFIX/share/applications/rs.kaltis.Kaltis.desktop")
+[ -n "$wm_class" ] && [ "$wm_class" = "$entry_class" ] ||
+  { echo "WM_CLASS class '$wm_class', the desktop entry's StartupWMClass '$entry_class'"; kill $pid; exit 1; }
 click "$main" "${ucitaj[@]}"
 dialog=$(wait_window 'Ucitavanje ukrstenice')
 # The dialog starts in the user's folder with its first puzzle chosen.

@@ -1,6 +1,7 @@
 #pragma once
 // Answers the program's message boxes while a test runs and keeps the text
-// of the last one, so a test can check what the user would have read.
+// of the last one (and its second line, as the box shows it), so a test can
+// check what the user would have read.
 //
 // A question (a box with more than one button) is answered by clicking one
 // of its buttons: the first of the roles given to answer() that the box
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,9 @@ public:
                 return;
             }
             text_ = box->text();
+            const auto* second = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+            second_line_ = second != nullptr && second->isVisible() ? second->text() : QString();
+            second_line_plain_ = second != nullptr && second->textFormat() == Qt::PlainText;
             ++count_;
             box->accept();
         });
@@ -40,6 +45,8 @@ public:
     void answer(std::initializer_list<QMessageBox::ButtonRole> roles) { roles_ = roles; }
 
     QString text() const { return text_; }
+    QString second_line() const { return second_line_; }
+    bool second_line_plain() const { return second_line_plain_; }
     int count() const { return count_; }
     // Every question asked, in order.
     const QStringList& questions() const { return questions_; }
@@ -61,6 +68,8 @@ private:
 
     QTimer timer_;
     QString text_;
+    QString second_line_;
+    bool second_line_plain_ = false;
     int count_ = 0;
     QStringList questions_;
     std::vector<QMessageBox::ButtonRole> roles_;

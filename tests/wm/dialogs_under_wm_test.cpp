@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,11 +21,13 @@
 #include "app/files/open_dialog.h"
 #include "app/shell/program.h"
 #include "app/solving/options_window.h"
+#include "app/solving/script.h"
 #include "app/solving/word_entry.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
+#include "core/solving/letters.h"
 
 namespace kaltis {
 namespace {
@@ -220,6 +223,61 @@ TEST_F(DialogsUnderWindowManager, TheMainWindowsCloseBoxDoesNothingWhileADialogI
         EXPECT_TRUE(main.isVisible());
         EXPECT_TRUE(main.isEnabled());
     }
+}
+
+std::string focus_name() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing";
+}
+
+// Tab walks the letters of the selected word and then leaves the row: the
+// empty boxes beyond the word take no stop.
+TEST_F(DialogsUnderWindowManager, TabLeavesTheEntryRowAfterTheWordsLastLetter) {
+    have_puzzle();
+    MainWindow& main = frm_glavni();
+    ASSERT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.txt_rec[0]; })) << focus_name();
+    const int length = static_cast<int>(session().entry.buffer.size());
+    ASSERT_GT(length, 1);
+    ASSERT_LT(length, MainWindow::entry_box_count);
+    for (int i = 1; i < length; ++i) {
+        xdotool({"key", "Tab"});
+        EXPECT_TRUE(wait_for([&main, i] { return QApplication::focusWidget() == main.txt_rec[static_cast<std::size_t>(i)]; }))
+            << "Tab " << i << ": " << focus_name();
+    }
+    xdotool({"key", "Tab"});
+    const auto in_entry_row = [&main] {
+        return std::find(main.txt_rec.begin(), main.txt_rec.end(), QApplication::focusWidget()) != main.txt_rec.end();
+    };
+    EXPECT_TRUE(wait_for([&] { return QApplication::focusWidget() != nullptr && !in_entry_row(); }))
+        << "Tab after the last letter went to " << focus_name();
+    EXPECT_EQ(QApplication::focusWidget()->window(), &main);
+    xdotool({"key", "shift+Tab"});
+    EXPECT_TRUE(wait_for([&main, length] {
+        return QApplication::focusWidget() == main.txt_rec[static_cast<std::size_t>(length - 1)];
+    })) << "Shift+Tab went to " << focus_name();
+}
+
+// Opcije opens with the keyboard on the script that is chosen, whichever it
+// is; an arrow key then moves from there to the other.
+TEST_F(DialogsUnderWindowManager, OpcijeOpensWithTheKeyboardOnTheChosenScript) {
+    have_puzzle();
+    const LetterChoices was = session().display.choices;
+    OptionsWindow& o = frm_opcije();
+    for (const Script script : {Script::Latin, Script::Cyrillic}) {
+        const std::size_t chosen = script == Script::Cyrillic ? 0 : 1;
+        SCOPED_TRACE(chosen == 0 ? "Cyrillic" : "Latin");
+        session().display.choices.script = script;
+        apply_script();
+        open_options();
+        EXPECT_TRUE(wait_for([&o, chosen] { return QApplication::focusWidget() == o.opt_opcije[chosen]; }))
+            << "the keyboard is on " << focus_name();
+        xdotool({"key", chosen == 0 ? "Right" : "Left"});
+        EXPECT_TRUE(wait_for([&o, chosen] { return o.opt_opcije[1 - chosen]->isChecked(); }))
+            << "the arrow key did not reach the script choices";
+        click_on(o.cmd_opcije[0]);
+        ASSERT_TRUE(wait_for([&o] { return !o.isVisible(); }));
+    }
+    session().display.choices = was;
+    apply_script();
 }
 
 }  // namespace

@@ -92,7 +92,10 @@ bool load_puzzle(const LoadRequest& request) {
         // The log is read as UTF-8: the message in letters, not in stored codes.
         platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " +
                                                    load_message_utf8(result.error()));
-        platform::show_message(&frm_ucit_snimi(), load_message(result.error()));
+        // Over the dialog the load was chosen in; a puzzle named on the
+        // command line loads without it.
+        QWidget* over = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w;
+        platform::show_message(over, load_message(result.error()));
         return false;
     }
     LoadedPuzzle& loaded = *result;

@@ -75,6 +75,7 @@ void reread_lists(OpenDialog& d) {
 
 OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     setObjectName("frm_ucit_snimi");
+    platform::set_window_role(*this, false);
     setAutoFillBackground(true);
     platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
@@ -164,13 +165,22 @@ void init_open_dialog(const std::string& folder) {
     d.set_chosen_name("");
 }
 
-void open_dialog(int mode) {
-    if (mode != 0) return;
-    OpenDialog& d = frm_ucit_snimi();
+namespace {
+
+// What an opening sets before the dialog shows: its mode and fresh lists.
+void prepare_for_loading(OpenDialog& d) {
     d.setWindowTitle("Ucitavanje ukrstenice");
     d.txt_ucit->setEnabled(false);
     session().dialog.mode = DialogMode::Loading;
     reread_lists(d);
+}
+
+}  // namespace
+
+void open_dialog(int mode) {
+    if (mode != 0) return;
+    OpenDialog& d = frm_ucit_snimi();
+    prepare_for_loading(d);
     d.show();
     d.raise();
     frm_glavni().setEnabled(false);
@@ -253,8 +263,12 @@ bool open_puzzle_file(const std::string& path) {
     const DialogState dialog_was = session().dialog;
     if (!settle_unsaved_letters(&frm_glavni())) return false;
 
-    // What a user would do: Učitaj, the file's folder, the file, Dalje.
-    open_dialog(0);
+    // What a user would do: Učitaj, the file's folder, the file, Dalje; but
+    // the dialog is never shown. Shown and hidden again before the window
+    // manager has got to it, it would be mapped by the manager after all,
+    // take the keyboard and keep it while hidden, and every key pressed in
+    // the main window would go to it.
+    prepare_for_loading(d);
     const bool in_folder = !folder.empty() && d.Dir1->set_path(folder);
     if (in_folder) {
         d.Drive1->set_drive_of(d.Dir1->path());

@@ -57,9 +57,9 @@ void close_dialog();
 
 // A puzzle named on the command line (an absolute path): loaded as if chosen
 // in the dialog and confirmed with Dalje, so the dialog then shows its
-// folder. Letters not yet saved are asked about first, as Dalje asks. One
-// that cannot be loaded is reported by the loader and leaves the dialog as
-// it was. true when the puzzle is on screen.
+// folder, but without showing the dialog. Letters not yet saved are asked
+// about first, as Dalje asks. One that cannot be loaded is reported by the
+// loader and leaves the dialog as it was. true when the puzzle is on screen.
 bool open_puzzle_file(const std::string& path);
 
 }  // namespace kaltis

@@ -12,8 +12,9 @@ namespace kaltis {
 void print_puzzle() {
     if (app_state().no_puzzle_yet == 1) return;
     const PuzzleModel& model = puzzle();
-    const platform::PrintChoices choices{session().display.choices.script, ShownLetter::Entered,
-                                         platform::puzzle_title(model)};
+    platform::PrintChoices choices;
+    choices.script = session().display.choices.script;
+    choices.title = platform::puzzle_title(model);
     const platform::PrintOutcome outcome = platform::print_with_dialog(frm_glavni(), model, choices);
     if (outcome == platform::PrintOutcome::Failed) platform::show_message(&frm_glavni(), not_printed_message());
 }

@@ -19,7 +19,8 @@ void open_in_browser(const std::string& address) {
     // The opener would fail on a missing page in the background, unseen.
     const bool page_there = std::filesystem::is_regular_file(address, ec);
     if (page_there && platform::open_in_default_browser(address)) return;
-    platform::show_message(&frm_glavni(), "Nije ostvarena veza sa Browser-om");
+    // The manual's path below the message: the user can still open it by hand.
+    platform::show_message(&frm_glavni(), "Nije ostvarena veza sa Browser-om", address);
 }
 
 }  // namespace kaltis

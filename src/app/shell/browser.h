@@ -12,7 +12,7 @@ std::string manual_address(const std::string& manual_folder);
 
 // Tells the user once when the page cannot be shown: no browser, an opener
 // that gives up on it, or the page is missing so there would be nothing for
-// the browser to show.
+// the browser to show. The message names the page's path on a second line.
 void open_in_browser(const std::string& address);
 
 }  // namespace kaltis

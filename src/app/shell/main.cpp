@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     // its own options.
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
+    // The desktop entry's name, which docks and task bars match the windows
+    // with (beside WM_CLASS "kaltis", the entry's StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("rs.kaltis.Kaltis"));
     kaltis::Form_Load();
     kaltis::frm_glavni().show();
     if (!line.puzzle.empty()) kaltis::open_puzzle_file(line.puzzle);

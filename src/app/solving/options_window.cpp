@@ -142,6 +142,7 @@ void OptionsWindow::name_for_screen_readers() {
 OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(6915 - decoration_twips)) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
+    platform::set_window_role(*this, false);
     setAutoFillBackground(true);
     platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
@@ -238,6 +239,9 @@ void open_options() {
     w.raise();
     w.activateWindow();
     frm_glavni().setEnabled(false);
+    // The keyboard starts on the script that is chosen, the first choice of
+    // the window, so the arrow keys move from what is set.
+    w.opt_opcije[session().display.choices.script == Script::Cyrillic ? 0 : 1]->setFocus();
 }
 
 void cmd_opcije_Click(int index) {

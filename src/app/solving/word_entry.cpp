@@ -67,6 +67,11 @@ void load_entry_boxes() {
         show_position(i);
         w.lbl_rec[static_cast<std::size_t>(i)]->show();
     }
+    // Only the word's boxes take the keyboard: Tab from its last letter goes
+    // on to the next control, and the empty boxes beyond it are passed over
+    // (they stay enabled, as they always were, and ignore what is typed).
+    for (int i = 0; i < MainWindow::entry_box_count; ++i)
+        w.txt_rec[static_cast<std::size_t>(i)]->setFocusPolicy(i < shown ? Qt::StrongFocus : Qt::NoFocus);
 
     w.txt_rec[0]->setEnabled(true);
     focus_entry_box_at_cursor();

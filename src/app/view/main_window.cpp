@@ -51,6 +51,7 @@ MainWindow* the_main_window = nullptr;
 MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     setObjectName("frm_glavni");
     set_caption(main_window_caption);
+    platform::set_window_role(*this, true);
     create_commands();
     create_clue_panes();
     create_entry_row();
