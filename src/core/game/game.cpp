@@ -5,27 +5,15 @@
 
 #include "core/clues/clue_pane_rules.h"
 #include "core/model/field_rules.h"
+#include "core/view/window_origin.h"
 
 namespace kaltis {
 
 namespace {
 
-// The window origin that shows scroll value v: v + 1, or the last origin that
-// still fills the window when the value runs past the grid.
-Integer origin_for(int v, int grid_size) {
-    const int origin = v + window_fields <= grid_size ? v + 1 : grid_size - (window_fields - 1);
-    return static_cast<Integer>(std::max(1, origin));
-}
-
-// The origin that brings field k into view: k itself, but no further than
-// the last origin that fills the window.
-Integer origin_showing(int k, int grid_size) {
-    int origin = k;
-    if (k + window_fields > grid_size) origin = grid_size - (window_fields - 1);
-    return static_cast<Integer>(std::max(1, origin));
-}
-
-bool in_window(int k, int origin) { return origin <= k && k <= origin + window_fields - 1; }
+using view::in_window;
+using view::origin_for;
+using view::origin_showing;
 
 bool starts_in(std::string_view record, Direction d) {
     return d == Direction::Across ? across_start(record) : down_start(record);
