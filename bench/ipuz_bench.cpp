@@ -18,45 +18,16 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "large_source.h"
 #include "core/files/puzzle_source.h"
 #include "pack_ipuz.h"
 #include "puzzle_make.h"
 
 namespace {
 
-constexpr int cols = 127;
-constexpr int rows = 129;
-
-// Letters of the alphabet in Latin spelling, a blocked field now and then so
-// that words of a few letters cross; one clue per word, by its number.
-std::string large_source() {
-    static const char* const letters[] = {"A", "B", "V", "G", "D", "E", "Z", "I", "J", "K", "L", "M", "N",
-                                          "O", "P", "R", "S", "T", "U", "F", "H", "C", "\u0160", "\u017d"};
-    std::string grid;
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c)
-            grid += (c + 2 * r) % 5 == 0 ? "#" : letters[(c * 7 + r * 3) % 24];
-        grid += "\n";
-    }
-    std::string text = "datoteka: velik\nnaziv: Najve\u0107a ukr\u0161tenica\nopis: 127 x 129 polja\n"
-                       "nastavci: 3 nani\u017ee\n\nmre\u017ea:\n" + grid;
-    // Number the words the way the tool does, to write their clues.
-    kaltis::PuzzleDesign plain;
-    plain.cols = cols;
-    plain.rows = rows;
-    plain.letter.assign(static_cast<std::size_t>(cols) * rows, 'A');
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c)
-            if ((c + 2 * r) % 5 == 0) plain.letter[plain.at(static_cast<kaltis::Integer>(c), static_cast<kaltis::Integer>(r))] = 0;
-    const auto words = kaltis::source_words(plain, kaltis::ContinuationLayout::Stacked);
-    for (int direction = 1; direction <= 2; ++direction) {
-        text += direction == 1 ? "\nvodoravno:\n" : "\nuspravno:\n";
-        for (const kaltis::SourceWord& w : *words)
-            if (w.direction == direction)
-                text += std::to_string(w.number) + ". Pitanje za re\u010d broj " + std::to_string(w.number) + "\n";
-    }
-    return text;
-}
+using kaltis::bench::large_source;
+constexpr int cols = kaltis::bench::large_cols;
+constexpr int rows = kaltis::bench::large_rows;
 
 bool made_into(const kaltis::pack::MakeResult& made, const std::filesystem::path& folder) {
     std::vector<std::string> errors;

@@ -4,6 +4,7 @@
 // program.
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,8 +16,20 @@ namespace kaltis::platform {
 // Made once at start-up, before any file is written: a write that meets the
 // user's file-size limit (`ulimit -f`) then fails with an error the program
 // reports, instead of ending the program through SIGXFSZ half-way through a
-// file.
+// file. No control shows a context menu of Qt's own (the English "Copy /
+// Select All" of a text box, "Scroll here" of a scroll bar): a menu the
+// program designs comes through Qt::CustomContextMenu, which still reaches
+// its control.
 void prepare_process();
+
+// Runs `action` once from the event loop when the program is asked to end by
+// SIGTERM (a logout or shutdown, `kill`), SIGHUP (its terminal closed) or
+// SIGINT (Ctrl+C in it). The signal handler only writes a byte into a pipe
+// the event loop watches, so the action may do anything the program does.
+// After the first signal a second one of the same kind ends the program at
+// once, in case its event loop no longer runs. Set once; a later call only
+// replaces the action.
+void on_end_signal(std::function<void()> action);
 
 // The folder of the executable, ending in "/".
 std::string program_folder();

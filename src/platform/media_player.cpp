@@ -1,6 +1,7 @@
 #include "platform/media_player.h"
 
 #include <QAudioOutput>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +12,12 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "platform/accessibility.h"
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include "platform/accessibility.h"
+#include "platform/log.h"
 #include "platform/media_controls.h"
 
 namespace kaltis::platform {
@@ -47,10 +49,10 @@ void MediaPlayer::ensure_player() {
     sink_ = new QVideoSink(this);
     player_->setVideoSink(sink_);
 
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) playback_ended();
-    });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { playback_ended(); });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) { status_changed(static_cast<int>(status)); });
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) { failed("error: " + text.toStdString()); });
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::state_changed);
     connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (!open_ || device_ != MediaDevice::AVIVideo || display_ == nullptr) return;
@@ -59,39 +61,148 @@ void MediaPlayer::ensure_player() {
     });
 }
 
+namespace {
+
+// Two more loads and plays after an end that came too early or a failure.
+constexpr int playback_tries = 3;
+
+// An end within this much playing of an item longer than that is the
+// backend's fault, not the item's end.
+qint64 end_slack(qint64 duration) { return std::max<qint64>(250, duration / 10); }
+
+}  // namespace
+
 void MediaPlayer::open(const std::string& path) {
     close();
     const QString file = QFile::decodeName(QByteArray::fromStdString(path));
     if (path.empty() || !QFileInfo(file).isFile()) return;
     ensure_player();
+    source_ = path;
     player_->setSource(QUrl::fromLocalFile(file));
     open_ = true;
     emit state_changed();
 }
 
 void MediaPlayer::play() {
-    playback_pending_ = true;
     // A play that cannot start ends at once, so that whoever waits for the
     // end is not kept waiting.
     if (!open_ || player_->mediaStatus() == QMediaPlayer::InvalidMedia) {
+        playback_pending_ = true;
         playback_ended();
         return;
     }
+    if (!playback_pending_) {
+        tries_left_ = playback_tries - 1;
+        playing_.invalidate();
+    }
+    playback_pending_ = true;
+    start_when_loaded();
+}
+
+void MediaPlayer::start_when_loaded() {
+    if (player_->mediaStatus() == QMediaPlayer::LoadingMedia || player_->mediaStatus() == QMediaPlayer::NoMedia) {
+        start_on_load_ = true;
+        return;
+    }
+    start_on_load_ = false;
     player_->play();
 }
 
+void MediaPlayer::status_changed(int value) {
+    const auto status = static_cast<QMediaPlayer::MediaStatus>(value);
+    switch (status) {
+        case QMediaPlayer::LoadedMedia:
+            if (start_on_load_) {
+                start_on_load_ = false;
+                player_->play();
+            }
+            break;
+        case QMediaPlayer::BufferedMedia:
+            if (!playing_.isValid()) playing_.start();
+            break;
+        case QMediaPlayer::StalledMedia:
+            // Still playing: the data comes late on a busy machine.
+            log_event("playback stalls");
+            break;
+        case QMediaPlayer::EndOfMedia:
+            reached_end();
+            break;
+        case QMediaPlayer::InvalidMedia:
+            failed("the item cannot be played");
+            break;
+        default:
+            break;
+    }
+}
+
+void MediaPlayer::reached_end() {
+    if (!playback_pending_ || reloading_) return;
+    // An item cut short ends where its data ends, after playing that long;
+    // one that ends before it has played at all has not been played.
+    const qint64 duration = player_->duration();
+    const qint64 played = playing_.isValid() ? playing_.elapsed() : 0;
+    const qint64 slack = end_slack(duration);
+    if (duration > slack && played < slack &&
+        play_again("the end came after " + std::to_string(played) + " ms of playing"))
+        return;
+    playback_ended();
+}
+
+void MediaPlayer::failed(const std::string& why) {
+    if (!playback_pending_ || reloading_) return;
+    // Only an item that has shown its duration can play: one that never
+    // could (no sound, no video) fails at once, without more tries.
+    if (player_->duration() > 0 && play_again(why)) return;
+    log_event("playback failed (" + why + ")");
+    playback_ended();
+}
+
+bool MediaPlayer::play_again(const std::string& why) {
+    if (tries_left_ <= 0) {
+        log_event("playback failed, the last try too (" + why + ")");
+        return false;
+    }
+    --tries_left_;
+    log_event("playback ended too early (" + why + "): loaded and played again");
+    // Loaded anew, from the event loop (not inside the player's own signal):
+    // the pipeline starts from nothing, its clock included.
+    reloading_ = true;
+    const unsigned session = session_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, session] {
+            if (session != session_ || !playback_pending_) return;
+            reloading_ = false;
+            playing_.invalidate();
+            player_->setSource(QUrl());
+            player_->setSource(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(source_))));
+            start_when_loaded();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void MediaPlayer::log_event(const std::string& what) const {
+    log(LogArea::media, "player: " + what + " at " + std::to_string(player_->position()) + " of " +
+                            std::to_string(player_->duration()) + " ms of " + source_);
+}
+
 void MediaPlayer::pause() {
+    start_on_load_ = false;
     if (is_playing()) player_->pause();
 }
 
 void MediaPlayer::stop() {
     if (!open_) return;
+    start_on_load_ = false;
     player_->stop();
     playback_ended();
 }
 
 void MediaPlayer::close() {
     playback_pending_ = false;
+    start_on_load_ = false;
+    reloading_ = false;
     ++session_;
     if (player_ && open_) {
         player_->stop();
@@ -113,6 +224,8 @@ bool MediaPlayer::is_paused() const {
 void MediaPlayer::playback_ended() {
     if (!playback_pending_) return;
     playback_pending_ = false;
+    start_on_load_ = false;
+    reloading_ = false;
     // Later, from the event loop: the handler reopens this very player, which
     // must not happen inside one of its own signals.
     const unsigned session = session_;

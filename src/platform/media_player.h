@@ -2,10 +2,19 @@
 // The multimedia player of the media view: wave, MIDI and AVI files through
 // Qt Multimedia on its GStreamer backend, and its button bar.
 //
-// Nothing here reports a failure: a file or device that cannot play leaves
-// the player without effect. A machine without any audio device plays to a
-// null sink, so sounds still run to their end and notify.
+// Nothing here reports a failure to the user: a file or device that cannot
+// play leaves the player without effect, and the media log (kaltis.media)
+// says why. A machine without any audio device plays to a null sink, so
+// sounds still run to their end and notify.
+//
+// A playback ends only when it has played: an end of the item reported
+// before it has played a tenth of its duration (at least 250 ms) is the
+// backend's fault, which a busy machine brings about, and the item is loaded
+// and played again, twice at most; then the playback ends as a failed one
+// and the log says so. An item cut short still ends where its data ends.
+// Buffering and stalling are still playing; a stop without an end is no end.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QWidget>
 #include <functional>
@@ -64,6 +73,16 @@ signals:
 private:
     void ensure_player();
     void playback_ended();
+    // Plays once the item is loaded: a play asked for while the pipeline
+    // still prerolls is what a busy machine sometimes runs to its end at once.
+    void start_when_loaded();
+    void status_changed(int status);
+    void reached_end();
+    // The backend gave up on a playback: played again when the item had
+    // shown it can play and tries are left, else the playback ends.
+    void failed(const std::string& why);
+    bool play_again(const std::string& why);
+    void log_event(const std::string& what) const;
 
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
@@ -73,6 +92,11 @@ private:
     bool open_ = false;
     bool playback_pending_ = false;  // a play was asked for and has not ended
     unsigned session_ = 0;           // changes with every open and close
+    bool start_on_load_ = false;     // play as soon as the item is loaded
+    bool reloading_ = false;         // a new try is on its way
+    int tries_left_ = 0;             // of the playback asked for
+    QElapsedTimer playing_;          // since the item began to play (BufferedMedia)
+    std::string source_;             // the path opened
 };
 
 // The player's buttons: play, pause and stop. A click on the bar between its

@@ -1,7 +1,9 @@
 // The folder media copies go into: only a real folder of the user's own, and
 // a copy is deleted from the folder it was written in, whatever has been put
-// under that folder's name since.
+// under that folder's name since; the start-up sweep removes only the copies
+// of runs that were killed.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,7 @@ protected:
     std::optional<testing::TempFolder> temp_;
     fs::path root_;
     PuzzleModel model_;
+    int holder_ = -1;
 };
 
 TEST_F(MediaFolderSafety, ACopyFolderThatIsNotARealFolderOfTheUsersOwnIsRefused) {
@@ -176,6 +179,89 @@ TEST_F(MediaFolderSafety, TheFreshSubfolderIsLeftAloneWhenSomeoneElsesTookItsNam
     EXPECT_TRUE(fs::is_directory(fresh));
     EXPECT_FALSE(fs::exists(root_ / "cache" / "moved" / "a.bmp"));
     EXPECT_EQ(testing::read_file(media() / "a.bmp"), "theirs");
+}
+
+// A run killed while it showed a copy: the record is gone without a delete,
+// which lets go of the lock as the end of a process does.
+void leave_behind(MediaResult result) {
+    ASSERT_EQ(result.error, MediaError::none);
+    ASSERT_FALSE(result.copy.none());
+}
+
+TEST_F(MediaFolderSafety, TheStartUpSweepRemovesOnlyCopiesNoRunningProgramHolds) {
+    leave_behind(extract());                               // media/a.bmp, left by a killed run
+    MediaResult shown = extract();                          // the name is taken: kaltis_kopija_1/a.bmp
+    ASSERT_EQ(shown.copy.folder, (media() / "kaltis_kopija_1").string());
+    leave_behind(extract());                               // kaltis_kopija_2/a.bmp, left behind
+    // What the program did not make stays, even in its own folder.
+    put(media() / "users.bmp", "the user's");
+    fs::permissions(media() / "users.bmp", fs::perms(0644));
+    fs::create_symlink(outside_() / "a.bmp", media() / "link.bmp");
+    fs::create_directory(media() / "folder");
+    put(root_ / "elsewhere.bmp", "linked");
+    fs::permissions(root_ / "elsewhere.bmp", fs::perms(0600));
+    fs::create_hard_link(root_ / "elsewhere.bmp", media() / "hard.bmp");
+    put(media() / "not:a media name", "odd");
+    fs::permissions(media() / "not:a media name", fs::perms(0600));
+    ASSERT_EQ(::mkfifo((media() / "pipe.bmp").c_str(), 0600), 0);
+
+    const StaleCopies swept = remove_stale_media_copies(media().string() + "/");
+    EXPECT_EQ(swept.removed, 3);  // a.bmp, kaltis_kopija_2/a.bmp and kaltis_kopija_2
+    EXPECT_EQ(swept.in_use, 1);
+    EXPECT_FALSE(swept.refused);
+    EXPECT_FALSE(fs::exists(media() / "a.bmp"));
+    EXPECT_FALSE(fs::exists(media() / "kaltis_kopija_2"));
+    EXPECT_EQ(testing::read_file(shown.copy.open_path()), "XYZ");
+    for (const char* kept : {"users.bmp", "link.bmp", "folder", "hard.bmp", "not:a media name", "pipe.bmp"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(media() / kept))) << kept;
+    EXPECT_EQ(testing::read_file(outside_() / "a.bmp"), "theirs");
+
+    // Once that program closes the view, its copy and subfolder go the usual way.
+    delete_media_copy(shown.copy);
+    EXPECT_FALSE(fs::exists(media() / "kaltis_kopija_1"));
+    EXPECT_EQ(remove_stale_media_copies(media().string()).removed, 0);
+}
+
+TEST_F(MediaFolderSafety, TheStartUpSweepLeavesAFolderThatIsNotTheProgramsAlone) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"no folder yet", [] {}, false},
+        {"a link to another folder", [&] { fs::create_symlink(outside_(), media()); }, true},
+        {"a folder open to others",
+         [&] {
+             leave_behind(extract());
+             fs::permissions(media(), fs::perms(0755));
+         },
+         true},
+        {"a sweep of another program under way",
+         [&] {
+             leave_behind(extract());
+             const int held = ::open(media().c_str(), O_RDONLY | O_DIRECTORY);
+             ASSERT_EQ(::flock(held, LOCK_SH), 0);  // a copy being made holds this
+             holder_ = held;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // What a sweep that followed the link would take for a copy.
+        put(outside_() / "x.bmp", "theirs");
+        fs::permissions(outside_() / "x.bmp", fs::perms(0600));
+        c.arrange();
+        const auto before = testing::folder_tree(root_);
+        const StaleCopies swept = remove_stale_media_copies(media().string());
+        EXPECT_EQ(swept.removed, 0);
+        EXPECT_EQ(swept.refused, c.refused);
+        EXPECT_EQ(testing::folder_tree(root_), before);
+        if (holder_ >= 0) ::close(holder_);
+        holder_ = -1;
+    }
 }
 
 }  // namespace

@@ -318,7 +318,8 @@ TEST(PrintFlow, TheSolutionFollowsTheCluesAsASmallGridBelowItsHeading) {
     // A grid too wide for the page at 4 mm gets smaller fields, then pieces.
     in.grid_cols = 127;
     in.grid_rows = 20;
-    for (const PlacedPiece& p : lay_out_print(in, twenty_per_byte, a4).back().pieces)
+    const std::vector<PrintPage> wide = lay_out_print(in, twenty_per_byte, a4);
+    for (const PlacedPiece& p : wide.back().pieces)
         if (p.kind == PieceKind::Solution) {
             EXPECT_EQ(p.field, a4.smallest_solution_field);
             EXPECT_LE(p.x + p.piece.cols * p.field, a4.page_width - a4.margin);

@@ -38,11 +38,7 @@ std::string three_digits(int n) {
 }
 
 // What the saver writes for these lines: each one ended by CR LF.
-std::string crlf(const Lines& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
+std::string crlf(const Lines& lines) { return testing::crlf_text(lines); }
 
 // The lines of one puzzle file with a cols x rows block. Every row starts an
 // across word whose clue holds ";"; field (2, 2) is blocked; the letters

@@ -25,17 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;  // file name -> bytes
 
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
+std::string crlf(const std::vector<std::string>& lines) { return testing::crlf_text(lines); }
 
-Files sample_files(const std::vector<std::string>& names) {
-    Files files;
-    for (const std::string& n : names) files[n] = testing::read_file(fs::path(KALTIS_SAMPLES) / n);
-    return files;
-}
+Files sample_files(const std::vector<std::string>& names) { return testing::files_of(KALTIS_SAMPLES, names); }
 
 Files side_by_side_files(const std::string& prefix, const std::vector<std::string>& rows, int count, bool flag) {
     Files files;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/model_fixture.h"
+#include "../support/word_extent_print.h"
 #include "core/model/puzzle_model.h"
 #include "core/view/selection_rules.h"
 #include "core/view/view_state.h"
@@ -60,12 +61,6 @@ WordExtent selected(const PuzzleModel& m) {
 }
 
 }  // namespace
-
-namespace view {
-std::ostream& operator<<(std::ostream& os, const WordExtent& w) {
-    return os << "(" << w.col1 << "," << w.row1 << ")-(" << w.col2 << "," << w.row2 << ")";
-}
-}  // namespace view
 
 namespace {
 

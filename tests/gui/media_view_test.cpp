@@ -42,6 +42,7 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/event_loop.h"
 #include "../support/media_clue_click.h"
+#include "../support/right_click.h"
 #include "../support/temp_folder.h"
 
 namespace kaltis {
@@ -220,6 +221,31 @@ TEST_F(MediaViewTest, TextPageCannotBeEditedByTypingOrPasting) {
     QTest::keyClick(&page, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(page.toPlainText(), before);
     EXPECT_TRUE(view_shown());
+}
+
+TEST_F(MediaViewTest, ARightClickInItsTextBoxesShowsNoMenuAndClosesTheViewAsAnyClick) {
+    struct Case {
+        const char* label;
+        Item item;
+        int box;  // txt_media index
+    };
+    const std::vector<Case> cases = {
+        {"the clue text above a picture", {"vodoravno 1", "slika.bmp", bitmap(30, 30)}, 0},
+        {"the text page", {"vodoravno 1", "strana.txt", "Prvi red\r\nDrugi red\r\n"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        load({c.item});
+        click_clue(0, 1, Qt::RightButton);
+        ASSERT_TRUE(view_shown());
+        platform::TextPage& box = *view().txt_media[static_cast<std::size_t>(c.box)];
+        ASSERT_TRUE(box.isVisible());
+        const std::string copy = session().media.copy.path;
+        EXPECT_EQ(testing::popup_after_right_click(*box.viewport(), QPoint(5, 5)), "");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(view_shown());
+        EXPECT_FALSE(exists(copy));
+    }
 }
 
 TEST_F(MediaViewTest, OpeningASecondItemClosesTheFirstAndDeletesItsCopy) {

@@ -20,9 +20,11 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/scroll_bar_parts.h"
 #include "../support/files_qt.h"
+#include "../support/right_click.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
 #include "app/shell/program.h"
+#include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "app/view/window_geometry.h"
 #include "core/files/puzzle_format.h"
@@ -182,6 +184,37 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         EXPECT_EQ((Extent{m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2}), c.word);
         EXPECT_EQ(highlighted_fields(), fields_of(c.word));
     }
+}
+
+// Every visible control of the window, right-clicked at its middle; the
+// names of those that showed a popup.
+std::vector<std::string> controls_with_a_menu(QWidget& window) {
+    std::vector<std::string> shown;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->size().isEmpty()) continue;
+        const std::string popup = testing::popup_after_right_click(*w, w->rect().center());
+        if (!popup.empty())
+            shown.push_back(std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() + ": " + popup);
+        // A right click on a media clue opens the view: it is looked at too.
+    }
+    return shown;
+}
+
+TEST_F(LaterLoad, NoControlOfAnyWindowShowsAMenuOfQtsOwn) {
+    load_through_dialog(folder_, "velik001.pzm");
+    MainWindow& w = frm_glavni();
+    EXPECT_EQ(controls_with_a_menu(w), std::vector<std::string>{}) << "main window";
+
+    QTest::mouseClick(w.cmd_glavni[command_load], Qt::LeftButton);
+    ASSERT_TRUE(frm_ucit_snimi().isVisible());
+    EXPECT_EQ(controls_with_a_menu(frm_ucit_snimi()), std::vector<std::string>{}) << "open dialog";
+    dialog_button(1);
+
+    QTest::mouseClick(w.cmd_glavni[command_options], Qt::LeftButton);
+    ASSERT_TRUE(frm_opcije().isVisible());
+    EXPECT_EQ(controls_with_a_menu(frm_opcije()), std::vector<std::string>{}) << "Opcije";
+    close_options();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // ------------------------------------------------------------ main window

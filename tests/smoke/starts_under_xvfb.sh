@@ -15,12 +15,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     if xwininfo -root -tree | grep -q "\"Brelvin KALTIS Multimedia\""; then
       id=$(xwininfo -root -tree | grep "\"Brelvin KALTIS Multimedia\"" | head -n1 | awk "{print \$1}")
       xwininfo -id "$id" > "$1/win.txt"
-      kill $pid
+      # Not SIGTERM, which ends the program as Kraj does and writes its
+      # settings beside it, into the program folder of the build.
+      kill -KILL $pid
       exit 0
     fi
     sleep 0.2
   done
-  kill $pid || true
+  kill -KILL $pid || true
   exit 1
 ' "$exe" "$work" || { echo "no main window appeared"; cat "$work/out.log" 2>/dev/null; exit 1; }
 

@@ -33,6 +33,21 @@ inline std::string read_file(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Lines as the puzzle files end them, each with CR LF.
+inline std::string crlf_text(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+// The named files of `folder`, by name: their bytes.
+inline std::map<std::string, std::string> files_of(const std::filesystem::path& folder,
+                                                   const std::vector<std::string>& names) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : names) files[name] = read_file(folder / name);
+    return files;
+}
+
 // Every entry below root: a file's bytes, a link's target, or "<folder>";
 // what a test compares to show that nothing in a folder changed.
 inline std::map<std::string, std::string> folder_tree(const std::filesystem::path& root) {

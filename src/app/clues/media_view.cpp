@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/solving/letters.h"
 #include "platform/accessibility.h"
+#include "platform/log.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
 #include "platform/picture_box.h"
@@ -231,6 +232,19 @@ void delete_media_copy() {
     // the copy: it lets go of the file first.
     close_player();
     delete_media_copy(view_state().copy);
+}
+
+void sweep_stale_media_copies() {
+    const std::string folder = platform::media_copy_folder();
+    const StaleCopies swept = remove_stale_media_copies(folder);
+    if (swept.refused)
+        platform::log(platform::LogArea::media, "copy folder " + folder + " left alone: not a folder of the user's own closed to others");
+    if (swept.removed > 0)
+        platform::log(platform::LogArea::media,
+                      std::to_string(swept.removed) + " copies left by an earlier run removed from " + folder);
+    if (swept.in_use > 0)
+        platform::log(platform::LogArea::media,
+                      std::to_string(swept.in_use) + " copies in " + folder + " kept: another running program shows them");
 }
 
 void pic_media_Click(int index) {

@@ -63,6 +63,11 @@ void close_player();
 // Deletes the copy being shown, if any, a failure being ignored.
 void delete_media_copy();
 
+// Removes the copies runs of the program that were killed left in the copy
+// folder (those another running program shows stay), saying what it did in
+// the media log.
+void sweep_stale_media_copies();
+
 // Events of the media view's controls.
 void pic_media_Click(int index);  // 4 the media area, 5 the picture or video
 void txt_media_Click(int index);

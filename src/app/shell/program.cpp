@@ -107,6 +107,7 @@ void find_places(AppState& app) {
 
 void Form_Load() {
     platform::prepare_process();
+    platform::on_end_signal([] { end_on_signal(); });
     // The design's colours, whatever the desktop's theme.
     platform::use_fixed_palette_everywhere();
     static MainWindow* window = nullptr;
@@ -114,6 +115,8 @@ void Form_Load() {
     MainWindow& w = *window;
 
     find_places(app_state());
+    // Before any copy of this run: what a killed run left behind.
+    sweep_stale_media_copies();
 
     // Owned by the main window, so that a click on it cannot bury them.
     frm_ucit_snimi().set_owner(w);
@@ -211,6 +214,11 @@ void exit_program() {
     close_media_view();
     write_settings();
     platform::end_program();
+}
+
+void end_on_signal() {
+    platform::log(platform::LogArea::settings, "asked to end by a signal: the media view closed, the settings written");
+    exit_program();
 }
 
 }  // namespace kaltis

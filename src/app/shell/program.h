@@ -41,4 +41,10 @@ void request_exit();
 // opening of the puzzle offers to restore.
 void exit_program();
 
+// The program is told to end (SIGTERM, SIGHUP, SIGINT): exit_program, the
+// media view closed and its copy deleted, the settings written, and the end,
+// with no question to anyone, since no one may be there to answer (unsaved
+// letters stay in their recovery file).
+void end_on_signal();
+
 }  // namespace kaltis

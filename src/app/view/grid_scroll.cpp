@@ -5,30 +5,13 @@
 #include "app/view/main_window.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
+#include "core/view/window_origin.h"
 
 namespace kaltis {
 
-namespace {
-
-// The window origin that shows scroll value v: v + 1, or the last origin that
-// still fills the window when the value runs past the grid (its range not yet
-// set for this grid).
-Integer origin_for(int v, int grid_size) {
-    const int origin = v + window_fields <= grid_size ? v + 1 : grid_size - (window_fields - 1);
-    return static_cast<Integer>(std::max(1, origin));
-}
-
-// The origin that brings field k into view: k itself, but no further than
-// the last origin that fills the window.
-Integer origin_showing(int k, int grid_size) {
-    int origin = k;
-    if (k + window_fields > grid_size) origin = grid_size - (window_fields - 1);
-    return static_cast<Integer>(std::max(1, origin));
-}
-
-bool in_range(int k, int origin) { return origin <= k && k <= origin + window_fields - 1; }
-
-}  // namespace
+using view::in_window;
+using view::origin_for;
+using view::origin_showing;
 
 void scroll_grid(int axis) {
     toggle_highlight();
@@ -42,8 +25,8 @@ void scroll_grid(int axis) {
 
 void bring_into_view(Integer c, Integer r) {
     PuzzleModel& m = puzzle();
-    const bool col_visible = in_range(c, m.view_col);
-    const bool row_visible = in_range(r, m.view_row);
+    const bool col_visible = in_window(c, m.view_col);
+    const bool row_visible = in_window(r, m.view_row);
     if (col_visible && row_visible) return;
 
     MainWindow& w = frm_glavni();

@@ -1,6 +1,8 @@
 #include "core/clues/media_archive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,9 +167,97 @@ MediaError open_copy_folder(const std::string& copy_folder, FileDescriptor& hand
     return MediaError::none;
 }
 
+// Every copy has this mode, which a sweep takes as one mark of a copy.
+constexpr mode_t copy_mode = 0600;
+
 // A new file of that name in the folder: never an existing file or a link.
+// It is locked at once, so that no sweep of another program takes it for a
+// leftover; the caller keeps the lock in the copy's record.
 int create_copy(int folder, const std::string& name) {
-    return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, copy_mode);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        ::fchmod(fd, copy_mode);  // whatever the umask took away: the mode is part of the mark
+    }
+    return fd;
+}
+
+// A flock on a folder, through an open of its own, held while it lives.
+class FolderLock {
+public:
+    FolderLock(int folder, int operation)
+        : handle_(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          held_(handle_.valid() && ::flock(handle_.get(), operation) == 0) {}
+    bool held() const { return held_; }
+
+private:
+    FileDescriptor handle_;  // closing it lets go of the lock
+    bool held_;
+};
+
+// The names in a folder read through its handle, "." and ".." left out.
+std::vector<std::string> folder_names(int folder) {
+    std::vector<std::string> names;
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// A copy a killed run left in the folder: a regular file of the user's with
+// a media name, the copies' mode and no other link, which no running program
+// holds locked. Removed under its lock, while the name still leads to it.
+enum class Sweep { removed, in_use, not_a_copy };
+
+Sweep remove_if_stale(int folder, const std::string& name) {
+    if (!is_safe_media_name(name)) return Sweep::not_a_copy;
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 07777) != copy_mode || info.st_nlink != 1)
+        return Sweep::not_a_copy;
+    const FileDescriptor file(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !same_file(info, opened)) return Sweep::not_a_copy;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Sweep::in_use : Sweep::not_a_copy;
+    if (!still_there(folder, name, identity_of(opened))) return Sweep::not_a_copy;
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? Sweep::removed : Sweep::not_a_copy;
+}
+
+void sweep_folder(int folder, StaleCopies& result, bool top) {
+    for (const std::string& name : folder_names(folder)) {
+        if (top && name.starts_with(fresh_folder_prefix)) {
+            struct stat info {};
+            if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+                if (info.st_uid != ::geteuid()) continue;
+                const FileDescriptor sub(
+                    ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                struct stat opened {};
+                if (!sub.valid() || ::fstat(sub.get(), &opened) != 0 || !same_file(info, opened)) continue;
+                sweep_folder(sub.get(), result, false);
+                // Only when empty: a copy another program shows, or anything
+                // else, keeps it.
+                if (still_there(folder, name, identity_of(opened)) &&
+                    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0)
+                    ++result.removed;
+                continue;
+            }
+        }
+        switch (remove_if_stale(folder, name)) {
+            case Sweep::removed: ++result.removed; break;
+            case Sweep::in_use: ++result.in_use; break;
+            case Sweep::not_a_copy: break;
+        }
+    }
 }
 
 MediaResult failure(MediaError error) {
@@ -324,6 +414,10 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
     if (const MediaError refused = open_copy_folder(copy_folder, folder); refused != MediaError::none)
         return failure(refused);
     const fs::path folder_path(copy_folder);
+    // Shared with other programs making copies, held until this copy is
+    // made and locked: a sweep never sees it in between.
+    std::optional<FolderLock> making;
+    making.emplace(folder.get(), LOCK_SH);
 
     MediaCopy copy;
     copy.name = media_name;
@@ -358,6 +452,7 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
         }
         if (copy.none()) return failure(MediaError::cannot_write);
     }
+
     struct stat written {};
     if (::fstat(out.get(), &written) != 0) {
         ::unlinkat(copy.holder.get(), media_name.c_str(), 0);
@@ -366,6 +461,10 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
         return failure(MediaError::cannot_write);
     }
     copy.file = identity_of(written);
+    // Another open of the same file description keeps the lock while the
+    // copy lives; closing the writer below must not let go of it.
+    copy.lock = FileDescriptor(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
+    making.reset();
 
     FdWriter writer(out.get(), stream_buffer_size);
     std::ostream stream(&writer);
@@ -403,6 +502,27 @@ std::string MediaCopy::open_path() const {
     if (::stat(through_handle.c_str(), &info) == 0 && identity_of(info) == file) return through_handle;
     if (::stat(path.c_str(), &info) == 0 && identity_of(info) == file) return path;
     return {};
+}
+
+StaleCopies remove_stale_media_copies(const std::string& copy_folder) {
+    StaleCopies result;
+    std::string path = copy_folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return result;
+    const FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid()) {
+        result.refused = errno != ENOENT;
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 07777) != 0700) {
+        result.refused = true;
+        return result;
+    }
+    const FolderLock sweeping(folder.get(), LOCK_EX | LOCK_NB);
+    if (!sweeping.held()) return result;  // another program is making a copy: next time
+    sweep_folder(folder.get(), result, true);
+    return result;
 }
 
 void delete_media_copy(MediaCopy& copy) {

@@ -10,6 +10,12 @@
 // so it must be one plain file name (`is_safe_media_name`); a name already
 // taken in that folder by a file the program did not write is never replaced
 // or deleted: the copy then goes into a fresh subfolder, under the same name.
+//
+// A copy is held by an exclusive flock for as long as the program shows it,
+// so a copy whose lock can be taken is one no running program shows: at
+// start-up such copies, left by a run that was killed, are removed
+// (`remove_stale_media_copies`), and those another running program shows
+// stay.
 
 #include <cstdint>
 #include <iosfwd>
@@ -123,6 +129,9 @@ struct MediaCopy {
     FileDescriptor copy_folder;
     std::string subfolder_name;
     FileIdentity subfolder;
+    // Open on the copy with an exclusive flock on it while the copy lives:
+    // that marks it as shown by a running program.
+    FileDescriptor lock;
 };
 
 enum class MediaError {
@@ -159,6 +168,24 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
 // Delete the previous copy first: while it is there its name counts as taken.
 MediaResult extract_media(const PuzzleModel& model, const std::string& media_name,
                           const std::string& copy_folder);
+
+// What a start-up sweep of the copy folder did.
+struct StaleCopies {
+    int removed = 0;         // copies and empty copy subfolders removed
+    int in_use = 0;          // copies another running program holds
+    bool refused = false;    // the folder is a link, not the user's or open to others: left alone
+};
+
+// Removes what runs of the program that were killed left in copy_folder:
+// each regular file of the user's with a plain media name, mode 0600 (every
+// copy is made so) and one link, whose flock can be taken, at its top and in the "kaltis_kopija_N"
+// subfolders the program makes, and those subfolders once empty. Only
+// inside a real folder of the user's own with mode 0700, never following a
+// link, all through the folder's handle; a copy another program is just
+// creating is never seen (creating holds a shared flock on the folder, the
+// sweep an exclusive one, and skips the sweep when it cannot have it). A
+// missing folder is nothing to do.
+StaleCopies remove_stale_media_copies(const std::string& copy_folder);
 
 // Deletes the copy and the subfolder made for it (when that is empty), a
 // failure being ignored, and clears the record. Only the very file and

@@ -323,7 +323,7 @@ std::optional<SaveError> open_puzzle_file(const std::string& path, FileDescripto
     return std::nullopt;
 }
 
-std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& model, const ContinuationBlock& block,
+std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& model, Integer p,
                                    std::chrono::steady_clock::time_point deadline) {
     if (path.empty()) return SaveError::Other;
     const std::string temporary = temporary_file_name(path);
@@ -351,7 +351,8 @@ std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& m
         header = read_header(file.get());
     }
     if (!header) return SaveError::IncompleteHeader;
-    const std::string bytes = file_bytes(*header, model, block);
+    const std::optional<std::string> bytes = continuation_bytes(model, p, *header);
+    if (!bytes) return SaveError::Other;
 
     // Every name from here on is looked up in the locked folder by its
     // handle: the folder the lock is on is the one written into.
@@ -373,7 +374,7 @@ std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& m
     if (::fchown(out.get(), status.st_uid, status.st_gid) != 0) {
         // Not allowed for an ordinary user saving a file owned by someone else.
     }
-    if (!write_all(out.get(), bytes)) return reason_of(errno, SaveError::Other);
+    if (!write_all(out.get(), *bytes)) return reason_of(errno, SaveError::Other);
     if (::fsync(out.get()) != 0) return reason_of(errno, SaveError::Other);
     if (!out.close()) return reason_of(errno, SaveError::Other);
 
@@ -396,6 +397,12 @@ std::optional<SaveError> save_file(const std::string& path, const PuzzleModel& m
 
 }  // namespace
 
+std::optional<std::string> continuation_bytes(const PuzzleModel& model, Integer p, const HeaderLines& header) {
+    const std::optional<ContinuationBlock> block = block_of(model, p);
+    if (!block) return std::nullopt;
+    return file_bytes(header, model, *block);
+}
+
 std::string temporary_file_name(const std::string& puzzle_file) {
     if (puzzle_file.empty()) return std::string();
     std::string temporary = puzzle_file;
@@ -412,8 +419,9 @@ SaveResult save_progress(const PuzzleModel& model, std::chrono::milliseconds loc
         const auto index = static_cast<std::size_t>(p - 1);
         if (index >= model.continuation_state.size() || model.continuation_state[index] < 0) continue;
         const std::string path = puzzle_file_of(model, p);
-        const std::optional<ContinuationBlock> block = block_of(model, p);
-        const std::optional<SaveError> error = block ? save_file(path, model, *block, deadline) : SaveError::Other;
+        // A continuation without a block in the grid is not written at all.
+        const std::optional<SaveError> error =
+            block_of(model, p) ? save_file(path, model, p, deadline) : SaveError::Other;
         if (error)
             result.failed.push_back({*error, path});
         else

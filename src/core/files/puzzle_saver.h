@@ -22,9 +22,11 @@
 // milliseconds a save takes.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/files/puzzle_format.h"
 #include "core/model/puzzle_model.h"
 #include "core/result.h"
 
@@ -67,6 +69,13 @@ inline constexpr std::chrono::milliseconds save_lock_wait{2000};
 // file of this user under either name is the leftover of a save that did not
 // finish (the program was killed): the next save of the puzzle removes it.
 std::string temporary_file_name(const std::string& puzzle_file);
+
+// The bytes a save writes into continuation p's file: `header`, the nine
+// header lines the file has now, then the records of p's block from the
+// model. Nothing when the model's sizes name no block for p inside the grid.
+// The saver writes exactly these; a front end that keeps files elsewhere can
+// write them itself.
+std::optional<std::string> continuation_bytes(const PuzzleModel& model, Integer p, const HeaderLines& header);
 
 // Rewrites each continuation p whose continuation_state is not negative; a
 // file that cannot be saved does not stop the others. The model is not

@@ -1,0 +1,261 @@
+#include "core/game/game.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/clues/clue_pane_rules.h"
+#include "core/model/field_rules.h"
+#include "core/view/window_origin.h"
+
+namespace kaltis {
+
+namespace {
+
+using view::in_window;
+using view::origin_for;
+using view::origin_showing;
+
+bool starts_in(std::string_view record, Direction d) {
+    return d == Direction::Across ? across_start(record) : down_start(record);
+}
+
+// The entry a pane shows first when it is built from (start_col, start_row):
+// the first clue of direction d from there on in the panes' scan order. Its
+// lines do not matter here, so no width is measured.
+std::optional<ClueEntry> first_clue_from(const PuzzleModel& model, Integer start_col, Integer start_row, Direction d,
+                                         const LetterChoices& choices) {
+    const TextWidth no_width = [](std::string_view) { return 0; };
+    PaneLayout layout = lay_out_clue_pane(model, start_col, start_row, d, choices, no_width, 1);
+    if (layout.entries.empty()) return std::nullopt;
+    return std::move(layout.entries.front().entry);
+}
+
+}  // namespace
+
+void Game::add_listener(GameListener& listener) { listeners_.push_back(&listener); }
+
+void Game::remove_listener(GameListener& listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+}
+
+void Game::open(LoadedPuzzle loaded) {
+    // The old puzzle's clue mark goes with it; the chosen clue's number,
+    // media name and text stay until the first press below replaces them.
+    clue_.direction.reset();
+    model_ = std::move(loaded.model);
+    has_puzzle_ = true;
+    tell([](GameListener& l) { l.puzzle_opened(); });
+
+    // The first across clue a pane built from the start field shows.
+    const std::optional<ClueEntry> first =
+        first_clue_from(model_, loaded.start_col, loaded.start_row, Direction::Across, choices_);
+    if (!first) {
+        press_beside_clues();
+        return;
+    }
+    press_clue_from(Direction::Across, first->number, SelectionOrigin::Load);
+}
+
+bool Game::press_window_field(Integer window_col, Integer window_row) {
+    return select_at(window_col, window_row, SelectionOrigin::Grid);
+}
+
+bool Game::press_grid_field(Integer col, Integer row) {
+    if (!in_window(col, model_.view_col) || !in_window(row, model_.view_row)) return false;
+    return press_window_field(static_cast<Integer>(col - model_.view_col + 1),
+                              static_cast<Integer>(row - model_.view_row + 1));
+}
+
+bool Game::select_at(Integer window_col, Integer window_row, SelectionOrigin origin) {
+    const SelectionChange change{origin, highlighted_word(), selection_.highlight_direction};
+    // 1. The word through the field, the direction switched unless held.
+    if (!view::choose_clicked_word(model_, selection_, window_col, window_row)) return false;
+    // 2. A press outside the recorded highlight (read as a word of the other
+    //    direction) searches once more, which switches the direction back.
+    view::correct_direction(model_, selection_);
+    // 3. A grid press chooses the word's clue; a clue press chose it already.
+    const bool grid_press = origin == SelectionOrigin::Grid;
+    if (grid_press) {
+        clue_.number = model_.word_number(model_.selection_col1, model_.selection_row1);
+        clue_.direction = selected_direction();
+    }
+    // 4. The entry row holds the word's letters.
+    entry_ = load_entry(model_);
+    // 5. What is highlighted now.
+    view::record_highlight(model_, selection_);
+
+    tell([&](GameListener& l) { l.selection_changed(change); });
+    if (grid_press) tell([&](GameListener& l) { l.clue_chosen(origin); });
+    tell([](GameListener& l) { l.entry_changed(); });
+    return true;
+}
+
+bool Game::press_clue(Direction d, Long number) { return press_clue_from(d, number, SelectionOrigin::Clue); }
+
+bool Game::press_clue_from(Direction d, Long number, SelectionOrigin origin) {
+    if (number < 1 || number > model_.numbered_count()) return false;
+    const WordStart& start = model_.numbering.word_start(number);
+    const auto c = static_cast<Integer>(start.col);
+    const auto r = static_cast<Integer>(start.row);
+    if (!model_.grid.contains(c, r) || !starts_in(model_.grid.clue_record(c, r), d)) return false;
+
+    // 1. The clue as its pane shows it.
+    const ClueEntry shown = first_clue_from(model_, c, r, d, choices_).value_or(ClueEntry{});
+    clue_.media_name = shown.media;
+    clue_.text = shown.text;
+    // A clue standing on a field that is no letter field has no word to
+    // select; the selection and the mark stay as they are.
+    if (!is_letter_field(model_.grid.field_code(c, r))) {
+        tell([&](GameListener& l) { l.clue_chosen(origin); });
+        return false;
+    }
+
+    // 2. The clue is chosen and marked, the selection takes its direction.
+    const Integer kept_direction = model_.selection_direction;
+    clue_.number = number;
+    clue_.direction = d;
+    model_.selection_direction = direction_number(d);
+    tell([&](GameListener& l) { l.clue_chosen(origin); });
+    // 3. The word's first field comes into the window.
+    if (bring_into_view(c, r)) tell([](GameListener& l) { l.view_moved(); });
+    // 4. The press on that field, with two switches held back: neither the
+    //    press nor its direction correction leaves d.
+    selection_.held_switches = 2;
+    if (!select_at(static_cast<Integer>(c - model_.view_col + 1), static_cast<Integer>(r - model_.view_row + 1),
+                   origin)) {
+        // Cannot happen for a word's own first field; should it, the next
+        // press is an ordinary one.
+        selection_.held_switches = 0;
+        model_.selection_direction = kept_direction;
+        return false;
+    }
+    return true;
+}
+
+void Game::press_beside_clues() {
+    clue_.text.assign(1, '0');
+    tell([](GameListener& l) { l.clue_chosen(SelectionOrigin::Clue); });
+}
+
+void Game::select_neighbour_word(int step) {
+    const PuzzleModel& m = model_;
+    const int d = m.selection_direction;
+    if ((d != 1 && d != 2) || !m.grid.contains(m.selection_col1, m.selection_row1)) return;
+    const Long n = m.word_number(m.selection_col1, m.selection_row1);
+    const std::optional<Long> next = view::neighbour_word(m.numbering, n, direction_of(d), step);
+    if (next) press_clue_from(direction_of(d), *next, SelectionOrigin::Keyboard);
+}
+
+bool Game::bring_into_view(Integer c, Integer r) {
+    const bool col_visible = in_window(c, model_.view_col);
+    const bool row_visible = in_window(r, model_.view_row);
+    if (col_visible && row_visible) return false;
+    if (!col_visible) model_.view_col = origin_showing(c, model_.grid_cols());
+    if (!row_visible) model_.view_row = origin_showing(r, model_.grid_rows());
+    return true;
+}
+
+void Game::key_down(int key_code) {
+    const EntryKeyResult result = entry_key_down(entry_, key_code);
+    if (result.commit) {
+        commit();
+        return;
+    }
+    if (result.word_step != 0) {
+        select_neighbour_word(result.word_step);
+        return;
+    }
+    const bool changed = result.entry.buffer != entry_.buffer || result.entry.cursor != entry_.cursor;
+    entry_ = result.entry;
+    if (changed) tell([](GameListener& l) { l.entry_changed(); });
+}
+
+bool Game::key_press(int box, char32_t typed) {
+    const std::optional<EntryState> next = entry_key_press(entry_, box, typed, choices_);
+    if (!next) return false;
+    entry_ = *next;
+    tell([](GameListener& l) { l.entry_changed(); });
+    return true;
+}
+
+bool Game::commit() {
+    if (!commit_entry(model_, entry_)) return false;
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+    return true;
+}
+
+void Game::solve_word() {
+    if (!has_puzzle_) return;
+    solve_selected_word(model_);
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+}
+
+void Game::erase_word() {
+    if (!has_puzzle_) return;
+    erase_selected_word(model_);
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+}
+
+Long Game::puzzle_operation(PuzzleOperation operation) {
+    const Long wrong = apply_puzzle_operation(model_.grid, operation);
+    if (operation == PuzzleOperation::CountWrong || !has_puzzle_) return wrong;
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+    return wrong;
+}
+
+void Game::scroll(Axis axis, int value) {
+    if (axis == Axis::Columns)
+        model_.view_col = origin_for(value, model_.grid_cols());
+    else
+        model_.view_row = origin_for(value, model_.grid_rows());
+    tell([](GameListener& l) { l.view_moved(); });
+    reload_entry();
+}
+
+int Game::scroll_maximum(Axis axis) const {
+    const int size = axis == Axis::Columns ? model_.grid_cols() : model_.grid_rows();
+    return std::max(0, size - window_fields);
+}
+
+void Game::apply_choices() {
+    tell([](GameListener& l) { l.display_changed(); });
+    // Before the first puzzle there is no word to show.
+    if (has_puzzle_) reload_entry();
+}
+
+void Game::reload_entry() {
+    entry_ = load_entry(model_);
+    tell([](GameListener& l) { l.entry_changed(); });
+}
+
+std::vector<Integer> Game::continuations_to_save() const {
+    std::vector<Integer> present;
+    for (Integer p = 1; p <= model_.continuation_count; ++p) {
+        const auto index = static_cast<std::size_t>(p - 1);
+        if (index < model_.continuation_state.size() && model_.continuation_state[index] >= 0) present.push_back(p);
+    }
+    return present;
+}
+
+Result<std::string, SaveError> Game::save_bytes(Integer p, std::string_view file_bytes) const {
+    bool complete = false;
+    const HeaderLines header = parse_header(file_bytes, &complete);
+    if (!complete) return Error<SaveError>{SaveError::IncompleteHeader, {}};
+    std::optional<std::string> bytes = continuation_bytes(model_, p, header);
+    if (!bytes) return Error<SaveError>{SaveError::Other, {}};
+    return std::move(*bytes);
+}
+
+view::WordExtent Game::selected_word() const {
+    return {model_.selection_col1, model_.selection_row1, model_.selection_col2, model_.selection_row2};
+}
+
+view::WordExtent Game::highlighted_word() const {
+    return {model_.highlight_col1, model_.highlight_row1, model_.highlight_col2, model_.highlight_row2};
+}
+
+}  // namespace kaltis

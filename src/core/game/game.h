@@ -1,0 +1,191 @@
+#pragma once
+// One game: the open puzzle and everything the play changes, with the play
+// as operations any front end can drive without a window.
+//
+// A game holds the puzzle model (the grid with its entered letters, the
+// window origin, the selection and its recorded highlight), the selection's
+// hold counter, the chosen clue, the entry row's buffer and cursor and the
+// letter choices. It knows no pixels, fonts, panes or files: the front end
+// maps a pixel to a window field and a pane line to a clue, reads the files
+// (read_puzzle takes a file reader) and writes the bytes save_bytes gives.
+// Every operation runs its steps once, in the order the comments give, and
+// then tells the listeners what changed (game_listener.h).
+//
+// The rules themselves are the core's: selection_rules, solving_rules,
+// clue_pane_rules; a game is where they meet, so the order they run in is
+// written in one place.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/clues/clue_state.h"
+#include "core/files/puzzle_loader.h"
+#include "core/files/puzzle_saver.h"
+#include "core/game/game_listener.h"
+#include "core/model/direction.h"
+#include "core/model/puzzle_model.h"
+#include "core/result.h"
+#include "core/solving/entry_state.h"
+#include "core/solving/letters.h"
+#include "core/solving/solving_rules.h"
+#include "core/view/selection_rules.h"
+#include "core/view/view_state.h"
+
+namespace kaltis {
+
+// The clue chosen last.
+struct ChosenClue {
+    // The word number of the word selected last, through a clue or the grid;
+    // 0 before any.
+    Long number = 0;
+    // The direction of the clue chosen last: the pane whose mark shows it.
+    // None before any and after a load, until its first selection.
+    std::optional<Direction> direction;
+    // The media name of the clue last pressed, "" for none, and that clue's
+    // text as a pane shows it ("N: clue"), "0" after a press beside every
+    // clue. A grid press changes neither: they say what the last clue press
+    // found, which the media view shows.
+    std::string media_name;
+    std::string text;
+};
+
+// A grid scroll bar: columns (horizontal) or rows (vertical).
+enum class Axis { Columns, Rows };
+
+class Game {
+public:
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Listeners are told in the order they were added; a game does not own
+    // them.
+    void add_listener(GameListener& listener);
+    void remove_listener(GameListener& listener);
+
+    // --- The puzzle
+
+    // Replaces the puzzle whole by a loaded one: the clue mark goes, the
+    // window stands where the loader placed it, and the first across clue
+    // from the loader's start field (in the panes' scan order) is pressed, as
+    // a clue press with the origin Load. Without one, the press falls beside
+    // the clues.
+    void open(LoadedPuzzle loaded);
+    bool has_puzzle() const { return has_puzzle_; }
+
+    // --- Selection
+
+    // A press on field (window_col, window_row) of the 15 x 15 window,
+    // 1-based: the word through it, with the direction switched when the
+    // press falls inside the highlighted word (unless switches are held),
+    // its clue chosen and brought to the top of its pane, the entry row
+    // loaded. false, and nothing changes, for a field outside the grid, one
+    // that is no letter field or belongs to no word.
+    bool press_window_field(Integer window_col, Integer window_row);
+    // The same for grid field (col, row); false for a field outside the window.
+    bool press_grid_field(Integer col, Integer row);
+    // A press on the clue of direction d of word `number`: its media name and
+    // text become the chosen clue's, the window moves to show the word's first
+    // field when it lies outside, and the word of direction d there is
+    // selected without a switch, holding the next switch back as well (so
+    // that the press's own direction correction keeps d). false, and nothing
+    // changes, when no clue of d starts at that word; false with only the
+    // media name and text taken when its field is no letter field.
+    bool press_clue(Direction d, Long number);
+    // A press in a pane below its last clue: the chosen clue's text becomes
+    // "0", nothing else changes.
+    void press_beside_clues();
+
+    // --- The entry row
+
+    // An editing or navigation key (Windows key code) at the cursor: Enter
+    // commits, Page Down and Page Up select the next and the previous clue of
+    // the selected direction (origin Keyboard), the others move the cursor or
+    // clear a position.
+    void key_down(int key_code);
+    // A character typed into box `box`: false when it is rejected or the box
+    // has no position of the word.
+    bool key_press(int box, char32_t typed);
+    // Writes the buffer into the selected word and loads it again (cursor on
+    // the first box). false when nothing is selected.
+    bool commit();
+
+    // --- Letters
+
+    // The selected word solved or erased, the entry row loaded again. Nothing
+    // before the first puzzle.
+    void solve_word();
+    void erase_word();
+    // The options window's operations on the whole puzzle; CountWrong and
+    // EraseWrong return the wrong letters found. The others load the entry
+    // row again (after the first puzzle).
+    Long puzzle_operation(PuzzleOperation operation);
+    std::array<StatisticValue, 7> statistics() const { return statistics_values(model_); }
+
+    // --- The window
+
+    // A scroll bar of the grid moved to `value`: the window origin that shows
+    // it, the entry row loaded again. The selection stays, in sight or not.
+    void scroll(Axis axis, int value);
+    // The largest value of that scroll bar: the grid's size less the window's.
+    int scroll_maximum(Axis axis) const;
+
+    // --- Display choices
+
+    // The options window's buttons: taken at once, read by every conversion.
+    void set_choices(const LetterChoices& choices) { choices_ = choices; }
+    // The choices applied ("Dalje", and before solving the whole puzzle): the
+    // entry row is loaded again, the front end draws in them.
+    void apply_choices();
+
+    // --- Saving
+
+    // The continuations a save writes: those that were read.
+    std::vector<Integer> continuations_to_save() const;
+    // What a save writes into continuation p's file, given the file's bytes
+    // as they are now (at least its nine header lines, which stay as they
+    // are). IncompleteHeader when the bytes hold fewer, Other when p names no
+    // block of the grid.
+    Result<std::string, SaveError> save_bytes(Integer p, std::string_view file_bytes) const;
+
+    // --- What there is to show
+
+    const PuzzleModel& model() const { return model_; }
+    const EntryState& entry() const { return entry_; }
+    const ChosenClue& chosen_clue() const { return clue_; }
+    const LetterChoices& choices() const { return choices_; }
+    // The highlight's direction and the switches still held back.
+    const SelectionExtras& selection_state() const { return selection_; }
+    Direction selected_direction() const { return direction_of(model_.selection_direction); }
+    view::WordExtent selected_word() const;
+    view::WordExtent highlighted_word() const;
+
+private:
+    // The one selection operation: the word through window field
+    // (window_col, window_row), direction correction, the clue step of a grid
+    // press, the entry row, the highlight recorded.
+    bool select_at(Integer window_col, Integer window_row, SelectionOrigin origin);
+    bool press_clue_from(Direction d, Long number, SelectionOrigin origin);
+    void select_neighbour_word(int step);
+    // Moves the window so that grid field (c, r) is in it; true when it moved.
+    bool bring_into_view(Integer c, Integer r);
+    void reload_entry();
+
+    template <typename Event>
+    void tell(Event event) {
+        for (GameListener* l : listeners_) event(*l);
+    }
+
+    PuzzleModel model_;
+    SelectionExtras selection_;
+    ChosenClue clue_;
+    EntryState entry_;
+    LetterChoices choices_;
+    bool has_puzzle_ = false;
+    std::vector<GameListener*> listeners_;
+};
+
+}  // namespace kaltis
