@@ -3,6 +3,9 @@
 // under that folder's name since; the start-up sweep removes only the copies
 // of runs that were killed.
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,6 +223,28 @@ TEST_F(MediaFolderSafety, TheStartUpSweepRemovesOnlyCopiesNoRunningProgramHolds)
     delete_media_copy(shown.copy);
     EXPECT_FALSE(fs::exists(media() / "kaltis_kopija_1"));
     EXPECT_EQ(remove_stale_media_copies(media().string()).removed, 0);
+}
+
+// A second program started while the first was still writing its copy found
+// the folder busy and skipped its sweep, so a copy killed runs left stayed
+// another run. It waits for the copy to be made, then sweeps.
+TEST_F(MediaFolderSafety, TheStartUpSweepWaitsForACopyBeingMadeThenSweeps) {
+    leave_behind(extract());  // media/a.bmp, left by a killed run
+    const int making = ::open(media().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(making, 0);
+    ASSERT_EQ(::flock(making, LOCK_SH), 0);  // as a program making a copy holds it
+    std::thread done([making] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(making);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const StaleCopies swept = remove_stale_media_copies(media().string());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    done.join();
+    EXPECT_EQ(swept.removed, 1);
+    EXPECT_FALSE(fs::exists(media() / "a.bmp"));
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, sweep_lock_wait);
 }
 
 TEST_F(MediaFolderSafety, TheStartUpSweepLeavesAFolderThatIsNotTheProgramsAlone) {

@@ -7,14 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <streambuf>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/files/ascii_text.h"
@@ -519,8 +521,15 @@ StaleCopies remove_stale_media_copies(const std::string& copy_folder) {
         result.refused = true;
         return result;
     }
-    const FolderLock sweeping(folder.get(), LOCK_EX | LOCK_NB);
-    if (!sweeping.held()) return result;  // another program is making a copy: next time
+    // Another program making a copy holds the folder for as long as the
+    // copy takes to write; the sweep waits for that, up to a while.
+    std::optional<FolderLock> sweeping;
+    const auto give_up = std::chrono::steady_clock::now() + sweep_lock_wait;
+    for (sweeping.emplace(folder.get(), LOCK_EX | LOCK_NB); !sweeping->held();
+         sweeping.emplace(folder.get(), LOCK_EX | LOCK_NB)) {
+        if (std::chrono::steady_clock::now() >= give_up) return result;  // still busy: next time
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     sweep_folder(folder.get(), result, true);
     return result;
 }

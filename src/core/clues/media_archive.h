@@ -17,6 +17,7 @@
 // (`remove_stale_media_copies`), and those another running program shows
 // stay.
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -183,9 +184,10 @@ struct StaleCopies {
 // inside a real folder of the user's own with mode 0700, never following a
 // link, all through the folder's handle; a copy another program is just
 // creating is never seen (creating holds a shared flock on the folder, the
-// sweep an exclusive one, and skips the sweep when it cannot have it). A
-// missing folder is nothing to do.
+// sweep an exclusive one, waits up to sweep_lock_wait for it and skips the
+// sweep when it still cannot have it). A missing folder is nothing to do.
 StaleCopies remove_stale_media_copies(const std::string& copy_folder);
+inline constexpr std::chrono::milliseconds sweep_lock_wait{2000};
 
 // Deletes the copy and the subfolder made for it (when that is empty), a
 // failure being ignored, and clears the record. Only the very file and
