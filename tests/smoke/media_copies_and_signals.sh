@@ -103,7 +103,7 @@ wait $pid 2>/dev/null || true
 start next
 first=$pid
 [ ! -e "$media/kos.bmp" ] || fail "the stale copy survived the next start"
-grep -q "1 copies left by an earlier run removed" "$WORK/next.log" || fail "the sweep is not in the log"
+wait_for "grep -q \"1 copies left by an earlier run removed\" \"$WORK/next.log\"" || fail "the sweep is not in the log"
 echo "SIGKILL: the next start removed the stale copy"
 
 # That program shows the sound; another one starting meanwhile leaves it.
@@ -112,7 +112,9 @@ click $win "${across_line[@]}" 3
 wait_for "[ -f $media/la.wav ]" || fail "no copy of la.wav"
 start second
 [ -f "$media/la.wav" ] || fail "a second program removed the copy the first one shows"
-grep -q "1 copies in .* kept: another running program shows them" "$WORK/second.log" || fail "the kept copy is not in the log"
+# A slow build (the sanitizers) may show the window before the line is read.
+wait_for "grep -q \"1 copies in .* kept: another running program shows them\" \"$WORK/second.log\"" ||
+  fail "the kept copy is not in the log"
 kill -TERM $pid
 ended_in_order $pid
 kill -TERM $first
