@@ -44,9 +44,9 @@ QColor colour_of(GridColour c) {
 // Letters on paper are a size smaller than on the screen, so that the circle
 // around one stays inside its field.
 FontSpec paper_letter_font(const LetterChoices& choices) {
-    FontSpec spec = grid_text_font(GridText::Letter, display_font_for(choices), charset_for(choices));
-    spec.points -= 2;
-    return spec;
+    FontSpec letter = grid_text_font(GridText::Letter, display_font_for(choices), charset_for(choices));
+    letter.points -= 2;
+    return letter;
 }
 
 // The grid's drawing rules on a painter whose unit is one pixel of the
