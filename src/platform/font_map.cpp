@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/files/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace kaltis::platform {
 

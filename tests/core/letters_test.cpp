@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files/utf8_text.h"
+#include "core/utf8_text.h"
 #include "platform/font_map.h"
 
 namespace kaltis {

@@ -7,7 +7,7 @@
 
 #include "core/files/ascii_text.h"
 #include "core/files/puzzle_format.h"
-#include "core/files/utf8_text.h"
+#include "core/utf8_text.h"
 #include "core/model/field_rules.h"
 #include "core/solving/letters.h"
 

@@ -1,6 +1,6 @@
 #include "core/files/json.h"
 
-#include "core/files/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace kaltis {
 

@@ -5,7 +5,7 @@
 
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
-#include "core/files/utf8_text.h"
+#include "core/utf8_text.h"
 #include "core/model/field_rules.h"
 #include "core/model/word_numbering.h"
 #include "core/solving/letters.h"

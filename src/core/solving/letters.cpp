@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/files/utf8_text.h"
+#include "core/utf8_text.h"
 #include "core/solving/code_pages.h"
 
 namespace kaltis {
