@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include "core/files/ascii_text.h"
+#include "core/files/puzzle_source.h"
 #include "media_pack.h"
 #include "platform/print.h"
 #include "tool_output.h"
@@ -38,25 +39,6 @@ struct PdfArgs {
     bool description = false;
     std::string author;  // UTF-8, as typed
 };
-
-// The stored letters of a line typed in UTF-8 (Latin: š đ č ć ž and their
-// capitals); any other character beyond ASCII becomes "?".
-std::string stored_line(const std::string& utf8) {
-    std::string out;
-    for (const QChar c : QString::fromUtf8(utf8.c_str())) {
-        const char16_t u = c.unicode();
-        static constexpr std::pair<char16_t, char> letters[] = {
-            {u'\u0161', '{'}, {u'\u0160', '['}, {u'\u0111', '|'}, {u'\u0110', '\\'}, {u'\u010d', '~'},
-            {u'\u010c', '^'}, {u'\u0107', '}'}, {u'\u0106', ']'}, {u'\u017e', '`'}, {u'\u017d', '@'}};
-        char stored = u >= 0x20 && u < 0x7F && std::string_view("{}[]|\\~^`@").find(static_cast<char>(u)) == std::string_view::npos
-                          ? static_cast<char>(u)
-                          : '?';
-        for (const auto& [letter, code] : letters)
-            if (letter == u) stored = code;
-        out += stored;
-    }
-    return out;
-}
 
 // "6" or "6.5" millimetres, 4 to 15: tenths; 0 when it is not such a size.
 int field_tenths(const std::string& mm) {
@@ -152,7 +134,15 @@ int pdf_command(const std::vector<std::string>& args) {
         const std::string description = platform::puzzle_description(model);
         if (!description.empty()) a.choices.subtitles.push_back(description);
     }
-    if (!a.author.empty()) a.choices.subtitles.push_back(stored_line(a.author));
+    if (!a.author.empty()) {
+        // Spelt as the source spells a title: letter by letter, in its case.
+        const std::optional<std::string> author = file_spelling(a.author, nullptr, nullptr, Spelling::raw);
+        if (!author) {
+            std::fprintf(stderr, "Gre\u0161ka: --autor: tekst sme da sadr\u017ei samo slova azbuke i znake ASCII.\n");
+            return 2;
+        }
+        a.choices.subtitles.push_back(*author);
+    }
     int pages = 0;
     const std::string bytes = platform::puzzle_pdf_bytes(model, a.choices, pages);
     const std::filesystem::path target(a.output);
