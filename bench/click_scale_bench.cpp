@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "bench_mouse.h"
 #include "bench_support.h"

@@ -19,7 +19,7 @@
 #include "core/model/puzzle_model.h"
 #include "platform/fonts.h"
 #include "bench_support.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 
 namespace {

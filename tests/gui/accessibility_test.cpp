@@ -16,7 +16,7 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
 #include "app/solving/options_window.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/script.h"
 #include "app/view/main_window.h"
 #include "core/session.h"

@@ -23,7 +23,7 @@
 #include "platform/media_controls.h"
 #include "app/files/open_dialog.h"
 #include "app/view/main_window.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"

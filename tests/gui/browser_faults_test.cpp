@@ -15,7 +15,7 @@
 #include "../support/env_override.h"
 #include "../support/files_qt.h"
 #include "../support/message_catcher.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 

@@ -14,7 +14,7 @@
 #include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
 #include "app/shell/command_line.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"

@@ -21,7 +21,7 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"

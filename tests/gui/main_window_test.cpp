@@ -7,7 +7,7 @@
 #include "../support/event_loop.h"
 #include <set>
 
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"

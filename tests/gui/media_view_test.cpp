@@ -28,7 +28,7 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
 #include "media_pack.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"

@@ -12,7 +12,7 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"

@@ -21,7 +21,7 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"

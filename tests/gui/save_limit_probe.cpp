@@ -15,7 +15,7 @@
 
 #include "../support/message_catcher.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"

@@ -13,7 +13,7 @@
 
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/shell/settings.h"
 #include "core/solving/letters.h"
 #include "core/session.h"

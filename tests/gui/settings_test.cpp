@@ -15,7 +15,7 @@
 #include "../support/files_qt.h"
 #include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/shell/settings.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"

@@ -10,7 +10,7 @@
 #include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "platform/desktop.h"

@@ -23,7 +23,7 @@
 #include "../support/right_click.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "app/view/window_geometry.h"

@@ -15,7 +15,7 @@
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/word_entry.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"

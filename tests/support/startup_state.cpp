@@ -9,7 +9,7 @@
 #include <string>
 
 #include "temp_folder.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
 #include "core/files/recovery_file.h"

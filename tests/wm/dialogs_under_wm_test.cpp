@@ -19,7 +19,7 @@
 
 #include "../support/files_qt.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"

@@ -8,10 +8,9 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/unsaved_letters.h"
 #include "app/view/accessible_texts.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
-#include "core/session.h"
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/log.h"
@@ -23,7 +22,6 @@ namespace {
 using platform::FontSpec;
 using platform::place;
 
-OpenDialog* the_dialog = nullptr;
 
 const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
 const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
@@ -60,7 +58,7 @@ void reread_lists(OpenDialog& d) {
     // A folder that has gone gives way to its nearest ancestor that is left.
     while (!d.Dir1->set_path(folder)) {
         if (folder.size() <= 1) {
-            d.Dir1->set_path(app_state().start_folder);
+            d.Dir1->set_path(d.start_folder());
             break;
         }
         folder.pop_back();
@@ -73,7 +71,7 @@ void reread_lists(OpenDialog& d) {
 
 }  // namespace
 
-OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
+OpenDialog::OpenDialog(DialogState& state) : platform::Window(client_width, client_height), state_(state) {
     setObjectName("frm_ucit_snimi");
     platform::set_window_role(*this, false);
     setAutoFillBackground(true);
@@ -107,7 +105,7 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
         cmd_ucit[i] = new platform::CommandButton(this, kaltis_9_75);
         design(cmd_ucit[i]);
         cmd_ucit[i]->set_caption(button_captions[static_cast<std::size_t>(i)]);
-        cmd_ucit[i]->on_click = [i] { dialog_button(i); };
+        cmd_ucit[i]->on_click = [this, i] { press(i); };
     }
 
     Drive1 = new platform::DriveList(this);
@@ -131,33 +129,31 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
     platform::set_access_name(*Drive1, access::drive_list);
     platform::set_access_description(*Drive1, access::drive_list);
 
-    Drive1->on_change = [] { sync_lists(0); };
-    Dir1->on_change = [] { sync_lists(1); };
-    File1->on_click = [] { sync_lists(2); };
-    File1->on_double_click = [] { dialog_button(0); };
-    File1->on_key_press = [](int key) {
-        if (key == 13) dialog_button(0);
+    Drive1->on_change = [this] { sync_lists(*this, ListChange::Drive); };
+    Dir1->on_change = [this] { sync_lists(*this, ListChange::Folder); };
+    File1->on_click = [this] { sync_lists(*this, ListChange::File); };
+    File1->on_double_click = [this] { press(0); };
+    File1->on_key_press = [this](int key) {
+        if (key == 13) press(0);
     };
     // The close box acts as Prekid, so the main window is never left disabled.
-    on_close = [] { dialog_button(1); };
-    set_escape([] { dialog_button(1); });
-    the_dialog = this;
+    on_close = [this] { press(1); };
+    set_escape([this] { press(1); });
+}
+
+void OpenDialog::press(int index) {
+    if (on_button) on_button(index);
 }
 
 void OpenDialog::set_chosen_name(const std::string& name) {
     chosen_name_ = name;
     txt_ucit->setText(QString::fromStdString(name));
     cmd_ucit[0]->setEnabled(!name.empty());
-    show_preview();
+    show_preview(*this);
 }
 
-OpenDialog& frm_ucit_snimi() {
-    if (the_dialog == nullptr) new OpenDialog();
-    return *the_dialog;
-}
-
-void init_open_dialog(const std::string& folder) {
-    OpenDialog& d = frm_ucit_snimi();
+void init_open_dialog(OpenDialog& d, const std::string& folder) {
+    d.start_folder_ = folder;
     d.Drive1->set_drive_of(folder);
     d.Dir1->set_path(folder);
     d.File1->set_pattern("*.pzm");
@@ -171,33 +167,31 @@ namespace {
 void prepare_for_loading(OpenDialog& d) {
     d.setWindowTitle("Ucitavanje ukrstenice");
     d.txt_ucit->setEnabled(false);
-    session().dialog.mode = DialogMode::Loading;
+    d.state().mode = DialogMode::Loading;
     reread_lists(d);
 }
 
 }  // namespace
 
-void open_dialog(int mode) {
-    if (mode != 0) return;
-    OpenDialog& d = frm_ucit_snimi();
+void open_dialog(Program& p) {
+    OpenDialog& d = p.open_dialog;
     prepare_for_loading(d);
     d.show();
     d.raise();
-    frm_glavni().setEnabled(false);
+    p.main_window.setEnabled(false);
     d.File1->setFocus();
     if (d.File1->count() > 0) {
-        if (d.File1->currentRow() == 0) sync_lists(2);
+        if (d.File1->currentRow() == 0) sync_lists(d, ListChange::File);
         else d.File1->setCurrentRow(0);
     } else {
         d.Dir1->setFocus();
     }
 }
 
-void sync_lists(int what) {
-    OpenDialog& d = frm_ucit_snimi();
-    const std::string home_drive = app_state().start_folder;
+void sync_lists(OpenDialog& d, ListChange what) {
+    const std::string home_drive = d.start_folder();
     switch (what) {
-        case 0:
+        case ListChange::Drive:
             if (!d.Dir1->set_path(d.Drive1->drive())) {
                 // A drive that cannot be read: back to the program's own.
                 platform::log(platform::LogArea::load, "drive " + d.Drive1->drive() + " cannot be read");
@@ -207,22 +201,19 @@ void sync_lists(int what) {
             d.File1->set_path(d.Dir1->path());
             d.set_chosen_name("");
             break;
-        case 1:
+        case ListChange::Folder:
             d.File1->set_path(d.Dir1->path());
             d.set_chosen_name("");
             break;
-        case 2:
+        case ListChange::File:
             d.set_chosen_name(d.File1->name_at(d.File1->list_index()));
-            break;
-        default:
             break;
     }
 }
 
-void show_preview() {
-    DialogState& state = session().dialog;
+void show_preview(OpenDialog& d) {
+    DialogState& state = d.state();
     if (state.mode != DialogMode::Loading) return;
-    OpenDialog& d = frm_ucit_snimi();
     d.lbl_ucit->set_caption("");
     if (d.chosen_name().empty()) return;
     std::string folder = d.Dir1->path();
@@ -240,28 +231,28 @@ void show_preview() {
     d.lbl_ucit->set_caption(text);
 }
 
-void dialog_button(int index) {
-    OpenDialog& d = frm_ucit_snimi();
+void dialog_button(Program& p, int index) {
+    OpenDialog& d = p.open_dialog;
     if (index == 0) {
         // Without a chosen file there is nothing to load.
         if (d.chosen_name().empty()) return;
         // Prekid, or a save that failed: the dialog stays as it was, and so
         // does the puzzle behind it.
-        if (!settle_unsaved_letters(&d)) return;
-        close_media_view();
-        if (!load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()})) keep_recovery_current();
+        if (!settle_unsaved_letters(p, &d)) return;
+        close_media_view(p);
+        if (!load_puzzle(p, LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()})) keep_recovery_current(p);
     }
-    close_dialog();
+    close_dialog(p);
 }
 
-bool open_puzzle_file(const std::string& path) {
-    OpenDialog& d = frm_ucit_snimi();
+bool open_puzzle_file(Program& p, const std::string& path) {
+    OpenDialog& d = p.open_dialog;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     const std::string folder_was = d.Dir1->path();
-    const DialogState dialog_was = session().dialog;
-    if (!settle_unsaved_letters(&frm_glavni())) return false;
+    const DialogState dialog_was = p.session.dialog;
+    if (!settle_unsaved_letters(p, &p.main_window)) return false;
 
     // What a user would do: Učitaj, the file's folder, the file, Dalje; but
     // the dialog is never shown. Shown and hidden again before the window
@@ -272,32 +263,32 @@ bool open_puzzle_file(const std::string& path) {
     const bool in_folder = !folder.empty() && d.Dir1->set_path(folder);
     if (in_folder) {
         d.Drive1->set_drive_of(d.Dir1->path());
-        sync_lists(1);
+        sync_lists(d, ListChange::Folder);
         const std::vector<std::string> names = d.File1->names();
         const auto at = std::find(names.begin(), names.end(), name);
         if (at != names.end()) {
             const int row = static_cast<int>(at - names.begin());
-            if (d.File1->currentRow() == row) sync_lists(2);
+            if (d.File1->currentRow() == row) sync_lists(d, ListChange::File);
             else d.File1->setCurrentRow(row);
         }
     }
-    close_media_view();
+    close_media_view(p);
     // A file the list does not show (missing, or not a puzzle's name) goes to
     // the loader all the same, which says what is wrong with it.
     const bool chosen = !name.empty() && d.chosen_name() == name;
-    const bool loaded = load_puzzle(chosen ? LoadRequest{d.File1->path(), name, d.File1->names()}
+    const bool loaded = load_puzzle(p, chosen ? LoadRequest{d.File1->path(), name, d.File1->names()}
                                            : LoadRequest{folder, name, in_folder ? d.File1->names() : std::vector<std::string>{}});
     if (!loaded) {
-        keep_recovery_current();
+        keep_recovery_current(p);
         // Nothing opened: the dialog as it was before.
         if (d.Dir1->set_path(folder_was)) d.Drive1->set_drive_of(d.Dir1->path());
-        sync_lists(1);
-        session().dialog = dialog_was;
+        sync_lists(d, ListChange::Folder);
+        p.session.dialog = dialog_was;
     }
-    close_dialog();
+    close_dialog(p);
     return loaded;
 }
 
-void close_dialog() { return_to_main_window(frm_ucit_snimi()); }
+void close_dialog(Program& p) { return_to_main_window(p, p.open_dialog); }
 
 }  // namespace kaltis

@@ -6,9 +6,8 @@
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
 #include "app/view/accessible_texts.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
 #include "core/model/puzzle_model.h"
-#include "core/session.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 #include "platform/accessibility.h"
@@ -21,8 +20,6 @@ namespace {
 
 using platform::FontSpec;
 using platform::place;
-
-OptionsWindow* the_window = nullptr;
 
 const FontSpec caption_font{"Kaltis", 9.75, false, false, 0};
 const FontSpec count_font{"MS Sans Serif", 9.75, false, false, 0};
@@ -139,7 +136,8 @@ void OptionsWindow::name_for_screen_readers() {
     platform::set_access_name(*frm_opcije[2], access::choice_frames);
 }
 
-OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(6915 - decoration_twips)) {
+OptionsWindow::OptionsWindow(Game& game)
+    : platform::Window(client_width, platform::px(6915 - decoration_twips)), game_(game) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
     platform::set_window_role(*this, false);
@@ -160,7 +158,11 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
         b->setObjectName(QString(d.layout ? "opt_opcije1_%1" : "opt_opcije_%1").arg(d.index));
         b->set_caption(d.caption);
         place_at(*b, d.at);
-        b->on_click = [choose = d.choose] { choose(session().display.choices); };
+        b->on_click = [this, choose = d.choose] {
+            LetterChoices chosen = game_.choices();
+            choose(chosen);
+            game_.set_choices(chosen);
+        };
         (d.layout ? opt_opcije1[static_cast<std::size_t>(d.index)] : opt_opcije[static_cast<std::size_t>(d.index)]) = b;
     }
 
@@ -168,14 +170,14 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
         auto* b = new platform::CheckMarkButton(frm_opcije[0], check_mark_points);
         b->setObjectName(QString("cmd_opcije_%1").arg(d.index));
         place_at(*b, d.at);
-        b->on_click = [i = d.index] { cmd_opcije_Click(i); };
+        b->on_click = [this, i = d.index] { run(i); };
         cmd_opcije[static_cast<std::size_t>(d.index)] = b;
     }
     auto* dalje = new platform::CommandButton(this, caption_font);
     dalje->setObjectName("cmd_opcije_0");
     dalje->set_caption("&Dalje");
     place_at(*dalje, dalje_place);
-    dalje->on_click = [] { cmd_opcije_Click(0); };
+    dalje->on_click = [this] { run(0); };
     cmd_opcije[0] = dalje;
 
     for (const LabelDesign& d : label_designs) {
@@ -192,24 +194,21 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
-    on_close = [] { cmd_opcije_Click(0); };
-    set_escape([] { cmd_opcije_Click(0); });
-    the_window = this;
+    on_close = [this] { run(0); };
+    set_escape([this] { run(0); });
+}
+
+void OptionsWindow::run(int index) {
+    if (on_command) on_command(index);
 }
 
 void OptionsWindow::show_choices() {
-    const LetterChoices& c = session().display.choices;
+    const LetterChoices& c = game_.choices();
     opt_opcije[c.script == Script::Cyrillic ? 0 : 1]->select();
     opt_opcije1[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
 }
 
-OptionsWindow& frm_opcije() {
-    if (the_window == nullptr) new OptionsWindow();
-    return *the_window;
-}
-
-OptionsLayout layout_options_frames() {
-    OptionsWindow& w = frm_opcije();
+OptionsLayout layout_options_frames(OptionsWindow& w) {
     const auto height = [&w](std::size_t i) { return twips(w.frm_opcije[i]->height()); };
     OptionsLayout layout;
     layout.frame_tops[2] = 60;
@@ -226,52 +225,52 @@ OptionsLayout layout_options_frames() {
     return layout;
 }
 
-void open_options() {
+void open_options(Program& p) {
     // Opcije is greyed until the first load, as solve and erase are; with no
     // puzzle there would be nothing to describe.
-    if (app_state().no_puzzle_yet == 1) return;
-    OptionsWindow& w = frm_opcije();
-    for (const StatisticValue& v : statistics_values(puzzle())) show_value(*w.Label1[static_cast<std::size_t>(v.label)], v);
+    if (p.no_puzzle_yet()) return;
+    OptionsWindow& w = p.options_window;
+    for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.Label1[static_cast<std::size_t>(v.label)], v);
     w.Label2->set_caption("");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
     w.show();
     w.raise();
     w.activateWindow();
-    frm_glavni().setEnabled(false);
+    p.main_window.setEnabled(false);
     // The keyboard starts on the script that is chosen, the first choice of
     // the window, so the arrow keys move from what is set.
-    w.opt_opcije[session().display.choices.script == Script::Cyrillic ? 0 : 1]->setFocus();
+    w.opt_opcije[p.game.choices().script == Script::Cyrillic ? 0 : 1]->setFocus();
 }
 
-void cmd_opcije_Click(int index) {
+void on_options_command(Program& p, int index) {
     switch (index) {
         case 0:
-            apply_script();
-            close_options();
+            apply_script(p);
+            close_options(p);
             break;
         // Every operation that redraws first applies the choices just made:
         // the conversions already follow them, so the fonts must too.
         case 2:
-            apply_script();
-            puzzle_operation(PuzzleOperation::EraseAll);
+            apply_script(p);
+            puzzle_operation(p, PuzzleOperation::EraseAll);
             break;
         case 3:
-            apply_script();
-            puzzle_operation(PuzzleOperation::SolveAll);
+            apply_script(p);
+            puzzle_operation(p, PuzzleOperation::SolveAll);
             break;
         case 4:
-            puzzle_operation(PuzzleOperation::CountWrong);
+            puzzle_operation(p, PuzzleOperation::CountWrong);
             break;
         case 5:
-            apply_script();
-            puzzle_operation(PuzzleOperation::EraseWrong);
+            apply_script(p);
+            puzzle_operation(p, PuzzleOperation::EraseWrong);
             break;
         default:
             break;
     }
 }
 
-void close_options() { return_to_main_window(frm_opcije()); }
+void close_options(Program& p) { return_to_main_window(p, p.options_window); }
 
 }  // namespace kaltis

@@ -27,9 +27,10 @@ void draw_grid(const PuzzleModel& model, const GridLook& look, platform::Picture
                platform::PictureBox& row_ruler, platform::PictureBox& col_ruler);
 void draw_rulers(const PuzzleModel& model, platform::PictureBox& row_ruler, platform::PictureBox& col_ruler);
 
-// The same for puzzle() on the main window, in the current display font and
-// choices.
-void redraw_grid();
-void draw_rulers();
+class Program;
+
+// The same for the game's puzzle on the main window, in the current display
+// font and choices.
+void redraw_grid(Program& p);
 
 }  // namespace kaltis

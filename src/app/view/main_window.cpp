@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "app/view/accessible_texts.h"
-#include "app/view/window_geometry.h"
-#include "core/session.h"
+#include "app/program.h"
 #include "platform/accessibility.h"
 
 namespace kaltis {
@@ -44,8 +43,6 @@ constexpr int column_ruler_width = 6315;
 
 const FontSpec position_font{"MS Sans Serif", 6, false, false, 0};
 
-MainWindow* the_main_window = nullptr;
-
 }  // namespace
 
 MainWindow::MainWindow() : platform::Window(client_width, client_height) {
@@ -57,8 +54,6 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_entry_row();
     create_grid();
     set_tab_order();
-    on_resize = [] { frm_glavni_Form_Resize(); };
-    the_main_window = this;
 }
 
 void MainWindow::create_commands() {
@@ -180,11 +175,9 @@ void MainWindow::enable_grid_and_panes(bool enabled) {
     }
 }
 
-MainWindow& frm_glavni() { return *the_main_window; }
-
-void focus_entry_box_at_cursor() {
-    MainWindow& w = frm_glavni();
-    const int cursor = session().entry.cursor;
+void focus_entry_box_at_cursor(Program& p) {
+    MainWindow& w = p.main_window;
+    const int cursor = p.game.entry().cursor;
     if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
         w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
         w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
@@ -193,8 +186,8 @@ void focus_entry_box_at_cursor() {
     if (w.txt_rec[0]->isEnabled()) w.txt_rec[0]->setFocus();
 }
 
-void return_to_main_window(platform::Window& leaving) {
-    MainWindow& main = frm_glavni();
+void return_to_main_window(Program& p, platform::Window& leaving) {
+    MainWindow& main = p.main_window;
     main.setEnabled(true);
     main.show();
     main.raise();
@@ -205,7 +198,7 @@ void return_to_main_window(platform::Window& leaving) {
     // then open the dialog again and Enter load another puzzle over the
     // letters just typed. A focus given to an enabled box sticks, also when
     // the window system activates the window only later.
-    focus_entry_box_at_cursor();
+    focus_entry_box_at_cursor(p);
 }
 
 }  // namespace kaltis

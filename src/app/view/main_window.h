@@ -54,15 +54,14 @@ private:
 // The commands in the order they stand on screen, left to right.
 inline constexpr std::array<int, MainWindow::command_count> commands_on_screen{0, 1, 3, 4, 5, 6, 2};
 
-// The one main window, alive for the whole run once the program has started.
-MainWindow& frm_glavni();
+class Program;
 
 // The keyboard goes to the box the next typed letter belongs in: the entry
 // cursor's, or box 0 when the cursor has none.
-void focus_entry_box_at_cursor();
+void focus_entry_box_at_cursor(Program& p);
 // The open dialog or the options window is done: the main window takes input
 // again, comes to the front with the keyboard in the entry box at the
 // cursor, and `leaving` is hidden.
-void return_to_main_window(platform::Window& leaving);
+void return_to_main_window(Program& p, platform::Window& leaving);
 
 }  // namespace kaltis
