@@ -28,8 +28,9 @@ int run_child(const std::string& mode, int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget* shown = nullptr;
     if (mode == "player") {
-        kaltis::Form_Load();
-        shown = &kaltis::frm_glavni();
+        kaltis::prepare_process();
+    kaltis::Program program;
+        shown = &program.main_window;
     } else {
         shown = new QWidget();
         shown->setFixedSize(kaltis::MainWindow::client_width, kaltis::MainWindow::client_height);

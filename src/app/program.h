@@ -24,9 +24,6 @@ namespace kaltis {
 
 class PlayView;
 
-// The seven commands of the main window, by their number there.
-enum class Command : int { Load = 0, Save = 1, Exit = 2, Solve = 3, Erase = 4, Options = 5, Help = 6 };
-
 class Program {
 public:
     // Finds the program's places, builds the windows hidden (the main window

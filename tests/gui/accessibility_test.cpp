@@ -12,6 +12,7 @@
 
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
@@ -34,14 +35,14 @@ std::string name_of(QObject* o) { return text_of(o, QAccessible::Name); }
 class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override { dir_.put("proba.pzm", testing::small_puzzle()); }
-    void load() { ASSERT_TRUE(load_puzzle({dir_.folder(), "proba.pzm", {"proba.pzm"}})); }
+    void load() { ASSERT_TRUE(load_puzzle(testing::program(), {dir_.folder(), "proba.pzm", {"proba.pzm"}})); }
     testing::TempFolder dir_;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
-    media_view_controls();  // made on first use
+    media_view_controls(testing::program());  // made on first use
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     std::vector<QWidget*> controls;
     for (QWidget* child : w.findChildren<QWidget*>())
         if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_")) controls.push_back(child);
@@ -60,7 +61,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
         const char* name;
         QAccessible::Role role;
     };
-    const MediaViewControls& m = media_view_controls();
+    const MediaViewControls& m = media_view_controls(testing::program());
     const std::vector<Named> named = {
         {w.pic_ukr, "Ukrštenica", QAccessible::Canvas},
         {w.pic_brojevi[0], "Brojevi redova", QAccessible::Graphic},
@@ -90,7 +91,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
 
 TEST_F(AccessibilityTest, EntryBoxesSayTheirPlaceInTheWordAndTheirLetter) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     // Across 1 is MAR with its R entered.
     const std::vector<std::string> names = {"Slovo 1 od 3", "Slovo 2 od 3", "Slovo 3 od 3", "Slovo 4", "Slovo 15"};
     const std::vector<int> boxes = {0, 1, 2, 3, 14};
@@ -102,13 +103,13 @@ TEST_F(AccessibilityTest, EntryBoxesSayTheirPlaceInTheWordAndTheirLetter) {
 
     // Down 1, ME, has two letters.
     QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
-    ASSERT_EQ(puzzle().selection_direction, 2);
+    ASSERT_EQ(testing::program().game.model().selection_direction, 2);
     EXPECT_EQ(name_of(w.txt_rec[0]), "Slovo 1 od 2");
     EXPECT_EQ(name_of(w.txt_rec[2]), "Slovo 3");
 }
 
 TEST_F(AccessibilityTest, TheGridDescribesTheSelectedWord) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     load();
     EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");
 
@@ -121,16 +122,16 @@ TEST_F(AccessibilityTest, TheGridDescribesTheSelectedWord) {
     EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: MESTO; upisano: M _");
 
     // In the Cyrillic script the clue and the letters read as they show.
-    session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
-    apply_script();
+    testing::program().game.set_choices(LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii});
+    apply_script(testing::program());
     EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: МЕСТО; upisano: М _");
-    session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
-    apply_script();
+    testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
+    apply_script(testing::program());
 }
 
 TEST_F(AccessibilityTest, CluePanesGiveTheCluesInSightAsTheirValue) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "1: MORE\n2: ELA");
     EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "1: MESTO");
     // After a scroll the pane tells what it shows now.
@@ -140,11 +141,11 @@ TEST_F(AccessibilityTest, CluePanesGiveTheCluesInSightAsTheirValue) {
 
 // Back at the start-up state nothing of the last puzzle is read out.
 TEST_F(AccessibilityTest, TheStartUpStateTellsNothingOfTheLastPuzzle) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const std::string first_box = name_of(w.txt_rec[0]);
     load();
     ASSERT_NE(text_of(w.pic_ukr, QAccessible::Description), "");
-    reset_to_startup();
+    reset_to_startup(testing::program());
     EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "");
     EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "");
     EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "");
@@ -154,8 +155,8 @@ TEST_F(AccessibilityTest, TheStartUpStateTellsNothingOfTheLastPuzzle) {
 // The two dialogs: a check mark is named by the operation beside it, not by
 // its glyph, and the lists and boxes without a caption say what they hold.
 TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
-    OptionsWindow& o = frm_opcije();
-    OpenDialog& d = frm_ucit_snimi();
+    OptionsWindow& o = testing::program().options_window;
+    OpenDialog& d = testing::program().open_dialog;
     const std::vector<std::pair<QWidget*, std::string>> names{
         {o.cmd_opcije[2], "Briši sve reči"},
         {o.cmd_opcije[3], "Reši sve reči"},
@@ -185,11 +186,11 @@ TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
 // A reader says what a window is, and reads names without the blanks that
 // pad some captions on screen.
 TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
-    media_view_controls();
+    media_view_controls(testing::program());
     load();
-    OptionsWindow& o = frm_opcije();
-    OpenDialog& d = frm_ucit_snimi();
-    MainWindow& w = frm_glavni();
+    OptionsWindow& o = testing::program().options_window;
+    OpenDialog& d = testing::program().open_dialog;
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(access_of(&w)->role(), QAccessible::Window);  // a frame to AT-SPI
     EXPECT_EQ(access_of(&o)->role(), QAccessible::Dialog);
     EXPECT_EQ(access_of(&d)->role(), QAccessible::Dialog);
@@ -208,11 +209,11 @@ TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
 // Only the boxes of the selected word can take the keyboard.
 TEST_F(AccessibilityTest, OnlyTheWordsEntryBoxesAreFocusable) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     // Across 1 has three letters, down 1 two.
     for (const auto& [length, click] : std::vector<std::pair<int, bool>>{{3, false}, {2, true}}) {
         if (click) QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
-        ASSERT_EQ(static_cast<int>(session().entry.buffer.size()), length);
+        ASSERT_EQ(static_cast<int>(testing::program().game.entry().buffer.size()), length);
         for (int i = 0; i < MainWindow::entry_box_count; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(access_of(w.txt_rec[static_cast<std::size_t>(i)])->state().focusable, i < length);

@@ -10,6 +10,7 @@
 
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
@@ -26,7 +27,7 @@ using platform::Rgb;
 class HiDpi : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(frm_glavni().devicePixelRatioF(), 2.0);
+        ASSERT_EQ(testing::program().main_window.devicePixelRatioF(), 2.0);
     }
     // 20 x 20: an across word in every row of columns 1-20, a down word in
     // every column, with a blocked field at (3, 2).
@@ -34,7 +35,7 @@ protected:
         std::vector<std::string> rows(20, std::string(20, 'A'));
         rows[1][2] = '#';
         dir_.put("proba.pzm", testing::puzzle_file(rows));
-        ASSERT_TRUE(load_puzzle({dir_.folder(), "proba.pzm", {"proba.pzm"}}));
+        ASSERT_TRUE(load_puzzle(testing::program(), {dir_.folder(), "proba.pzm", {"proba.pzm"}}));
     }
     testing::TempFolder dir_;
 };
@@ -53,7 +54,7 @@ int blocks_of_several_colours(const QImage& image) {
 
 TEST_F(HiDpi, PicturesAreMadeAtTheDeviceResolutionAndKeepTheirLogicalSize) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     struct Case {
         const char* name;
         PictureBox* picture;
@@ -81,7 +82,7 @@ TEST_F(HiDpi, PicturesAreMadeAtTheDeviceResolutionAndKeepTheirLogicalSize) {
 
 TEST_F(HiDpi, GridLinesAreTwoDevicePixelsWideAndSharp) {
     load();
-    const QImage& grid = frm_glavni().pic_ukr->image();
+    const QImage& grid = testing::program().main_window.pic_ukr->image();
     // Row 15 of the window lies inside across 15, whose fields are white
     // apart from letters drawn only where entered (none are).
     const int y = 2 * (field_pitch * 14 + 20);
@@ -105,14 +106,14 @@ TEST_F(HiDpi, AClickAtAFieldsLogicalCentreSelectsThatField) {
         {4, 2, 4, 2, 20, 2},
         {8, 9, 1, 9, 20, 9},
     };
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.vc) + "," + std::to_string(c.vr));
         load();
         // Load selects across 1; a field outside it is a fresh click.
         if (c.vr == 1) QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(field_pitch * 5 - 14, field_pitch * 5 - 14));
         QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(field_pitch * c.vc - 14, field_pitch * c.vr - 14));
-        const PuzzleModel& m = puzzle();
+        const PuzzleModel& m = testing::program().game.model();
         EXPECT_EQ(m.selection_direction, 1);
         EXPECT_EQ(m.selection_col1, c.col1);
         EXPECT_EQ(m.selection_row1, c.row1);
@@ -123,7 +124,7 @@ TEST_F(HiDpi, AClickAtAFieldsLogicalCentreSelectsThatField) {
         PictureBox plain(nullptr, 420, 420);
         PictureBox rows(nullptr, w.pic_brojevi[0]->surface_width(), w.pic_brojevi[0]->surface_height());
         PictureBox cols(nullptr, w.pic_brojevi[1]->surface_width(), w.pic_brojevi[1]->surface_height());
-        draw_grid(m, GridLook{session().display.display_font, w.pic_ukr->font.charset, session().display.choices}, plain,
+        draw_grid(m, GridLook{testing::program().session.display_font, w.pic_ukr->font.charset, testing::program().game.choices()}, plain,
                   rows, cols);
         const int x0 = 2 * field_pitch * (c.vc - 1), y0 = 2 * field_pitch * (c.vr - 1);
         for (int y = y0; y < y0 + 54; ++y)
@@ -135,11 +136,11 @@ TEST_F(HiDpi, AClickAtAFieldsLogicalCentreSelectsThatField) {
 
 TEST_F(HiDpi, TheHighlightComesOffExactly) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QImage highlighted = w.pic_ukr->image().copy();
-    toggle_highlight();
+    toggle_highlight(testing::program());
     EXPECT_FALSE(w.pic_ukr->image() == highlighted);
-    toggle_highlight();
+    toggle_highlight(testing::program());
     EXPECT_TRUE(w.pic_ukr->image() == highlighted);
 }
 

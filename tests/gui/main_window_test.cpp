@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include "../support/event_loop.h"
+#include "../support/startup_state.h"
 #include <set>
 
 #include "app/program.h"
@@ -35,7 +36,7 @@ const std::vector<CommandCase> command_cases = {
 };
 
 TEST(MainWindowStartUp, CommandsHaveTheirCaptionsPlacesAndStartUpState) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (const CommandCase& c : command_cases) {
         SCOPED_TRACE(c.caption);
         const auto* b = w.cmd_glavni[c.index];
@@ -48,7 +49,7 @@ TEST(MainWindowStartUp, CommandsHaveTheirCaptionsPlacesAndStartUpState) {
 }
 
 TEST(MainWindowStartUp, WindowHasFixedClientSizeAndTitle) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(w.size(), QSize(640, 483));
     EXPECT_EQ(w.minimumSize(), QSize(640, 483));
     EXPECT_EQ(w.maximumSize(), QSize(640, 483));
@@ -56,7 +57,7 @@ TEST(MainWindowStartUp, WindowHasFixedClientSizeAndTitle) {
 }
 
 TEST(MainWindowStartUp, PlayingControlsAreDisabledUntilAPuzzleIsLoaded) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     EXPECT_FALSE(w.pic_ukr->isEnabled());
     EXPECT_FALSE(w.scr_hor->isEnabled());
     EXPECT_FALSE(w.scr_ver->isEnabled());
@@ -65,12 +66,12 @@ TEST(MainWindowStartUp, PlayingControlsAreDisabledUntilAPuzzleIsLoaded) {
         EXPECT_FALSE(w.scr_tekst[d]->isEnabled());
     }
     for (auto* box : w.txt_rec) EXPECT_FALSE(box->isEnabled());
-    EXPECT_EQ(app_state().no_puzzle_yet, 1);
-    EXPECT_EQ(puzzle().selection_direction, 2);
+    EXPECT_EQ(testing::program().places.no_puzzle_yet, 1);
+    EXPECT_EQ(testing::program().game.model().selection_direction, 2);
 }
 
 TEST(MainWindowStartUp, ControlsSitWhereTheLayoutPutsThem) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(w.pic_ukr->geometry(), QRect(200, 44, 420, 420));
     EXPECT_EQ(w.pic_tekst[0]->geometry(), QRect(5, 42, 161, 210));
     EXPECT_EQ(w.pic_tekst[1]->geometry(), QRect(5, 268, 161, 210));
@@ -92,7 +93,7 @@ TEST(MainWindowStartUp, ControlsSitWhereTheLayoutPutsThem) {
 }
 
 TEST(MainWindowStartUp, GridShowsTheTitleImageAndRulersAreBlank) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QImage& img = w.pic_ukr->image();
     ASSERT_EQ(img.size(), QSize(420, 420));
     // A title image is more than a blank picture: several colours appear.
@@ -107,31 +108,31 @@ TEST(MainWindowStartUp, GridShowsTheTitleImageAndRulersAreBlank) {
 // Snimi, Reši, Briši and Opcije are greyed before the first load; reached
 // from code all the same, they must change nothing and leave no window open.
 TEST(MainWindowStartUp, CommandsNeedingAPuzzleDoNothingBeforeTheFirstLoad) {
-    for (int n : std::initializer_list<int>{-1, command_save, command_solve, command_erase, command_options, 7})
-        run_command(n);
-    EXPECT_TRUE(frm_glavni().isVisible());
-    EXPECT_TRUE(frm_glavni().isEnabled());
-    EXPECT_FALSE(frm_opcije().isVisible());
-    EXPECT_EQ(app_state().no_puzzle_yet, 1);
+    for (int n : std::initializer_list<int>{-1, static_cast<int>(Command::Save), static_cast<int>(Command::Solve), static_cast<int>(Command::Erase), static_cast<int>(Command::Options), 7})
+        run_command(testing::program(), n);
+    EXPECT_TRUE(testing::program().main_window.isVisible());
+    EXPECT_TRUE(testing::program().main_window.isEnabled());
+    EXPECT_FALSE(testing::program().options_window.isVisible());
+    EXPECT_EQ(testing::program().places.no_puzzle_yet, 1);
 }
 
 // Both ways out end the event loop: the Kraj button and the close box.
 TEST(MainWindowExit, KrajEndsTheProgram) {
-    QTimer::singleShot(0, [] { QTest::mouseClick(frm_glavni().cmd_glavni[command_exit], Qt::LeftButton); });
+    QTimer::singleShot(0, [] { QTest::mouseClick(testing::program().main_window.command_button(Command::Exit), Qt::LeftButton); });
     EXPECT_EQ(testing::run_event_loop(), 0);
 }
 
 TEST(MainWindowExit, AltKEndsTheProgram) {
     QTimer::singleShot(0, [] {
         // Accelerators work in the active window only.
-        QApplication::setActiveWindow(&frm_glavni());
-        QTest::keyClick(&frm_glavni(), Qt::Key_K, Qt::AltModifier);
+        QApplication::setActiveWindow(&testing::program().main_window);
+        QTest::keyClick(&testing::program().main_window, Qt::Key_K, Qt::AltModifier);
     });
     EXPECT_EQ(testing::run_event_loop(), 0);
 }
 
 TEST(MainWindowExit, CloseBoxEndsTheProgramAndKeepsTheWindow) {
-    QTimer::singleShot(0, [] { frm_glavni().close(); });
+    QTimer::singleShot(0, [] { testing::program().main_window.close(); });
     EXPECT_EQ(testing::run_event_loop(), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
 #include "core/session.h"
 
@@ -19,7 +20,7 @@ struct ControlPlace {
 };
 
 TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
-    OpenDialog& d = frm_ucit_snimi();
+    OpenDialog& d = testing::program().open_dialog;
     const std::vector<ControlPlace> places = {
         {"txt_ucit", {12, 10, 177, 19}, "frm_ucit_snimi"},
         {"pic_status", {196, 10, 152, 19}, "frm_ucit_snimi"},
@@ -52,19 +53,19 @@ TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFi
     dir.put("sesija.pzm", testing::puzzle_file({"AB", "CD"}, {.title = "Sesija"}));
     const std::string folder = dir.folder();
 
-    OpenDialog& d = frm_ucit_snimi();
+    OpenDialog& d = testing::program().open_dialog;
     d.Dir1->set_path(folder);
-    sync_lists(1);
+    sync_lists(testing::program().open_dialog, ListChange::Folder);
     d.File1->setCurrentRow(0);
     EXPECT_EQ(d.chosen_name(), "sesija.pzm");
     EXPECT_EQ(d.lbl_ucit->caption(), "");
-    EXPECT_EQ(session().dialog.previewed_path, "");
+    EXPECT_EQ(testing::program().session.dialog.previewed_path, "");
 
-    open_dialog(0);
-    EXPECT_EQ(session().dialog.mode, DialogMode::Loading);
-    EXPECT_EQ(session().dialog.previewed_path, folder + "sesija.pzm");
+    open_dialog(testing::program());
+    EXPECT_EQ(testing::program().session.dialog.mode, DialogMode::Loading);
+    EXPECT_EQ(testing::program().session.dialog.previewed_path, folder + "sesija.pzm");
     EXPECT_EQ(d.lbl_ucit->caption().rfind("Naziv: Sesija", 0), 0u) << d.lbl_ucit->caption();
-    dialog_button(1);
+    dialog_button(testing::program(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/solving/letters.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 
 namespace kaltis {
 namespace {
@@ -45,7 +46,7 @@ std::string without_entry(const std::string& code) {
 }
 
 void check_invariants(const PuzzleModel& m, const std::vector<std::string>& original) {
-    const MainWindow& w = frm_glavni();
+    const MainWindow& w = testing::program().main_window;
     ASSERT_GE(m.view_col, 1);
     ASSERT_LE(m.view_col, std::max(1, m.grid_cols() - 14));
     ASSERT_GE(m.view_row, 1);
@@ -88,15 +89,15 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
         dir.put(file, testing::puzzle_file(blocks[static_cast<std::size_t>(p)], o));
         names.push_back(file);
     }
-    ASSERT_TRUE(load_puzzle(LoadRequest{dir.folder(), "soaka002.pzm", names}));
+    ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{dir.folder(), "soaka002.pzm", names}));
 
-    const PuzzleModel& m = puzzle();
+    const PuzzleModel& m = testing::program().game.model();
     ASSERT_EQ(m.grid_cols(), 39);
     std::vector<std::string> original;
     for (Integer r = 1; r <= m.grid_rows(); ++r)
         for (Integer c = 1; c <= m.grid_cols(); ++c) original.push_back(without_entry(m.grid.field_code(c, r)));
 
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     std::mt19937 rng(20261218);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const std::vector<int> keys = {Qt::Key_A,     Qt::Key_K,    Qt::Key_Q,      Qt::Key_X,      Qt::Key_Y,
@@ -128,7 +129,7 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
                 else w.scr_tekst[static_cast<std::size_t>(pick(0, 1))]->setValue(pick(0, 40));
                 break;
             default:
-                run_command(pick(0, 1) == 0 ? command_solve : command_erase);
+                run_command(testing::program(), pick(0, 1) == 0 ? static_cast<int>(Command::Solve) : static_cast<int>(Command::Erase));
                 break;
         }
         check_invariants(m, original);

@@ -21,6 +21,7 @@
 #include "../support/scroll_bar_parts.h"
 #include "../support/files_qt.h"
 #include "../support/right_click.h"
+#include "../support/startup_state.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
 #include "app/program.h"
@@ -37,18 +38,18 @@ namespace {
 
 // Učitaj, the folder, the file, Dalje: what a player does.
 void load_through_dialog(const std::string& folder, const std::string& name) {
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_load], Qt::LeftButton);
-    OpenDialog& d = frm_ucit_snimi();
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Load), Qt::LeftButton);
+    OpenDialog& d = testing::program().open_dialog;
     ASSERT_TRUE(d.isVisible());
     d.Dir1->set_path(folder);
-    sync_lists(1);
+    sync_lists(testing::program().open_dialog, ListChange::Folder);
     const std::vector<std::string> names = d.File1->names();
     for (int i = 0; i < static_cast<int>(names.size()); ++i)
         if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
     ASSERT_EQ(d.chosen_name(), name);
     QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
     ASSERT_FALSE(d.isVisible());
-    ASSERT_TRUE(frm_glavni().windowTitle().endsWith(QString::fromStdString(" (" + name + ")")));
+    ASSERT_TRUE(testing::program().main_window.windowTitle().endsWith(QString::fromStdString(" (" + name + ")")));
 }
 
 // Clicks the arrow of a scroll bar that moves it forward.
@@ -68,8 +69,8 @@ struct Field {
 };
 // The first clue pane `pane` (1 across, 2 down) shows.
 Field first_clue(int pane) {
-    if (session().panes.pane[pane - 1].entry_count == 0) return {0, 0, 0};
-    const ClueEntry& e = session().panes.pane[pane - 1].entries[0];
+    if (testing::program().session.panes.pane[pane - 1].entry_count == 0) return {0, 0, 0};
+    const ClueEntry& e = testing::program().session.panes.pane[pane - 1].entries[0];
     return {e.number, e.column, e.row};
 }
 
@@ -92,8 +93,8 @@ std::vector<std::pair<int, int>> fields_of(const Extent& e) {
 // a letter field's white, exclusive-or #000080, near its top right corner,
 // where neither the word number nor the letter is drawn.
 std::vector<std::pair<int, int>> highlighted_fields() {
-    const platform::PictureBox& grid = *frm_glavni().pic_ukr;
-    const PuzzleModel& m = puzzle();
+    const platform::PictureBox& grid = *testing::program().main_window.pic_ukr;
+    const PuzzleModel& m = testing::program().game.model();
     std::vector<std::pair<int, int>> fields;
     for (int vr = 1; vr <= 15; ++vr)
         for (int vc = 1; vc <= 15; ++vc)
@@ -125,7 +126,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
     }
     testing::TempFolder dir_;
     std::string folder_;
@@ -161,7 +162,7 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         {"stacked scrolled, then side by side middle", "stapa001.pzm", 1, "velik002.pzm", 14, 1, {56, 14, 11},
          {55, 14, 5}, {14, 11, 17, 11}},
     };
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load_through_dialog(folder_, c.first);
@@ -172,7 +173,7 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         }
         load_through_dialog(folder_, c.second);
 
-        const PuzzleModel& m = puzzle();
+        const PuzzleModel& m = testing::program().game.model();
         EXPECT_EQ(m.view_col, c.view_col);
         EXPECT_EQ(m.view_row, c.view_row);
         EXPECT_EQ(w.scr_hor->value(), c.view_col - 1);
@@ -202,25 +203,25 @@ std::vector<std::string> controls_with_a_menu(QWidget& window) {
 
 TEST_F(LaterLoad, NoControlOfAnyWindowShowsAMenuOfQtsOwn) {
     load_through_dialog(folder_, "velik001.pzm");
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(controls_with_a_menu(w), std::vector<std::string>{}) << "main window";
 
-    QTest::mouseClick(w.cmd_glavni[command_load], Qt::LeftButton);
-    ASSERT_TRUE(frm_ucit_snimi().isVisible());
-    EXPECT_EQ(controls_with_a_menu(frm_ucit_snimi()), std::vector<std::string>{}) << "open dialog";
-    dialog_button(1);
+    QTest::mouseClick(w.command_button(Command::Load), Qt::LeftButton);
+    ASSERT_TRUE(testing::program().open_dialog.isVisible());
+    EXPECT_EQ(controls_with_a_menu(testing::program().open_dialog), std::vector<std::string>{}) << "open dialog";
+    dialog_button(testing::program(), 1);
 
-    QTest::mouseClick(w.cmd_glavni[command_options], Qt::LeftButton);
-    ASSERT_TRUE(frm_opcije().isVisible());
-    EXPECT_EQ(controls_with_a_menu(frm_opcije()), std::vector<std::string>{}) << "Opcije";
-    close_options();
+    QTest::mouseClick(w.command_button(Command::Options), Qt::LeftButton);
+    ASSERT_TRUE(testing::program().options_window.isVisible());
+    EXPECT_EQ(controls_with_a_menu(testing::program().options_window), std::vector<std::string>{}) << "Opcije";
+    close_options(testing::program());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // ------------------------------------------------------------ main window
 
 TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QRect ruler = w.pic_brojevi[1]->geometry();
     const QRect grid = w.pic_ukr->geometry();
     EXPECT_LE(ruler.left(), grid.left());
@@ -244,10 +245,10 @@ TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
 }
 
 TEST(MainWindowSize, SpringsBackToTheSavedSizeAfterAResizeFromOutside) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QSize client = w.size();
     ASSERT_EQ(client, QSize(MainWindow::client_width, MainWindow::client_height));
-    ASSERT_GT(session().saved_size.saved_width, 0);
+    ASSERT_GT(testing::program().session.saved_size.saved_width, 0);
     struct Case {
         const char* name;
         int width, height;

@@ -17,6 +17,9 @@ namespace kaltis {
 // The main window's caption before a puzzle's file name is added to it.
 inline constexpr std::string_view main_window_caption = "Brelvin KALTIS Multimedia";
 
+// The seven commands, by their number in the window (cmd_glavni index).
+enum class Command : int { Load = 0, Save = 1, Exit = 2, Solve = 3, Erase = 4, Options = 5, Help = 6 };
+
 class MainWindow : public platform::Window {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ public:
     void enable_grid_and_panes(bool enabled);
 
     std::array<platform::CommandButton*, command_count> cmd_glavni{};
+    platform::CommandButton* command_button(Command c) const { return cmd_glavni[static_cast<std::size_t>(c)]; }
     std::array<platform::Label*, 2> Label1{};
     platform::Label* Label2 = nullptr;
     std::array<platform::PictureBox*, 2> pic_tekst{};

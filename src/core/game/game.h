@@ -140,6 +140,9 @@ public:
     // order of the grid's letter fields); the entry row loaded again.
     void restore_letters(const std::string& entered);
 
+    // The entry row loaded again from the selected word.
+    void reload_entry();
+
     // --- The window
 
     // A scroll bar of the grid moved to `value`: the window origin that shows
@@ -166,6 +169,21 @@ public:
     // block of the grid.
     Result<std::string, SaveError> save_bytes(Integer p, std::string_view file_bytes) const;
 
+    // A change of the model that no operation makes, told to no listener:
+    // for a state a test starts from. The model is the game's puzzle from
+    // then on; the caller shows it.
+    template <typename Change>
+    void edit_model(Change&& change) {
+        change(model_);
+        has_puzzle_ = true;
+    }
+
+    // The same for the chosen clue.
+    template <typename Change>
+    void edit_chosen_clue(Change&& change) {
+        change(clue_);
+    }
+
     // --- What there is to show
 
     const PuzzleModel& model() const { return model_; }
@@ -187,7 +205,6 @@ private:
     void select_neighbour_word(int step);
     // Moves the window so that grid field (c, r) is in it; true when it moved.
     bool bring_into_view(Integer c, Integer r);
-    void reload_entry();
 
     template <typename Event>
     void tell(Event event) {
