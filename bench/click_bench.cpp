@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
 
     // Letter fields of across words in window rows 1 and 15.
     const QPoint top(28 * 1 + 14, 14), bottom(28 * 1 + 14, 28 * 14 + 14);
-    QWidget* grid = w.pic_ukr;
+    QWidget* grid = w.grid;
     const auto click_at = [&](QPoint at) {
         const auto start = Clock::now();
         mouse_down(grid, at);

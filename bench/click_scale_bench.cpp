@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s did not load\n", name);
             std::exit(1);
         }
-        w.scr_hor->setValue((shape.cols - 15) / 2);
-        w.scr_ver->setValue((shape.rows - 15) / 2);
+        w.column_bar->setValue((shape.cols - 15) / 2);
+        w.row_bar->setValue((shape.rows - 15) / 2);
     };
     // The centre of the first field of window row `row` that lies in an
     // across word.
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window row %d holds no across word\n", row);
         std::exit(1);
     };
-    QWidget* grid = w.pic_ukr;
+    QWidget* grid = w.grid;
     const auto click_at = [&](QPoint at) {
         const auto start = Clock::now();
         mouse_down(grid, at);

@@ -63,24 +63,24 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
     };
     const MediaViewControls& m = media_view_controls(testing::program());
     const std::vector<Named> named = {
-        {w.pic_ukr, "Ukrštenica", QAccessible::Canvas},
-        {w.pic_brojevi[0], "Brojevi redova", QAccessible::Graphic},
-        {w.pic_brojevi[1], "Brojevi kolona", QAccessible::Graphic},
-        {w.pic_tekst[0], "Pojmovi vodoravno", QAccessible::StaticText},
-        {w.pic_tekst[1], "Pojmovi uspravno", QAccessible::StaticText},
-        {w.scr_tekst[0], "Pomeranje pojmova vodoravno", QAccessible::ScrollBar},
-        {w.scr_ver, "Pomeranje ukrštenice po redovima", QAccessible::ScrollBar},
-        {w.scr_hor, "Pomeranje ukrštenice po kolonama", QAccessible::ScrollBar},
-        {w.cmd_glavni[0], "Učitaj", QAccessible::Button},
-        {w.cmd_glavni[6], "Pomoć", QAccessible::Button},
-        {w.txt_rec[0], "Slovo 1 od 3", QAccessible::EditableText},
+        {w.grid, "Ukrštenica", QAccessible::Canvas},
+        {w.rulers[0], "Brojevi redova", QAccessible::Graphic},
+        {w.rulers[1], "Brojevi kolona", QAccessible::Graphic},
+        {w.clue_panes[0], "Pojmovi vodoravno", QAccessible::StaticText},
+        {w.clue_panes[1], "Pojmovi uspravno", QAccessible::StaticText},
+        {w.clue_bars[0], "Pomeranje pojmova vodoravno", QAccessible::ScrollBar},
+        {w.row_bar, "Pomeranje ukrštenice po redovima", QAccessible::ScrollBar},
+        {w.column_bar, "Pomeranje ukrštenice po kolonama", QAccessible::ScrollBar},
+        {w.commands[0], "Učitaj", QAccessible::Button},
+        {w.commands[6], "Pomoć", QAccessible::Button},
+        {w.entry_boxes[0], "Slovo 1 od 3", QAccessible::EditableText},
         {m.media_area, "Multimedijalni pojam", QAccessible::Pane},
         {m.picture, "Slika ili video", QAccessible::Graphic},
-        {m.txt_media[0], "Tekst pojma", QAccessible::EditableText},
-        {m.mm_media, "Plejer", QAccessible::ToolBar},
-        {m.mm_media->play_button(), "Pusti", QAccessible::Button},
-        {m.mm_media->pause_button(), "Pauza", QAccessible::Button},
-        {m.mm_media->stop_button(), "Zaustavi", QAccessible::Button},
+        {m.texts[0], "Tekst pojma", QAccessible::EditableText},
+        {m.buttons, "Plejer", QAccessible::ToolBar},
+        {m.buttons->play_button(), "Pusti", QAccessible::Button},
+        {m.buttons->pause_button(), "Pauza", QAccessible::Button},
+        {m.buttons->stop_button(), "Zaustavi", QAccessible::Button},
     };
     for (const Named& n : named) {
         SCOPED_TRACE(n.name);
@@ -95,36 +95,36 @@ TEST_F(AccessibilityTest, EntryBoxesSayTheirPlaceInTheWordAndTheirLetter) {
     // Across 1 is MAR with its R entered.
     const std::vector<std::string> names = {"Slovo 1 od 3", "Slovo 2 od 3", "Slovo 3 od 3", "Slovo 4", "Slovo 15"};
     const std::vector<int> boxes = {0, 1, 2, 3, 14};
-    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(name_of(w.txt_rec[boxes[i]]), names[i]);
-    EXPECT_EQ(text_of(w.txt_rec[0], QAccessible::Value), "_");
-    EXPECT_EQ(text_of(w.txt_rec[2], QAccessible::Value), "R");
-    QTest::keyClick(w.txt_rec[0], 'q');
-    EXPECT_EQ(text_of(w.txt_rec[0], QAccessible::Value), "Lj");
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(name_of(w.entry_boxes[boxes[i]]), names[i]);
+    EXPECT_EQ(text_of(w.entry_boxes[0], QAccessible::Value), "_");
+    EXPECT_EQ(text_of(w.entry_boxes[2], QAccessible::Value), "R");
+    QTest::keyClick(w.entry_boxes[0], 'q');
+    EXPECT_EQ(text_of(w.entry_boxes[0], QAccessible::Value), "Lj");
 
     // Down 1, ME, has two letters.
-    QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
+    QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
     ASSERT_EQ(testing::program().game.model().selection_direction, 2);
-    EXPECT_EQ(name_of(w.txt_rec[0]), "Slovo 1 od 2");
-    EXPECT_EQ(name_of(w.txt_rec[2]), "Slovo 3");
+    EXPECT_EQ(name_of(w.entry_boxes[0]), "Slovo 1 od 2");
+    EXPECT_EQ(name_of(w.entry_boxes[2]), "Slovo 3");
 }
 
 TEST_F(AccessibilityTest, TheGridDescribesTheSelectedWord) {
     MainWindow& w = testing::program().main_window;
     load();
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");
 
-    QTest::keyClick(w.txt_rec[0], 'm');
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");  // not yet written
-    QTest::keyClick(w.txt_rec[1], Qt::Key_Return);
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: M _ R");
+    QTest::keyClick(w.entry_boxes[0], 'm');
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");  // not yet written
+    QTest::keyClick(w.entry_boxes[1], Qt::Key_Return);
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 vodoravno: MORE; upisano: M _ R");
 
-    QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: MESTO; upisano: M _");
+    QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 uspravno: MESTO; upisano: M _");
 
     // In the Cyrillic script the clue and the letters read as they show.
     testing::program().game.set_choices(LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii});
     apply_script(testing::program());
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: МЕСТО; upisano: М _");
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 uspravno: МЕСТО; upisano: М _");
     testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
     apply_script(testing::program());
 }
@@ -132,24 +132,24 @@ TEST_F(AccessibilityTest, TheGridDescribesTheSelectedWord) {
 TEST_F(AccessibilityTest, CluePanesGiveTheCluesInSightAsTheirValue) {
     load();
     MainWindow& w = testing::program().main_window;
-    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "1: MORE\n2: ELA");
-    EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "1: MESTO");
+    EXPECT_EQ(text_of(w.clue_panes[0], QAccessible::Value), "1: MORE\n2: ELA");
+    EXPECT_EQ(text_of(w.clue_panes[1], QAccessible::Value), "1: MESTO");
     // After a scroll the pane tells what it shows now.
-    w.scr_tekst[0]->setValue(2);
-    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "2: ELA");
+    w.clue_bars[0]->setValue(2);
+    EXPECT_EQ(text_of(w.clue_panes[0], QAccessible::Value), "2: ELA");
 }
 
 // Back at the start-up state nothing of the last puzzle is read out.
 TEST_F(AccessibilityTest, TheStartUpStateTellsNothingOfTheLastPuzzle) {
     MainWindow& w = testing::program().main_window;
-    const std::string first_box = name_of(w.txt_rec[0]);
+    const std::string first_box = name_of(w.entry_boxes[0]);
     load();
-    ASSERT_NE(text_of(w.pic_ukr, QAccessible::Description), "");
+    ASSERT_NE(text_of(w.grid, QAccessible::Description), "");
     reset_to_startup(testing::program());
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "");
-    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "");
-    EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "");
-    EXPECT_EQ(name_of(w.txt_rec[0]), first_box);
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "");
+    EXPECT_EQ(text_of(w.clue_panes[0], QAccessible::Value), "");
+    EXPECT_EQ(text_of(w.clue_panes[1], QAccessible::Value), "");
+    EXPECT_EQ(name_of(w.entry_boxes[0]), first_box);
 }
 
 // The two dialogs: a check mark is named by the operation beside it, not by
@@ -158,23 +158,23 @@ TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
     OptionsWindow& o = testing::program().options_window;
     OpenDialog& d = testing::program().open_dialog;
     const std::vector<std::pair<QWidget*, std::string>> names{
-        {o.cmd_opcije[2], "Briši sve reči"},
-        {o.cmd_opcije[3], "Reši sve reči"},
-        {o.cmd_opcije[4], "Broj pogrešnih slova"},
-        {o.cmd_opcije[5], "Briši pogrešna slova"},
-        {o.Label2, "Broj pogrešnih slova"},
-        {o.frm_opcije[2], "Pismo i kodni raspored"},
-        {d.txt_ucit, "Ime datoteke"},
-        {d.pic_status, "Učitavanje"},
-        {d.Dir1, "Fascikle"},
-        {d.File1, "Ukrštenice"},
+        {o.option_commands[2], "Briši sve reči"},
+        {o.option_commands[3], "Reši sve reči"},
+        {o.option_commands[4], "Broj pogrešnih slova"},
+        {o.option_commands[5], "Briši pogrešna slova"},
+        {o.wrong_count, "Broj pogrešnih slova"},
+        {o.frames[2], "Pismo i kodni raspored"},
+        {d.file_name_box, "Ime datoteke"},
+        {d.progress, "Učitavanje"},
+        {d.folders, "Fascikle"},
+        {d.files, "Ukrštenice"},
     };
     for (const auto& [control, name] : names) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_EQ(name_of(control), name);
     }
     // A drop-down list is named after the entry it shows.
-    EXPECT_EQ(text_of(d.Drive1, QAccessible::Description), "Disk");
+    EXPECT_EQ(text_of(d.drives, QAccessible::Description), "Disk");
     for (QWidget* top : std::vector<QWidget*>{&o, &d})
         for (QWidget* c : top->findChildren<QWidget*>()) {
             if (c->objectName().isEmpty() || c->objectName().startsWith("qt_")) continue;
@@ -194,8 +194,8 @@ TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
     EXPECT_EQ(access_of(&w)->role(), QAccessible::Window);  // a frame to AT-SPI
     EXPECT_EQ(access_of(&o)->role(), QAccessible::Dialog);
     EXPECT_EQ(access_of(&d)->role(), QAccessible::Dialog);
-    EXPECT_EQ(name_of(o.opt_opcije[0]), "Ćirilica");
-    EXPECT_EQ(name_of(o.opt_opcije[1]), "Latinica");
+    EXPECT_EQ(name_of(o.script_buttons[0]), "Ćirilica");
+    EXPECT_EQ(name_of(o.script_buttons[1]), "Latinica");
     for (QWidget* top : std::vector<QWidget*>{&w, &o, &d}) {
         QList<QWidget*> all = top->findChildren<QWidget*>();
         all.push_back(top);
@@ -212,12 +212,12 @@ TEST_F(AccessibilityTest, OnlyTheWordsEntryBoxesAreFocusable) {
     MainWindow& w = testing::program().main_window;
     // Across 1 has three letters, down 1 two.
     for (const auto& [length, click] : std::vector<std::pair<int, bool>>{{3, false}, {2, true}}) {
-        if (click) QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
+        if (click) QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
         ASSERT_EQ(static_cast<int>(testing::program().game.entry().buffer.size()), length);
         for (int i = 0; i < MainWindow::entry_box_count; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(access_of(w.txt_rec[static_cast<std::size_t>(i)])->state().focusable, i < length);
-            EXPECT_TRUE(w.txt_rec[static_cast<std::size_t>(i)]->isEnabled());
+            EXPECT_EQ(access_of(w.entry_boxes[static_cast<std::size_t>(i)])->state().focusable, i < length);
+            EXPECT_TRUE(w.entry_boxes[static_cast<std::size_t>(i)]->isEnabled());
         }
     }
 }

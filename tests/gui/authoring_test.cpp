@@ -91,12 +91,12 @@ protected:
     void open_through_dialog() {
         run_command(testing::program(), static_cast<int>(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
-        d.Dir1->set_path((root_ / "igra").string() + "/");
+        d.folders->set_path((root_ / "igra").string() + "/");
         sync_lists(testing::program().open_dialog, ListChange::Folder);
-        const auto names = d.File1->names();
+        const auto names = d.files->names();
         for (int i = 0; i < static_cast<int>(names.size()); ++i)
-            if (names[static_cast<std::size_t>(i)] == "rucna.pzm") d.File1->setCurrentRow(i);
-        QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+            if (names[static_cast<std::size_t>(i)] == "rucna.pzm") d.files->setCurrentRow(i);
+        QTest::mouseClick(d.buttons[0], Qt::LeftButton);
         ASSERT_FALSE(d.isVisible());
         ASSERT_TRUE(testing::program().main_window.windowTitle().endsWith("(rucna.pzm)"));
     }
@@ -154,19 +154,19 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
             EXPECT_EQ(media_view_controls(testing::program()).picture->size(), QSize(40, 30));
         }
         if (kind == MediaKind::Text) {
-            EXPECT_TRUE(media_view_controls(testing::program()).txt_media[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
+            EXPECT_TRUE(media_view_controls(testing::program()).texts[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
         }
         close_media_view(testing::program());
     }
 
     // A click on the first across clue selects KOS: type it, save.
-    testing::program().main_window.scr_tekst[0]->setValue(0);
-    QTest::mousePress(testing::program().main_window.pic_tekst[0], Qt::LeftButton, {}, QPoint(30, 2));
+    testing::program().main_window.clue_bars[0]->setValue(0);
+    QTest::mousePress(testing::program().main_window.clue_panes[0], Qt::LeftButton, {}, QPoint(30, 2));
     ASSERT_EQ(testing::program().game.model().selection_direction, 1);
     ASSERT_EQ(testing::program().game.model().selection_col2, 3);
     const std::string typed = "kos";
-    for (std::size_t i = 0; i < typed.size(); ++i) QTest::keyClick(testing::program().main_window.txt_rec[i], typed[i]);
-    QTest::keyClick(testing::program().main_window.txt_rec[2], Qt::Key_Return);
+    for (std::size_t i = 0; i < typed.size(); ++i) QTest::keyClick(testing::program().main_window.entry_boxes[i], typed[i]);
+    QTest::keyClick(testing::program().main_window.entry_boxes[2], Qt::Key_Return);
     EXPECT_EQ(testing::program().game.model().grid.field_code(1, 1), "KK$0$1$000");
     EXPECT_EQ(testing::program().game.model().grid.field_code(3, 1), "SS$0$0$000");
     QTest::mouseClick(testing::program().main_window.command_button(Command::Save), Qt::LeftButton);

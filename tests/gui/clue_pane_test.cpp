@@ -88,8 +88,8 @@ protected:
         build_clue_panes(testing::program(), col, row);
     }
 
-    static PictureBox& pane(int d) { return *testing::program().main_window.pic_tekst[d - 1]; }
-    static platform::ScrollBar& bar(int d) { return *testing::program().main_window.scr_tekst[d - 1]; }
+    static PictureBox& pane(int d) { return *testing::program().main_window.clue_panes[d - 1]; }
+    static platform::ScrollBar& bar(int d) { return *testing::program().main_window.clue_bars[d - 1]; }
 
     // What pane d should look like with these lines and nothing else.
     static QImage expected(int d, const std::vector<Shown>& lines) {

@@ -62,16 +62,16 @@ Seen seen() {
     s.selection_col1 = m.selection_col1;
     s.selection_row1 = m.selection_row1;
     s.no_puzzle_yet = testing::program().places.no_puzzle_yet;
-    s.dialog_folder = d.Dir1->path();
+    s.dialog_folder = d.folders->path();
     s.chosen_name = d.chosen_name();
     s.previewed_path = testing::program().session.dialog.previewed_path;
-    s.preview = d.lbl_ucit->text().toStdString();
+    s.preview = d.preview->text().toStdString();
     s.dialog_mode = static_cast<int>(testing::program().session.dialog.mode);
     s.dialog_visible = d.isVisible();
     s.main_enabled = w.isEnabled();
     s.save_enabled = w.command_button(Command::Save)->isEnabled();
-    for (const auto* box : w.txt_rec) s.entry.push_back(box->text().toStdString());
-    s.grid = w.pic_ukr->image();
+    for (const auto* box : w.entry_boxes) s.entry.push_back(box->text().toStdString());
+    s.grid = w.grid->image();
     return s;
 }
 
@@ -85,12 +85,12 @@ protected:
     bool choose_in_dialog(const std::string& name) {
         run_command(testing::program(), static_cast<int>(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
-        if (!d.Dir1->set_path(folder_.folder())) return false;
+        if (!d.folders->set_path(folder_.folder())) return false;
         sync_lists(testing::program().open_dialog, ListChange::Folder);
-        const std::vector<std::string> names = d.File1->names();
+        const std::vector<std::string> names = d.files->names();
         const auto at = std::find(names.begin(), names.end(), name);
         if (at == names.end()) return false;
-        d.File1->setCurrentRow(static_cast<int>(at - names.begin()));
+        d.files->setCurrentRow(static_cast<int>(at - names.begin()));
         dialog_button(testing::program(), 0);
         return true;
     }

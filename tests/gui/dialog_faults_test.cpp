@@ -74,14 +74,14 @@ public:
         click(testing::program().main_window.command_button(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
         ASSERT_TRUE(d.isVisible());
-        d.Dir1->set_path(dir_.folder());
+        d.folders->set_path(dir_.folder());
         sync_lists(testing::program().open_dialog, ListChange::Folder);
-        d.File1->setCurrentRow(0);
+        d.files->setCurrentRow(0);
         ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
     }
     void load_sample() {
         open_dialog_on_sample();
-        click(testing::program().open_dialog.cmd_ucit[0]);
+        click(testing::program().open_dialog.buttons[0]);
         ASSERT_FALSE(testing::program().open_dialog.isVisible());
         ASSERT_EQ(testing::program().game.model().grid_cols(), 13);
     }
@@ -106,19 +106,19 @@ TEST_F(DialogFaults, TheKeyboardIsInTheFirstEntryBoxWhenTheMainWindowComesBack) 
         {"Enter in the file list",
          [](DialogFaults& t) {
              t.open_dialog_on_sample();
-             QTest::keyClick(testing::program().open_dialog.File1, Qt::Key_Return);
+             QTest::keyClick(testing::program().open_dialog.files, Qt::Key_Return);
              settle();
          }},
         {"Prekid in the open dialog",
          [](DialogFaults& t) {
              t.open_dialog_on_sample();
-             click(testing::program().open_dialog.cmd_ucit[1]);
+             click(testing::program().open_dialog.buttons[1]);
          }},
         {"Dalje in the options window",
          [](DialogFaults&) {
              click(testing::program().main_window.command_button(Command::Options));
              ASSERT_TRUE(testing::program().options_window.isVisible());
-             click(testing::program().options_window.cmd_opcije[0]);
+             click(testing::program().options_window.option_commands[0]);
          }},
         {"the options window's close box",
          [](DialogFaults&) {
@@ -130,8 +130,8 @@ TEST_F(DialogFaults, TheKeyboardIsInTheFirstEntryBoxWhenTheMainWindowComesBack) 
         {"an operation, then Dalje in the options window",
          [](DialogFaults&) {
              click(testing::program().main_window.command_button(Command::Options));
-             click(testing::program().options_window.cmd_opcije[2]);  // erase all
-             click(testing::program().options_window.cmd_opcije[0]);
+             click(testing::program().options_window.option_commands[2]);  // erase all
+             click(testing::program().options_window.option_commands[0]);
          }},
     };
     load_sample();
@@ -143,7 +143,7 @@ TEST_F(DialogFaults, TheKeyboardIsInTheFirstEntryBoxWhenTheMainWindowComesBack) 
         ASSERT_FALSE(testing::program().options_window.isVisible());
         ASSERT_TRUE(main.isEnabled());
         EXPECT_EQ(QGuiApplication::focusWindow(), main.windowHandle());
-        EXPECT_EQ(QApplication::focusWidget(), main.txt_rec[0]);
+        EXPECT_EQ(QApplication::focusWidget(), main.entry_boxes[0]);
 
         const std::string word = testing::program().game.entry().buffer;
         ASSERT_GE(word.size(), 2u);
@@ -218,20 +218,20 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
     const auto open_dialog_on_sample = [](DialogFaults& t) { t.open_dialog_on_sample(); };
     const auto open_options_window = [](DialogFaults&) { click(testing::program().main_window.command_button(Command::Options)); };
     const std::vector<Case> cases = {
-        {"Enter on Dalje in the open dialog", open_dialog_on_sample, [] { return testing::program().open_dialog.cmd_ucit[0]; },
+        {"Enter on Dalje in the open dialog", open_dialog_on_sample, [] { return testing::program().open_dialog.buttons[0]; },
          Qt::Key_Return, true, false, false},
         {"keypad Enter on Dalje in the open dialog", open_dialog_on_sample,
-         [] { return testing::program().open_dialog.cmd_ucit[0]; }, Qt::Key_Enter, true, false, false},
-        {"Enter on Prekid", open_dialog_on_sample, [] { return testing::program().open_dialog.cmd_ucit[1]; }, Qt::Key_Return,
+         [] { return testing::program().open_dialog.buttons[0]; }, Qt::Key_Enter, true, false, false},
+        {"Enter on Prekid", open_dialog_on_sample, [] { return testing::program().open_dialog.buttons[1]; }, Qt::Key_Return,
          false, false, false},
         {"Escape in the file list", open_dialog_on_sample, nullptr, Qt::Key_Escape, false, false, false},
-        {"Escape on Dalje in the open dialog", open_dialog_on_sample, [] { return testing::program().open_dialog.cmd_ucit[0]; },
+        {"Escape on Dalje in the open dialog", open_dialog_on_sample, [] { return testing::program().open_dialog.buttons[0]; },
          Qt::Key_Escape, false, false, false},
-        {"Enter on a check mark", open_options_window, [] { return testing::program().options_window.cmd_opcije[4]; }, Qt::Key_Return,
+        {"Enter on a check mark", open_options_window, [] { return testing::program().options_window.option_commands[4]; }, Qt::Key_Return,
          false, true, true},
-        {"Enter on Dalje in the options window", open_options_window, [] { return testing::program().options_window.cmd_opcije[0]; },
+        {"Enter on Dalje in the options window", open_options_window, [] { return testing::program().options_window.option_commands[0]; },
          Qt::Key_Return, false, false, false},
-        {"Escape in the options window", open_options_window, [] { return testing::program().options_window.opt_opcije[0]; },
+        {"Escape in the options window", open_options_window, [] { return testing::program().options_window.script_buttons[0]; },
          Qt::Key_Escape, false, false, false},
     };
     load_sample();
@@ -266,7 +266,7 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
             EXPECT_EQ(now, marked) << "a load ran";
         }
         if (c.counts) {
-            EXPECT_FALSE(testing::program().options_window.Label2->caption().empty());
+            EXPECT_FALSE(testing::program().options_window.wrong_count->caption().empty());
         }
         if (window->isVisible()) {
             if (window == &testing::program().options_window) close_options(testing::program());
@@ -293,7 +293,7 @@ TEST_F(DialogFaults, AWholePuzzleOperationDrawsInTheScriptJustChosen) {
         testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
         apply_script(testing::program());
         click(main.command_button(Command::Options));
-        click(o.cmd_opcije[3]);  // every letter shown, in Latin
+        click(o.option_commands[3]);  // every letter shown, in Latin
         // One wrong letter in the selected word, so erasing wrong letters has
         // something to do.
         std::string first;
@@ -303,24 +303,24 @@ TEST_F(DialogFaults, AWholePuzzleOperationDrawsInTheScriptJustChosen) {
             first = code;
         });
 
-        click(o.opt_opcije[0]);   // Ćirilica
-        click(o.opt_opcije1[1]);  // Unikod
-        click(o.cmd_opcije[static_cast<std::size_t>(c.button)]);
-        EXPECT_EQ(main.pic_ukr->font.name, "Arial");
-        EXPECT_EQ(main.pic_ukr->font.charset, 204);
-        EXPECT_EQ(main.txt_rec[0]->font_spec().name, "Arial");
-        EXPECT_EQ(main.txt_rec[0]->font_spec().charset, 204);
-        const QImage grid = main.pic_ukr->image().copy();
-        const QImage across = main.pic_tekst[0]->image().copy();
-        const QImage down = main.pic_tekst[1]->image().copy();
-        const QString box = main.txt_rec[1]->text();
+        click(o.script_buttons[0]);   // Ćirilica
+        click(o.layout_buttons[1]);  // Unikod
+        click(o.option_commands[static_cast<std::size_t>(c.button)]);
+        EXPECT_EQ(main.grid->font.name, "Arial");
+        EXPECT_EQ(main.grid->font.charset, 204);
+        EXPECT_EQ(main.entry_boxes[0]->font_spec().name, "Arial");
+        EXPECT_EQ(main.entry_boxes[0]->font_spec().charset, 204);
+        const QImage grid = main.grid->image().copy();
+        const QImage across = main.clue_panes[0]->image().copy();
+        const QImage down = main.clue_panes[1]->image().copy();
+        const QString box = main.entry_boxes[1]->text();
 
         // Dalje applies the same choices again: nothing may change on screen.
-        click(o.cmd_opcije[0]);
-        EXPECT_TRUE(main.pic_ukr->image() == grid);
-        EXPECT_TRUE(main.pic_tekst[0]->image() == across);
-        EXPECT_TRUE(main.pic_tekst[1]->image() == down);
-        EXPECT_EQ(main.txt_rec[1]->text(), box);
+        click(o.option_commands[0]);
+        EXPECT_TRUE(main.grid->image() == grid);
+        EXPECT_TRUE(main.clue_panes[0]->image() == across);
+        EXPECT_TRUE(main.clue_panes[1]->image() == down);
+        EXPECT_EQ(main.entry_boxes[1]->text(), box);
     }
 }
 

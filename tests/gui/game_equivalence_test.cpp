@@ -71,7 +71,7 @@ TEST(GameAgainstTheWindow, VelikPressForPress) {
 
     MainWindow& w = testing::program().main_window;
     const auto press = [&](int vc, int vr) {
-        QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(field_pitch * vc - 14, field_pitch * vr - 14));
+        QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(field_pitch * vc - 14, field_pitch * vr - 14));
         game.press_window_field(static_cast<Integer>(vc), static_cast<Integer>(vr));
         expect_same(game, "press " + std::to_string(vc) + "," + std::to_string(vr));
     };
@@ -84,24 +84,24 @@ TEST(GameAgainstTheWindow, VelikPressForPress) {
         for (int i = 0; i < k; ++i) line += pane.entries[static_cast<std::size_t>(i)].lines;
         if (line > pane_visible_lines) return;
         const Long number = pane.entries[static_cast<std::size_t>(k)].number;
-        QTest::mouseClick(w.pic_tekst[index], Qt::LeftButton, {}, QPoint(40, pane_line_height * (line - 1) + 2));
+        QTest::mouseClick(w.clue_panes[index], Qt::LeftButton, {}, QPoint(40, pane_line_height * (line - 1) + 2));
         game.press_clue(index == 0 ? Direction::Across : Direction::Down, number);
         expect_same(game, "clue " + std::to_string(index) + " " + std::to_string(number));
     };
     const auto scroll = [&](int value) {
-        const int before = w.scr_hor->value();
-        w.scr_hor->setValue(value);
-        if (w.scr_hor->value() != before) game.scroll(Axis::Columns, w.scr_hor->value());
+        const int before = w.column_bar->value();
+        w.column_bar->setValue(value);
+        if (w.column_bar->value() != before) game.scroll(Axis::Columns, w.column_bar->value());
         expect_same(game, "scroll " + std::to_string(value));
     };
     const auto page = [&](bool forward) {
-        QTest::keyClick(w.txt_rec[0], forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+        QTest::keyClick(w.entry_boxes[0], forward ? Qt::Key_PageDown : Qt::Key_PageUp);
         game.key_down(forward ? key_page_down : key_page_up);
         expect_same(game, forward ? "page down" : "page up");
     };
     const auto type_and_commit = [&](char letter) {
-        QTest::keyClick(w.txt_rec[0], letter);
-        QTest::keyClick(w.txt_rec[0], Qt::Key_Return);
+        QTest::keyClick(w.entry_boxes[0], letter);
+        QTest::keyClick(w.entry_boxes[0], Qt::Key_Return);
         game.key_press(0, static_cast<char32_t>(letter));
         game.key_down(key_enter);
         expect_same(game, std::string("typed ") + letter);
@@ -135,7 +135,7 @@ TEST(GameAgainstTheWindow, VelikPressForPress) {
                 clue(pick(0, 1), pick(0, 6));
                 break;
             case 4:
-                scroll(pick(0, w.scr_hor->maximum()));
+                scroll(pick(0, w.column_bar->maximum()));
                 break;
             case 5:
                 page(pick(0, 1) == 0);

@@ -58,22 +58,22 @@ protected:
     void open_on_folder() {
         run_command(testing::program(), static_cast<int>(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
-        d.Dir1->set_path(folder_);
+        d.folders->set_path(folder_);
         sync_lists(testing::program().open_dialog, ListChange::Folder);
     }
     // Highlights the entry whose on-disk name is `name`, as a click does.
     bool click(const std::string& name) {
         OpenDialog& d = testing::program().open_dialog;
-        const auto names = d.File1->names();
+        const auto names = d.files->names();
         for (int i = 0; i < static_cast<int>(names.size()); ++i) {
             if (names[static_cast<std::size_t>(i)] != name) continue;
-            const QRect rect = d.File1->visualItemRect(d.File1->item(i));
-            QTest::mouseClick(d.File1->viewport(), Qt::LeftButton, {}, rect.center());
-            return d.File1->currentRow() == i;
+            const QRect rect = d.files->visualItemRect(d.files->item(i));
+            QTest::mouseClick(d.files->viewport(), Qt::LeftButton, {}, rect.center());
+            return d.files->currentRow() == i;
         }
         return false;
     }
-    std::string label_text() const { return testing::program().open_dialog.lbl_ucit->text().toStdString(); }
+    std::string label_text() const { return testing::program().open_dialog.preview->text().toStdString(); }
 
     testing::TempFolder dir_{"kaltis_lists"};
     std::string folder_;
@@ -85,7 +85,7 @@ TEST_F(ListsFaults, APuzzleCopiedInWhileTheDialogWasClosedIsListedAndLoadsWithIt
     options.side_by_side = true;
     write_file(folder_ + "dugac001.pzm", testing::puzzle_file(blocks[0], options));
     open_on_folder();
-    ASSERT_EQ(testing::program().open_dialog.File1->names(), (std::vector<std::string>{"dugac001.pzm"}));
+    ASSERT_EQ(testing::program().open_dialog.files->names(), (std::vector<std::string>{"dugac001.pzm"}));
     dialog_button(testing::program(), 1);
 
     // Copied in while the program runs, with the dialog closed.
@@ -94,18 +94,18 @@ TEST_F(ListsFaults, APuzzleCopiedInWhileTheDialogWasClosedIsListedAndLoadsWithIt
     write_file(folder_ + "nova.pzm", testing::puzzle_file(small_rows));
     run_command(testing::program(), static_cast<int>(Command::Load));
     OpenDialog& d = testing::program().open_dialog;
-    EXPECT_EQ(d.Dir1->path(), folder_);
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"dugac001.pzm", "dugac002.pzm", "nova.pzm"}));
+    EXPECT_EQ(d.folders->path(), folder_);
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"dugac001.pzm", "dugac002.pzm", "nova.pzm"}));
 
     ASSERT_TRUE(click("dugac001.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     EXPECT_TRUE(testing::program().main_window.windowTitle().endsWith(" (dugac001.pzm)"));
     EXPECT_EQ(testing::program().game.model().continuation_state, (std::vector<Integer>{1, 2}));
     EXPECT_EQ(testing::program().game.model().grid_cols(), 30);
 
     run_command(testing::program(), static_cast<int>(Command::Load));
     ASSERT_TRUE(click("nova.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     EXPECT_TRUE(testing::program().main_window.windowTitle().endsWith(" (nova.pzm)"));
     EXPECT_EQ(testing::program().game.model().grid_cols(), 3);
 }
@@ -115,14 +115,14 @@ TEST_F(ListsFaults, AFolderRemovedWhileTheDialogWasClosedGivesWayToOneThatExists
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
     run_command(testing::program(), static_cast<int>(Command::Load));
     OpenDialog& d = testing::program().open_dialog;
-    d.Dir1->set_path(gone);
+    d.folders->set_path(gone);
     sync_lists(testing::program().open_dialog, ListChange::Folder);
     dialog_button(testing::program(), 1);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     write_file(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
     run_command(testing::program(), static_cast<int>(Command::Load));
-    EXPECT_EQ(d.Dir1->path(), folder_);
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    EXPECT_EQ(d.folders->path(), folder_);
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"prva.pzm"}));
 }
 
 TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedByTheirBytes) {
@@ -141,20 +141,20 @@ TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedBy
 
     open_on_folder();
     OpenDialog& d = testing::program().open_dialog;
-    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{prefix + "001.pzm", prefix + "002.pzm", single}));
-    EXPECT_EQ(d.File1->item(2)->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
+    ASSERT_EQ(d.files->names(), (std::vector<std::string>{prefix + "001.pzm", prefix + "002.pzm", single}));
+    EXPECT_EQ(d.files->item(2)->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
 
     ASSERT_TRUE(click(single));
     EXPECT_EQ(d.chosen_name(), single);
-    EXPECT_EQ(d.txt_ucit->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
+    EXPECT_EQ(d.file_name_box->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
     EXPECT_EQ(label_text().rfind("Naziv: Stara\n", 0), 0u) << label_text();
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     EXPECT_EQ(testing::program().game.model().puzzle_path, folder_ + single);
     EXPECT_EQ(testing::program().game.model().grid_cols(), 3);
 
     run_command(testing::program(), static_cast<int>(Command::Load));
     ASSERT_TRUE(click(prefix + "002.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     EXPECT_EQ(testing::program().game.model().continuation_state, (std::vector<Integer>{1, 2}));
     EXPECT_EQ(testing::program().game.model().continuation_file,
               (std::vector<std::string>{folder_ + prefix + "001.pzm", folder_ + prefix + "002.pzm"}));
@@ -168,15 +168,15 @@ TEST_F(ListsFaults, AFolderWhoseNameIsNotUtf8CanBeEnteredAndItsFilesOpened) {
     open_on_folder();
     OpenDialog& d = testing::program().open_dialog;
     int row = -1;
-    for (int i = 0; i < d.Dir1->count(); ++i)
-        if (d.Dir1->item(i)->text().trimmed() == QString::fromUtf8("zbirka\xef\xbf\xbd")) row = i;
+    for (int i = 0; i < d.folders->count(); ++i)
+        if (d.folders->item(i)->text().trimmed() == QString::fromUtf8("zbirka\xef\xbf\xbd")) row = i;
     ASSERT_GE(row, 0);
-    d.Dir1->setCurrentRow(row);
-    QTest::keyClick(d.Dir1, Qt::Key_Return);
-    EXPECT_EQ(d.Dir1->path(), sub);
-    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    d.folders->setCurrentRow(row);
+    QTest::keyClick(d.folders, Qt::Key_Return);
+    EXPECT_EQ(d.folders->path(), sub);
+    ASSERT_EQ(d.files->names(), (std::vector<std::string>{"prva.pzm"}));
     ASSERT_TRUE(click("prva.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     EXPECT_EQ(testing::program().game.model().puzzle_path, sub + "prva.pzm");
 }
 
@@ -220,7 +220,7 @@ TEST_F(ListsFaults, ANamedPipeInPlaceOfAListedPuzzleNeitherHangsThePreviewNorThe
     write_file(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
     open_on_folder();
     OpenDialog& d = testing::program().open_dialog;
-    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"cev.pzm", "prva.pzm"}));
+    ASSERT_EQ(d.files->names(), (std::vector<std::string>{"cev.pzm", "prva.pzm"}));
     ASSERT_TRUE(click("prva.pzm"));
     ASSERT_FALSE(label_text().empty());
 
@@ -233,15 +233,15 @@ TEST_F(ListsFaults, ANamedPipeInPlaceOfAListedPuzzleNeitherHangsThePreviewNorThe
     EXPECT_TRUE(label_text().empty());
     {
         testing::MessageCatcher catcher;
-        QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+        QTest::mouseClick(d.buttons[0], Qt::LeftButton);
         EXPECT_FALSE(catcher.text().isEmpty());
     }
-    QTest::mouseClick(d.cmd_ucit[1], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[1], Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(testing::program().main_window.isEnabled());
     // Opened again, the pipe is no longer offered.
     run_command(testing::program(), static_cast<int>(Command::Load));
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"prva.pzm"}));
     EXPECT_FALSE(watchdog.had_to_free());
 }
 
@@ -305,7 +305,7 @@ TEST_F(ListsFaults, AFileTooLargeOrAGiantHeaderLineIsRefusedWithAMessage) {
         EXPECT_EQ(label_text().rfind("Naziv: ", 0), 0u) << label_text().substr(0, 300);
         EXPECT_LT(label_text().size(), 1000u);
         testing::MessageCatcher catcher;
-        QTest::mouseClick(testing::program().open_dialog.cmd_ucit[0], Qt::LeftButton);
+        QTest::mouseClick(testing::program().open_dialog.buttons[0], Qt::LeftButton);
         EXPECT_EQ(catcher.text(), QString::fromUtf8(c.message));
         EXPECT_EQ(testing::program().places.no_puzzle_yet, 1) << "nothing was loaded";
         if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
@@ -318,7 +318,7 @@ TEST_F(ListsFaults, AFurtherDotInTheNameIsReportedAsTheMissingFileItReallyIs) {
     open_on_folder();
     ASSERT_TRUE(click("moja.v2.pzm"));
     testing::MessageCatcher catcher;
-    QTest::mouseClick(testing::program().open_dialog.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(testing::program().open_dialog.buttons[0], Qt::LeftButton);
     EXPECT_EQ(catcher.text(),
               QString::fromUtf8("Nije pronađena datoteka moja.pzm: ime ukrštenice se čita do prve tačke u imenu datoteke."));
 }

@@ -53,7 +53,7 @@ bool view_shown() { return view().media_area->isVisible(); }
 
 // The k-th clue of a pane whose clues are one line each.
 void click_clue(int pane, int k, Qt::MouseButton button) {
-    QTest::mousePress(testing::program().main_window.pic_tekst[static_cast<std::size_t>(pane)], button, {},
+    QTest::mousePress(testing::program().main_window.clue_panes[static_cast<std::size_t>(pane)], button, {},
                       QPoint(30, (k - 1) * 15 + 2));
 }
 
@@ -119,7 +119,7 @@ TEST_F(MediaFaults, ACopyFolderThatIsALinkIsNotWrittenInto) {
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
     EXPECT_FALSE(view().picture->isVisible());  // nothing to show but the clue text
-    EXPECT_EQ(view().txt_media[0]->bytes(), "1: VODORAVNO 1");
+    EXPECT_EQ(view().texts[0]->bytes(), "1: VODORAVNO 1");
     EXPECT_EQ(folder_tree(outside_), before);
 
     QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(100, 190));
@@ -179,7 +179,7 @@ TEST_F(MediaFaults, TheClueTextShowsOnlyWholeLinesAndAllOfAShortClue) {
     load("vodoravno 1", "slika.bmp", bitmap(40, 30));
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
-    platform::TextPage& box = *view().txt_media[0];
+    platform::TextPage& box = *view().texts[0];
     // Clear of the picture or text page below it.
     EXPECT_LE(box.geometry().bottom(), media_content_top - 1);
     EXPECT_EQ(box.geometry().topLeft(), QPoint(7, 5));

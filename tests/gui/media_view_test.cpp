@@ -75,7 +75,7 @@ bool view_shown() { return view().media_area->isVisible(); }
 QPoint clue_point(int k) { return QPoint(30, (k - 1) * 15 + 2); }
 
 void click_clue(int pane, int k, Qt::MouseButton button) {
-    QTest::mousePress(testing::program().main_window.pic_tekst[static_cast<std::size_t>(pane)], button, {}, clue_point(k));
+    QTest::mousePress(testing::program().main_window.clue_panes[static_cast<std::size_t>(pane)], button, {}, clue_point(k));
 }
 
 class MediaViewTest : public ::testing::Test {
@@ -137,18 +137,18 @@ TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStays
     EXPECT_EQ(testing::program().game.model().selection_direction, 2);
     const QRect area = view().media_area->geometry();
     EXPECT_EQ(area, QRect(5, 268, 177, 210));
-    EXPECT_TRUE(area.contains(w.pic_tekst[1]->geometry()));
-    EXPECT_TRUE(area.contains(w.scr_tekst[1]->geometry()));
-    EXPECT_FALSE(area.intersects(w.pic_tekst[0]->geometry()));
-    EXPECT_FALSE(area.intersects(w.scr_tekst[0]->geometry()));
+    EXPECT_TRUE(area.contains(w.clue_panes[1]->geometry()));
+    EXPECT_TRUE(area.contains(w.clue_bars[1]->geometry()));
+    EXPECT_FALSE(area.intersects(w.clue_panes[0]->geometry()));
+    EXPECT_FALSE(area.intersects(w.clue_bars[0]->geometry()));
     // What the user's mouse reaches there.
-    EXPECT_EQ(w.childAt(w.pic_tekst[0]->geometry().center()), w.pic_tekst[0]);
-    EXPECT_NE(w.childAt(w.pic_tekst[1]->geometry().center()), w.pic_tekst[1]);
+    EXPECT_EQ(w.childAt(w.clue_panes[0]->geometry().center()), w.clue_panes[0]);
+    EXPECT_NE(w.childAt(w.clue_panes[1]->geometry().center()), w.clue_panes[1]);
 
     EXPECT_TRUE(view().picture->isVisible());
     EXPECT_EQ(view().picture->geometry(), QRect(68, 50, 40, 30));
     EXPECT_EQ(view().picture->picture().pixel(20, 15), qRgb(200, 30, 30));
-    EXPECT_EQ(view().txt_media[0]->bytes(), "2: USPRAVNO 2");
+    EXPECT_EQ(view().texts[0]->bytes(), "2: USPRAVNO 2");
 
     // The copy is the item's bytes, in the per-user folder.
     const std::string copy = testing::program().session.media.copy.path;
@@ -198,7 +198,7 @@ TEST_F(MediaViewTest, TextPageEndsEveryLineWithCrLfAndShowsDigraphsInLatinOnly) 
         load({{"vodoravno 4", "strana.txt", c.file}});
         click_clue(0, 2, Qt::RightButton);
         ASSERT_TRUE(view_shown());
-        platform::TextPage& page = *view().txt_media[1];
+        platform::TextPage& page = *view().texts[1];
         EXPECT_TRUE(page.isVisible());
         EXPECT_EQ(page.geometry(), QRect(7, 50, 162, 154));
         EXPECT_EQ(page.bytes(), c.shown);
@@ -209,7 +209,7 @@ TEST_F(MediaViewTest, TextPageEndsEveryLineWithCrLfAndShowsDigraphsInLatinOnly) 
 TEST_F(MediaViewTest, TextPageCannotBeEditedByTypingOrPasting) {
     load({{"vodoravno 1", "strana.txt", "Prvi red\r\nDrugi red\r\n"}});
     click_clue(0, 1, Qt::RightButton);
-    platform::TextPage& page = *view().txt_media[1];
+    platform::TextPage& page = *view().texts[1];
     ASSERT_TRUE(page.isVisible());
     const QString before = page.toPlainText();
     EXPECT_EQ(before, QString("Prvi red\nDrugi red\n"));
@@ -228,7 +228,7 @@ TEST_F(MediaViewTest, ARightClickInItsTextBoxesShowsNoMenuAndClosesTheViewAsAnyC
     struct Case {
         const char* label;
         Item item;
-        int box;  // txt_media index
+        int box;  // texts index
     };
     const std::vector<Case> cases = {
         {"the clue text above a picture", {"vodoravno 1", "slika.bmp", bitmap(30, 30)}, 0},
@@ -239,7 +239,7 @@ TEST_F(MediaViewTest, ARightClickInItsTextBoxesShowsNoMenuAndClosesTheViewAsAnyC
         load({c.item});
         click_clue(0, 1, Qt::RightButton);
         ASSERT_TRUE(view_shown());
-        platform::TextPage& box = *view().txt_media[static_cast<std::size_t>(c.box)];
+        platform::TextPage& box = *view().texts[static_cast<std::size_t>(c.box)];
         ASSERT_TRUE(box.isVisible());
         const std::string copy = testing::program().session.media.copy.path;
         EXPECT_EQ(testing::popup_after_right_click(*box.viewport(), QPoint(5, 5)), "");
@@ -261,7 +261,7 @@ TEST_F(MediaViewTest, OpeningASecondItemClosesTheFirstAndDeletesItsCopy) {
     EXPECT_TRUE(exists(testing::program().session.media.copy.path));
     EXPECT_EQ(testing::program().session.media.kind, MediaKind::Text);
     EXPECT_FALSE(view().picture->isVisible());
-    EXPECT_TRUE(view().txt_media[1]->isVisible());
+    EXPECT_TRUE(view().texts[1]->isVisible());
 
     // The same item again takes the same name: the old copy went first.
     const std::string second = testing::program().session.media.copy.path;
@@ -283,10 +283,10 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         {"a click on the media area", [] { QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(170, 205)); }},
         {"a click on the picture", [] { QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(2, 2)); }},
         {"a click on the clue text",
-         [] { QTest::mousePress(view().txt_media[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+         [] { QTest::mousePress(view().texts[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
         {"a left click on a clue", [] { click_clue(1, 1, Qt::LeftButton); }},
         {"a right click on a clue without media", [] { click_clue(1, 2, Qt::RightButton); }},
-        {"a click on a letter field", [&w] { QTest::mousePress(w.pic_ukr, Qt::LeftButton, {}, QPoint(70, 70)); }},
+        {"a click on a letter field", [&w] { QTest::mousePress(w.grid, Qt::LeftButton, {}, QPoint(70, 70)); }},
         {"Opcije", [] {
              run_command(testing::program(), static_cast<int>(Command::Options));
              close_options(testing::program());
@@ -294,9 +294,9 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         {"Dalje of the open dialog", [this] {
              run_command(testing::program(), static_cast<int>(Command::Load));
              OpenDialog& d = testing::program().open_dialog;
-             d.Dir1->set_path(folder());
+             d.folders->set_path(folder());
              sync_lists(testing::program().open_dialog, ListChange::Folder);
-             d.File1->setCurrentRow(0);
+             d.files->setCurrentRow(0);
              dialog_button(testing::program(), 0);
          }},
         {"exit", [] {
@@ -342,8 +342,8 @@ TEST_F(MediaViewTest, AnItemThatCannotBeShownLeavesTheViewWithItsClueTextOnly) {
         click_clue(0, 1, Qt::RightButton);
         ASSERT_TRUE(view_shown());
         EXPECT_FALSE(view().picture->isVisible());
-        EXPECT_FALSE(view().txt_media[1]->isVisible());
-        EXPECT_EQ(view().txt_media[0]->bytes(), "1: VODORAVNO 1");
+        EXPECT_FALSE(view().texts[1]->isVisible());
+        EXPECT_EQ(view().texts[0]->bytes(), "1: VODORAVNO 1");
         // Whatever the player makes of it, nothing is reported and the view
         // still closes on a click.
         QTest::qWait(200);
@@ -443,13 +443,13 @@ TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {
         clock.start();
         ASSERT_TRUE(open_clue(c.name));
         ASSERT_TRUE(view_shown()) << testing::program().game.chosen_clue().text << " / " << testing::program().game.chosen_clue().media_name;
-        EXPECT_TRUE(view().mm_media->isVisible());
+        EXPECT_TRUE(view().buttons->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([] { return testing::program().session.media.kind == MediaKind::None; }, 20000)) << "no end of playback";
         EXPECT_GE(clock.elapsed(), c.least_ms);
         // Opened again, ready to be played once more.
         EXPECT_TRUE(view().player->is_open());
-        EXPECT_TRUE(view().mm_media->play_button()->isEnabled());
-        QTest::mouseClick(view().mm_media->play_button(), Qt::LeftButton);
+        EXPECT_TRUE(view().buttons->play_button()->isEnabled());
+        QTest::mouseClick(view().buttons->play_button(), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([] { return view().player->is_playing(); }, 5000));
         const std::string copy = testing::program().session.media.copy.path;
         close_media_view(testing::program());
@@ -462,7 +462,7 @@ TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {
     EXPECT_EQ(view().picture->size(), QSize(150, 110));
     close_media_view(testing::program());
     ASSERT_TRUE(open_clue("tara.txt"));
-    EXPECT_TRUE(view().txt_media[1]->bytes().starts_with("TARA\r\n\r\nTara izvire"));
+    EXPECT_TRUE(view().texts[1]->bytes().starts_with("TARA\r\n\r\nTara izvire"));
 }
 
 TEST_F(MediaViewPlayback, AClickDuringAVideoDoesNotCloseItButAfterItsEndItDoes) {
@@ -470,13 +470,13 @@ TEST_F(MediaViewPlayback, AClickDuringAVideoDoesNotCloseItButAfterItsEndItDoes) 
     ASSERT_TRUE(view_shown());
     EXPECT_EQ(view().media_area->geometry().topLeft(), QPoint(5, 268));  // VETAR is a down word
     EXPECT_EQ(view().picture->geometry(), QRect(8, 50, 160, 120));
-    EXPECT_EQ(view().mm_media->geometry(), QRect(8, 180, 92, 23));
+    EXPECT_EQ(view().buttons->geometry(), QRect(8, 180, 92, 23));
     const std::string copy = testing::program().session.media.copy.path;
 
     ASSERT_TRUE(QTest::qWaitFor([] { return view().picture->has_frame(); }, 5000));
     QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(80, 60));
     QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(170, 205));
-    QTest::mousePress(view().txt_media[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(view().texts[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(view_shown());
     EXPECT_EQ(testing::program().session.media.kind, MediaKind::Video);
 

@@ -39,10 +39,10 @@ TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
         EXPECT_EQ(control->geometry(), p.pixels);
         EXPECT_EQ(control->parentWidget()->objectName(), p.parent);
     }
-    EXPECT_EQ(d.cmd_ucit[0]->objectName(), "cmd_ucit_0");
-    EXPECT_EQ(d.lbl_ucit->parentWidget(), d.Frame1);
-    EXPECT_EQ(d.pic_status->surface_height(), 19);
-    EXPECT_FALSE(d.txt_ucit->isEnabled());
+    EXPECT_EQ(d.buttons[0]->objectName(), "cmd_ucit_0");
+    EXPECT_EQ(d.preview->parentWidget(), d.preview_frame);
+    EXPECT_EQ(d.progress->surface_height(), 19);
+    EXPECT_FALSE(d.file_name_box->isEnabled());
 }
 
 // The preview belongs to the dialog's session state: blank until the dialog
@@ -54,17 +54,17 @@ TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFi
     const std::string folder = dir.folder();
 
     OpenDialog& d = testing::program().open_dialog;
-    d.Dir1->set_path(folder);
+    d.folders->set_path(folder);
     sync_lists(testing::program().open_dialog, ListChange::Folder);
-    d.File1->setCurrentRow(0);
+    d.files->setCurrentRow(0);
     EXPECT_EQ(d.chosen_name(), "sesija.pzm");
-    EXPECT_EQ(d.lbl_ucit->caption(), "");
+    EXPECT_EQ(d.preview->caption(), "");
     EXPECT_EQ(testing::program().session.dialog.previewed_path, "");
 
     open_dialog(testing::program());
     EXPECT_EQ(testing::program().session.dialog.mode, DialogMode::Loading);
     EXPECT_EQ(testing::program().session.dialog.previewed_path, folder + "sesija.pzm");
-    EXPECT_EQ(d.lbl_ucit->caption().rfind("Naziv: Sesija", 0), 0u) << d.lbl_ucit->caption();
+    EXPECT_EQ(d.preview->caption().rfind("Naziv: Sesija", 0), 0u) << d.preview->caption();
     dialog_button(testing::program(), 1);
 }
 

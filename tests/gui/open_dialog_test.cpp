@@ -34,12 +34,12 @@ protected:
     void open_on(const std::string& name = "") {
         run_command(testing::program(), static_cast<int>(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
-        d.Dir1->set_path(folder_);
+        d.folders->set_path(folder_);
         sync_lists(testing::program().open_dialog, ListChange::Folder);
         if (!name.empty()) {
-            const auto names = d.File1->names();
+            const auto names = d.files->names();
             for (int i = 0; i < static_cast<int>(names.size()); ++i)
-                if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
+                if (names[static_cast<std::size_t>(i)] == name) d.files->setCurrentRow(i);
         }
     }
     testing::TempFolder dir_;
@@ -55,19 +55,19 @@ TEST_F(OpenDialogTest, OpeningShowsTheFirstFileAndItsPreviewAndDisablesTheMainWi
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(testing::program().main_window.isEnabled());
     EXPECT_EQ(d.windowTitle(), QString("Ucitavanje ukrstenice"));
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"druga.pzm", "prva.pzm"}));
-    d.File1->setCurrentRow(1);
-    EXPECT_EQ(d.txt_ucit->text(), QString("prva.pzm"));
-    EXPECT_EQ(d.lbl_ucit->text(), QString::fromUtf8("Naziv: Prva\nDimenzije:  003x002\nOpis: proba"));
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"druga.pzm", "prva.pzm"}));
+    d.files->setCurrentRow(1);
+    EXPECT_EQ(d.file_name_box->text(), QString("prva.pzm"));
+    EXPECT_EQ(d.preview->text(), QString::fromUtf8("Naziv: Prva\nDimenzije:  003x002\nOpis: proba"));
 }
 
 TEST_F(OpenDialogTest, AFolderWithoutPuzzlesLeavesNameAndPreviewEmpty) {
     open_on();
     OpenDialog& d = testing::program().open_dialog;
-    EXPECT_EQ(d.File1->count(), 0);
-    EXPECT_TRUE(d.txt_ucit->text().isEmpty());
-    EXPECT_TRUE(d.lbl_ucit->text().isEmpty());
-    EXPECT_FALSE(d.cmd_ucit[0]->isEnabled());
+    EXPECT_EQ(d.files->count(), 0);
+    EXPECT_TRUE(d.file_name_box->text().isEmpty());
+    EXPECT_TRUE(d.preview->text().isEmpty());
+    EXPECT_FALSE(d.buttons[0]->isEnabled());
     dialog_button(testing::program(), 0);  // nothing to load: ignored, the dialog stays open
     EXPECT_TRUE(d.isVisible());
     dialog_button(testing::program(), 1);
@@ -79,17 +79,17 @@ TEST_F(OpenDialogTest, ChangingFolderEmptiesTheChosenName) {
     dir_.subfolder("pod");
     open_on("prva.pzm");
     OpenDialog& d = testing::program().open_dialog;
-    ASSERT_EQ(d.txt_ucit->text(), QString("prva.pzm"));
-    d.Dir1->set_path(folder_ + "pod/");
+    ASSERT_EQ(d.file_name_box->text(), QString("prva.pzm"));
+    d.folders->set_path(folder_ + "pod/");
     sync_lists(testing::program().open_dialog, ListChange::Folder);
-    EXPECT_TRUE(d.txt_ucit->text().isEmpty());
-    EXPECT_TRUE(d.lbl_ucit->text().isEmpty());
+    EXPECT_TRUE(d.file_name_box->text().isEmpty());
+    EXPECT_TRUE(d.preview->text().isEmpty());
 }
 
 TEST_F(OpenDialogTest, PrekidAndTheCloseBoxReturnToTheMainWindow) {
     dir_.put("prva.pzm", small_puzzle("Prva"));
     open_on("prva.pzm");
-    QTest::mouseClick(testing::program().open_dialog.cmd_ucit[1], Qt::LeftButton);
+    QTest::mouseClick(testing::program().open_dialog.buttons[1], Qt::LeftButton);
     EXPECT_FALSE(testing::program().open_dialog.isVisible());
     EXPECT_TRUE(testing::program().main_window.isEnabled());
     open_on("prva.pzm");
@@ -102,18 +102,18 @@ TEST_F(OpenDialogTest, DaljeLoadsThePuzzleAndNamesItInTheTitle) {
     dir_.put("prva.pzm", small_puzzle("Prva"));
     dir_.put("druga.pzm", small_puzzle("Druga"));
     open_on("prva.pzm");
-    QTest::mouseClick(testing::program().open_dialog.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(testing::program().open_dialog.buttons[0], Qt::LeftButton);
     EXPECT_FALSE(testing::program().open_dialog.isVisible());
     EXPECT_TRUE(testing::program().main_window.isEnabled());
     EXPECT_TRUE(testing::program().main_window.windowTitle().endsWith(" (prva.pzm)"));
     EXPECT_EQ(testing::program().game.model().grid_cols(), 3);
     EXPECT_EQ(testing::program().game.model().grid.field_code(3, 1), "RR$0$0$000");
-    for (auto* b : testing::program().main_window.cmd_glavni) EXPECT_TRUE(b->isEnabled());
+    for (auto* b : testing::program().main_window.commands) EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(testing::program().places.no_puzzle_yet, 0);
 
     // A second load replaces the parenthesised name instead of adding one.
     open_on("druga.pzm");
-    QTest::keyClick(testing::program().open_dialog.File1, Qt::Key_Return);
+    QTest::keyClick(testing::program().open_dialog.files, Qt::Key_Return);
     EXPECT_TRUE(testing::program().main_window.windowTitle().endsWith("Multimedia (druga.pzm)")) << testing::program().main_window.windowTitle().toStdString();
     EXPECT_EQ(testing::program().main_window.windowTitle().count('('), 1);
 }
@@ -125,7 +125,7 @@ TEST_F(OpenDialogTest, TheLoadDrawsAboutOneHundredFiftyProgressLines) {
     open_on("veca.pzm");
     dialog_button(testing::program(), 0);
     ASSERT_EQ(testing::program().game.model().grid_cols(), 30);
-    const platform::PictureBox& status = *testing::program().open_dialog.pic_status;
+    const platform::PictureBox& status = *testing::program().open_dialog.progress;
     int lines = 0;
     for (int x = 0; x < status.surface_width(); ++x)
         lines += status.pixel(x, status.surface_height() / 2) == platform::grey ? 1 : 0;

@@ -94,10 +94,10 @@ protected:
 
     static OptionsWindow& w() { return testing::program().options_window; }
     static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    static std::string count_shown() { return w().Label2->caption(); }
+    static std::string count_shown() { return w().wrong_count->caption(); }
     static std::vector<std::string> statistics() {
         std::vector<std::string> shown;
-        for (int i : {4, 10, 8, 9, 5, 6, 7}) shown.push_back(w().Label1[static_cast<std::size_t>(i)]->caption());
+        for (int i : {4, 10, 8, 9, 5, 6, 7}) shown.push_back(w().captions[static_cast<std::size_t>(i)]->caption());
         return shown;
     }
 
@@ -110,12 +110,12 @@ TEST(OptionsLayout, FramesAreStackedUnderEachOtherAndDaljeUnderThem) {
     EXPECT_EQ(layout.dalje_top, 6105);
     EXPECT_EQ(layout.window_height, 6915);
     OptionsWindow& o = testing::program().options_window;
-    EXPECT_EQ(o.frm_opcije[2]->geometry(), QRect(9, 4, 219, 93));
-    EXPECT_EQ(o.frm_opcije[0]->geometry(), QRect(9, 97, 220, 126));
-    EXPECT_EQ(o.frm_opcije[1]->geometry(), QRect(9, 227, 221, 176));
-    EXPECT_EQ(o.cmd_opcije[0]->geometry(), QRect(84, 407, 66, 26));
+    EXPECT_EQ(o.frames[2]->geometry(), QRect(9, 4, 219, 93));
+    EXPECT_EQ(o.frames[0]->geometry(), QRect(9, 97, 220, 126));
+    EXPECT_EQ(o.frames[1]->geometry(), QRect(9, 227, 221, 176));
+    EXPECT_EQ(o.option_commands[0]->geometry(), QRect(84, 407, 66, 26));
     // Everything fits inside the window.
-    for (QWidget* child : {static_cast<QWidget*>(o.frm_opcije[1]), static_cast<QWidget*>(o.cmd_opcije[0])})
+    for (QWidget* child : {static_cast<QWidget*>(o.frames[1]), static_cast<QWidget*>(o.option_commands[0])})
         EXPECT_LE(child->geometry().bottom(), o.height() - 1);
     EXPECT_EQ(o.minimumSize(), o.maximumSize());
     EXPECT_EQ(o.windowTitle(), QString("Opcije"));
@@ -123,13 +123,13 @@ TEST(OptionsLayout, FramesAreStackedUnderEachOtherAndDaljeUnderThem) {
 
 TEST(OptionsLayout, CaptionsReadInSerbianAndTheOperationsShowCheckMarks) {
     OptionsWindow& o = testing::program().options_window;
-    EXPECT_EQ(o.opt_opcije[0]->text(), QString::fromUtf8(" Ćirilica"));
-    EXPECT_EQ(o.opt_opcije[1]->text(), QString("Latinica"));
-    EXPECT_EQ(o.frm_opcije[0]->title(), QString::fromUtf8("Ukrštenica"));
-    EXPECT_EQ(o.Label1[9]->text().left(21), QString::fromUtf8("Čista (ostala) polja:"));
-    EXPECT_EQ(o.cmd_opcije[0]->text(), QString("&Dalje"));
-    for (int i = 2; i <= 5; ++i) EXPECT_EQ(o.cmd_opcije[static_cast<std::size_t>(i)]->text(), QString(QChar(0x2714))) << i;
-    EXPECT_EQ(o.cmd_opcije[1], nullptr);
+    EXPECT_EQ(o.script_buttons[0]->text(), QString::fromUtf8(" Ćirilica"));
+    EXPECT_EQ(o.script_buttons[1]->text(), QString("Latinica"));
+    EXPECT_EQ(o.frames[0]->title(), QString::fromUtf8("Ukrštenica"));
+    EXPECT_EQ(o.captions[9]->text().left(21), QString::fromUtf8("Čista (ostala) polja:"));
+    EXPECT_EQ(o.option_commands[0]->text(), QString("&Dalje"));
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(o.option_commands[static_cast<std::size_t>(i)]->text(), QString(QChar(0x2714))) << i;
+    EXPECT_EQ(o.option_commands[1], nullptr);
 }
 
 TEST_F(OptionsTest, StatisticsDescribeTheGridTheSameOnEveryOpening) {
@@ -154,10 +154,10 @@ TEST_F(OptionsTest, StatisticsDescribeTheGridTheSameOnEveryOpening) {
         EXPECT_EQ(statistics(), expected);
         EXPECT_EQ(count_shown(), "");
         // The value is shown whole, not cut off at the designed width.
-        EXPECT_GE(w().Label1[4]->width(), w().Label1[4]->sizeHint().width());
-        click(w().cmd_opcije[4]);
+        EXPECT_GE(w().captions[4]->width(), w().captions[4]->sizeHint().width());
+        click(w().option_commands[4]);
         EXPECT_EQ(count_shown(), "0");
-        click(w().cmd_opcije[0]);
+        click(w().option_commands[0]);
         EXPECT_FALSE(w().isVisible());
         EXPECT_TRUE(testing::program().main_window.isEnabled());
     }
@@ -180,13 +180,13 @@ TEST_F(OptionsTest, MissingFieldsAreRemainingFieldsAndNoOperationTouchesThem) {
     const long black = counts_of(blocks[0]).black + counts_of(blocks[2]).black;
 
     run_command(testing::program(), static_cast<int>(Command::Options));
-    EXPECT_EQ(w().Label1[10]->caption(), "Ukupan broj polja: 165");
-    EXPECT_EQ(w().Label1[8]->caption(), "Broj crnih polja: " + std::to_string(black));
-    EXPECT_EQ(w().Label1[9]->caption(), "^ista (ostala) polja: " + std::to_string(165 - black));
+    EXPECT_EQ(w().captions[10]->caption(), "Ukupan broj polja: 165");
+    EXPECT_EQ(w().captions[8]->caption(), "Broj crnih polja: " + std::to_string(black));
+    EXPECT_EQ(w().captions[9]->caption(), "^ista (ostala) polja: " + std::to_string(165 - black));
 
     const std::vector<std::string> before = all_codes();
     for (int button : {3, 5, 2, 4, 3, 2}) {
-        click(w().cmd_opcije[static_cast<std::size_t>(button)]);
+        click(w().option_commands[static_cast<std::size_t>(button)]);
         const std::vector<std::string> after = all_codes();
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (!is_letter_field(before[i])) {
@@ -216,11 +216,11 @@ TEST_F(OptionsTest, WrongLettersAreCountedErasedAloneAndGoneAfterSolvingAll) {
     const std::vector<std::string> with_letters = all_codes();
 
     run_command(testing::program(), static_cast<int>(Command::Options));
-    click(w().cmd_opcije[4]);
+    click(w().option_commands[4]);
     EXPECT_EQ(count_shown(), std::to_string(wrong));
     EXPECT_EQ(all_codes(), with_letters);  // counting changes nothing
 
-    click(w().cmd_opcije[5]);
+    click(w().option_commands[5]);
     for (Integer r = 1; r <= m.grid_rows(); ++r) {
         if (is_letter_field(m.grid.field_code(1, r))) {
             EXPECT_EQ(entered_letter(m.grid.field_code(1, r)), solution_letter(m.grid.field_code(1, r))) << r;
@@ -228,12 +228,12 @@ TEST_F(OptionsTest, WrongLettersAreCountedErasedAloneAndGoneAfterSolvingAll) {
         EXPECT_FALSE(entered_letter(m.grid.field_code(2, r))) << r;
     }
     EXPECT_EQ(count_shown(), std::to_string(wrong));  // erasing does not show a count
-    click(w().cmd_opcije[4]);
+    click(w().option_commands[4]);
     EXPECT_EQ(count_shown(), "0");
 
     testing::program().game.edit_model([](PuzzleModel& model) { set_entered_letter(model.grid.field_code(3, 1), 'X'); });
-    click(w().cmd_opcije[3]);
-    click(w().cmd_opcije[4]);
+    click(w().option_commands[3]);
+    click(w().option_commands[4]);
     EXPECT_EQ(count_shown(), "0");
     for (const std::string& code : all_codes()) {
         if (is_letter_field(code)) {
@@ -255,15 +255,15 @@ TEST_F(OptionsTest, ErasingAllKeepsTheSelectedWordWithEmptyBoxes) {
     ASSERT_EQ(selected, (std::vector<int>{1, 1, 1, 4, 1, 1, 1, 4, 1}));  // [UMA
 
     run_command(testing::program(), static_cast<int>(Command::Options));
-    click(w().cmd_opcije[3]);
+    click(w().option_commands[3]);
     EXPECT_EQ(testing::program().game.entry().buffer, "[UMA");
-    const QImage solved = testing::program().main_window.pic_ukr->image().copy();
-    click(w().cmd_opcije[2]);
+    const QImage solved = testing::program().main_window.grid->image().copy();
+    click(w().option_commands[2]);
     EXPECT_EQ(selection(), selected);
     EXPECT_EQ(testing::program().game.entry().buffer, "____");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(testing::program().main_window.txt_rec[static_cast<std::size_t>(i)]->bytes(), "_") << i;
-    EXPECT_TRUE(testing::program().main_window.txt_rec[4]->bytes().empty());
-    EXPECT_NE(testing::program().main_window.pic_ukr->image(), solved);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(testing::program().main_window.entry_boxes[static_cast<std::size_t>(i)]->bytes(), "_") << i;
+    EXPECT_TRUE(testing::program().main_window.entry_boxes[4]->bytes().empty());
+    EXPECT_NE(testing::program().main_window.grid->image(), solved);
     for (const std::string& code : all_codes()) EXPECT_FALSE(entered_letter(code)) << code;
 }
 
@@ -288,31 +288,31 @@ TEST_F(OptionsTest, ChoicesTakeEffectOnDaljeOrTheCloseBox) {
         testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
         apply_script(testing::program());
         run_command(testing::program(), static_cast<int>(Command::Options));
-        click(w().cmd_opcije[3]);  // solve all, so the boxes show letters
-        ASSERT_EQ(main.txt_rec[0]->text(), QString::fromUtf8("Š"));
-        const QImage grid = main.pic_ukr->image().copy();
-        const QImage pane = main.pic_tekst[0]->image().copy();
+        click(w().option_commands[3]);  // solve all, so the boxes show letters
+        ASSERT_EQ(main.entry_boxes[0]->text(), QString::fromUtf8("Š"));
+        const QImage grid = main.grid->image().copy();
+        const QImage pane = main.clue_panes[0]->image().copy();
 
-        click(w().opt_opcije[static_cast<std::size_t>(c.script_button)]);
-        click(w().opt_opcije1[static_cast<std::size_t>(c.layout_button)]);
+        click(w().script_buttons[static_cast<std::size_t>(c.script_button)]);
+        click(w().layout_buttons[static_cast<std::size_t>(c.layout_button)]);
         // The choice is made at once; the controls follow only on leaving.
         EXPECT_EQ(testing::program().game.choices().script, c.script_button == 0 ? Script::Cyrillic : Script::Latin);
         EXPECT_EQ(testing::program().game.choices().keyboard_code, c.layout_button == 0 ? KeyboardCode::YuAscii : KeyboardCode::Unikod);
         EXPECT_EQ(testing::program().session.display_font, "Kaltis");
 
         if (c.close_box) w().close();
-        else click(w().cmd_opcije[0]);
+        else click(w().option_commands[0]);
         EXPECT_FALSE(w().isVisible());
         EXPECT_TRUE(main.isEnabled());
         EXPECT_EQ(testing::program().session.display_font, c.font);
-        EXPECT_EQ(main.pic_ukr->font.name, c.font);
-        EXPECT_EQ(main.pic_tekst[0]->font.name, c.font);
-        EXPECT_EQ(main.txt_rec[0]->font_spec().name, c.font);
-        EXPECT_EQ(main.txt_rec[0]->font_spec().charset, c.charset);
-        EXPECT_EQ(main.txt_rec[0]->text(), QString::fromUtf8(c.first_box));
+        EXPECT_EQ(main.grid->font.name, c.font);
+        EXPECT_EQ(main.clue_panes[0]->font.name, c.font);
+        EXPECT_EQ(main.entry_boxes[0]->font_spec().name, c.font);
+        EXPECT_EQ(main.entry_boxes[0]->font_spec().charset, c.charset);
+        EXPECT_EQ(main.entry_boxes[0]->text(), QString::fromUtf8(c.first_box));
         if (c.script_button == 0) {
-            EXPECT_NE(main.pic_ukr->image(), grid);
-            EXPECT_NE(main.pic_tekst[0]->image(), pane);
+            EXPECT_NE(main.grid->image(), grid);
+            EXPECT_NE(main.clue_panes[0]->image(), pane);
         }
     }
 }
@@ -330,15 +330,15 @@ TEST_F(OptionsTest, OpeningSelectsTheButtonsOfTheCurrentChoices) {
     load_13_by_11();
     testing::program().game.set_choices(LetterChoices{Script::Cyrillic, KeyboardCode::Unikod});
     run_command(testing::program(), static_cast<int>(Command::Options));
-    EXPECT_TRUE(w().opt_opcije[0]->isChecked());
-    EXPECT_FALSE(w().opt_opcije[1]->isChecked());
-    EXPECT_FALSE(w().opt_opcije1[0]->isChecked());
-    EXPECT_TRUE(w().opt_opcije1[1]->isChecked());
-    click(w().cmd_opcije[0]);
+    EXPECT_TRUE(w().script_buttons[0]->isChecked());
+    EXPECT_FALSE(w().script_buttons[1]->isChecked());
+    EXPECT_FALSE(w().layout_buttons[0]->isChecked());
+    EXPECT_TRUE(w().layout_buttons[1]->isChecked());
+    click(w().option_commands[0]);
     testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
     run_command(testing::program(), static_cast<int>(Command::Options));
-    EXPECT_TRUE(w().opt_opcije[1]->isChecked());
-    EXPECT_TRUE(w().opt_opcije1[0]->isChecked());
+    EXPECT_TRUE(w().script_buttons[1]->isChecked());
+    EXPECT_TRUE(w().layout_buttons[0]->isChecked());
 }
 
 }  // namespace

@@ -142,10 +142,10 @@ std::vector<std::string> highlight_map() {
     MainWindow& w = testing::program().main_window;
     const PuzzleModel& m = testing::program().game.model();
     PictureBox plain(nullptr, 420, 420);
-    PictureBox rows_ruler(nullptr, w.pic_brojevi[0]->surface_width(), w.pic_brojevi[0]->surface_height());
-    PictureBox cols_ruler(nullptr, w.pic_brojevi[1]->surface_width(), w.pic_brojevi[1]->surface_height());
-    draw_grid(m, GridLook{testing::program().session.display_font, w.pic_ukr->font.charset, testing::program().game.choices()}, plain, rows_ruler, cols_ruler);
-    const PictureBox& live = *w.pic_ukr;
+    PictureBox rows_ruler(nullptr, w.rulers[0]->surface_width(), w.rulers[0]->surface_height());
+    PictureBox cols_ruler(nullptr, w.rulers[1]->surface_width(), w.rulers[1]->surface_height());
+    draw_grid(m, GridLook{testing::program().session.display_font, w.grid->font.charset, testing::program().game.choices()}, plain, rows_ruler, cols_ruler);
+    const PictureBox& live = *w.grid;
 
     const int cols = std::min<int>(m.grid_cols(), window_fields);
     const int rows = std::min<int>(m.grid_rows(), window_fields);
@@ -178,7 +178,7 @@ std::vector<std::string> highlight_map() {
 // The pixel rows of the pane (index 0 or 1) that the clue mark covers, as
 // "first-last"; "" when there is none, "broken" when they are not one band.
 std::string mark_rows(int index) {
-    const PictureBox& p = *testing::program().main_window.pic_tekst[index];
+    const PictureBox& p = *testing::program().main_window.clue_panes[index];
     std::vector<int> ys;
     for (int y = 0; y < p.surface_height(); ++y) {
         const bool left = p.pixel(0, y) == marked_white;
@@ -197,7 +197,7 @@ Long first_entry(int d) {
     return pane.entry_count > 0 ? pane.entries[0].number : 0;
 }
 
-// The centre of window field (vc, vr) in pic_ukr.
+// The centre of window field (vc, vr) in grid.
 QPoint field_centre(int vc, int vr) { return {field_pitch * vc - 14, field_pitch * vr - 14}; }
 
 class SelectionTest : public ::testing::Test {
@@ -217,13 +217,13 @@ protected:
         ASSERT_TRUE(load_puzzle(testing::program(), {dir.folder(), "proba.pzm", {"proba.pzm"}}));
     }
     static void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(testing::program().main_window.pic_ukr, b, {}, at);
+        QTest::mouseClick(testing::program().main_window.grid, b, {}, at);
     }
     static void click_field(int vc, int vr) { click(field_centre(vc, vr)); }
     static void click_clue(int index, int y, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(testing::program().main_window.pic_tekst[index], b, {}, QPoint(40, y));
+        QTest::mouseClick(testing::program().main_window.clue_panes[index], b, {}, QPoint(40, y));
     }
-    static platform::ScrollBar& hor() { return *testing::program().main_window.scr_hor; }
+    static platform::ScrollBar& hor() { return *testing::program().main_window.column_bar; }
 
 private:
     std::string saved_font_;
@@ -243,7 +243,7 @@ TEST_F(SelectWord, LoadSelectsTheFirstAcrossWordOfTheWindowAndFillsTheEntryBoxes
     EXPECT_EQ(testing::program().game.chosen_clue().number, 1);
     EXPECT_EQ(testing::program().game.chosen_clue().text, "1: REC");
     EXPECT_EQ(testing::program().game.entry().buffer, "___");
-    EXPECT_TRUE(testing::program().main_window.txt_rec[0]->isEnabled());
+    EXPECT_TRUE(testing::program().main_window.entry_boxes[0]->isEnabled());
     // The pick's hold on the direction is used up by the load's own click.
     EXPECT_EQ(testing::program().game.selection_state().held_switches, 0);
 }
@@ -337,11 +337,11 @@ TEST_F(SelectWord, ClickOnAFieldWithoutAWordChangesNothing) {
     click_field(1, 2);  // down word 1, so that both panes and the grid show something
     MainWindow& w = testing::program().main_window;
     const PuzzleModel before = testing::program().game.model();
-    const QImage grid_before = w.pic_ukr->image().copy();
-    const QImage across_before = w.pic_tekst[0]->image().copy();
-    const QImage down_before = w.pic_tekst[1]->image().copy();
+    const QImage grid_before = w.grid->image().copy();
+    const QImage across_before = w.clue_panes[0]->image().copy();
+    const QImage down_before = w.clue_panes[1]->image().copy();
     const std::string entry_before = testing::program().game.entry().buffer;
-    w.txt_rec[0]->set_bytes("x");  // a reload of the boxes would empty it
+    w.entry_boxes[0]->set_bytes("x");  // a reload of the boxes would empty it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         click_field(c.vc, c.vr);
@@ -351,11 +351,11 @@ TEST_F(SelectWord, ClickOnAFieldWithoutAWordChangesNothing) {
         EXPECT_EQ(m.click_col, before.click_col);
         EXPECT_EQ(m.click_row, before.click_row);
         EXPECT_EQ(recorded_highlight(), down(1, 1, 3));
-        EXPECT_TRUE(w.pic_ukr->image() == grid_before);
-        EXPECT_TRUE(w.pic_tekst[0]->image() == across_before);
-        EXPECT_TRUE(w.pic_tekst[1]->image() == down_before);
+        EXPECT_TRUE(w.grid->image() == grid_before);
+        EXPECT_TRUE(w.clue_panes[0]->image() == across_before);
+        EXPECT_TRUE(w.clue_panes[1]->image() == down_before);
         EXPECT_EQ(testing::program().game.entry().buffer, entry_before);
-        EXPECT_EQ(w.txt_rec[0]->bytes(), "x");
+        EXPECT_EQ(w.entry_boxes[0]->bytes(), "x");
     }
 }
 
@@ -407,13 +407,13 @@ TEST_F(SelectWord, SelectedWordsClueComesFirstAlsoInAPaneOutOfStepWithItsBar) {
     // across pane starts empty with its bar at 1, the position of across 1.
     load({"###############A....", "D###################"});
     ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 0);
-    ASSERT_EQ(testing::program().main_window.scr_tekst[0]->value(), 1);
+    ASSERT_EQ(testing::program().main_window.clue_bars[0]->value(), 1);
     hor().setValue(5);
     click_field(11, 1);
     EXPECT_EQ(selection(), across(16, 20, 1));
     EXPECT_EQ(first_entry(1), 1);
     EXPECT_EQ(mark_rows(0), "0-13");
-    EXPECT_EQ(testing::program().main_window.scr_tekst[0]->value(), 1);
+    EXPECT_EQ(testing::program().main_window.clue_bars[0]->value(), 1);
 }
 
 // ------------------------------------------------------------ page keys
@@ -462,14 +462,14 @@ TEST_F(PageKeys, WalkTheWordsOfTheSelectedDirectionAndStopAtTheEnds) {
         for (const Step& step : c.steps) {
             SCOPED_TRACE(::testing::PrintToString(step.word));
             // Letters typed and not committed are dropped with the word.
-            QTest::keyClick(w.txt_rec[0], 'k');
+            QTest::keyClick(w.entry_boxes[0], 'k');
             QTest::keyClick(w.focusWidget(), step.key);
             EXPECT_EQ(selection(), step.word);
             EXPECT_EQ(mark_rows(c.pane), step.mark);
             EXPECT_EQ(mark_rows(1 - c.pane), "");
             EXPECT_EQ(first_entry(c.pane + 1), step.top);
             EXPECT_EQ(testing::program().game.entry().buffer.find('K') == 0, step.at_end);
-            EXPECT_EQ(w.focusWidget(), w.txt_rec[step.at_end ? 1 : 0]);
+            EXPECT_EQ(w.focusWidget(), w.entry_boxes[step.at_end ? 1 : 0]);
         }
     }
 }
@@ -484,7 +484,7 @@ TEST_F(PageKeys, AClueOutOfSightComesToTheTopThroughItsScrollBar) {
     QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(selection(), across(1, 3, 15));
     EXPECT_EQ(first_entry(1), 15);
-    EXPECT_EQ(w.scr_tekst[0]->value(), 15);
+    EXPECT_EQ(w.clue_bars[0]->value(), 15);
     EXPECT_EQ(mark_rows(0), "0-13");
     EXPECT_EQ(testing::program().game.model().view_row, 1);
     QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
@@ -493,22 +493,22 @@ TEST_F(PageKeys, AClueOutOfSightComesToTheTopThroughItsScrollBar) {
     EXPECT_EQ(first_entry(1), 15);
     EXPECT_EQ(mark_rows(0), "13-28");
     EXPECT_EQ(testing::program().game.model().view_row, 6);
-    EXPECT_EQ(w.scr_ver->value(), 5);
+    EXPECT_EQ(w.row_bar->value(), 5);
     EXPECT_EQ(highlight_map()[10], "HHH");
 }
 
 TEST_F(PageKeys, TheGridWindowFollowsAsAfterAClueClick) {
     load(wide);
     MainWindow& w = testing::program().main_window;
-    QTest::keyClick(w.txt_rec[0], Qt::Key_PageDown);
+    QTest::keyClick(w.entry_boxes[0], Qt::Key_PageDown);
     EXPECT_EQ(selection(), across(38, 40, 1));
     EXPECT_EQ(testing::program().game.model().view_col, 26);
     EXPECT_EQ(hor().value(), 25);
     EXPECT_EQ(highlight_map().front(), "............HHH");
-    const QImage grid_by_key = w.pic_ukr->image().copy();
-    const QImage pane_by_key = w.pic_tekst[0]->image().copy();
+    const QImage grid_by_key = w.grid->image().copy();
+    const QImage pane_by_key = w.clue_panes[0]->image().copy();
 
-    QTest::keyClick(w.txt_rec[0], Qt::Key_PageUp);
+    QTest::keyClick(w.entry_boxes[0], Qt::Key_PageUp);
     EXPECT_EQ(selection(), across(1, 5, 1));
     EXPECT_EQ(testing::program().game.model().view_col, 1);
     EXPECT_EQ(highlight_map().front(), "HHHHH..........");
@@ -516,8 +516,8 @@ TEST_F(PageKeys, TheGridWindowFollowsAsAfterAClueClick) {
     // The click on the clue of across 2 leaves the same pictures.
     load(wide);
     click_clue(0, 16);
-    EXPECT_TRUE(w.pic_ukr->image() == grid_by_key);
-    EXPECT_TRUE(w.pic_tekst[0]->image() == pane_by_key);
+    EXPECT_TRUE(w.grid->image() == grid_by_key);
+    EXPECT_TRUE(w.clue_panes[0]->image() == pane_by_key);
 }
 
 // Tab walks the main window's controls as they stand on screen: the commands
@@ -529,8 +529,8 @@ TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
     std::vector<std::string> expected;
     for (const int i : {0, 1, 3, 4, 5, 6, 2}) expected.push_back("cmd_glavni_" + std::to_string(i));
     for (int i = 0; i < MainWindow::entry_box_count; ++i) expected.push_back("txt_rec_" + std::to_string(i));
-    for (QWidget* bar : {static_cast<QWidget*>(w.scr_tekst[0]), static_cast<QWidget*>(w.scr_tekst[1]),
-                         static_cast<QWidget*>(w.scr_ver), static_cast<QWidget*>(w.scr_hor)})
+    for (QWidget* bar : {static_cast<QWidget*>(w.clue_bars[0]), static_cast<QWidget*>(w.clue_bars[1]),
+                         static_cast<QWidget*>(w.row_bar), static_cast<QWidget*>(w.column_bar)})
         if (bar->focusPolicy() & Qt::TabFocus) expected.push_back(bar->objectName().toStdString());
     // The order is the screen's: left to right along the top row.
     for (int i = 1; i < 7 + MainWindow::entry_box_count; ++i) {
@@ -539,7 +539,7 @@ TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
         EXPECT_LT(before->x(), after->x()) << expected[i];
     }
 
-    w.cmd_glavni[0]->setFocus();
+    w.commands[0]->setFocus();
     std::vector<std::string> reached{w.focusWidget()->objectName().toStdString()};
     for (std::size_t i = 1; i < expected.size() + 1; ++i) {
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
@@ -552,7 +552,7 @@ TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
     // Shift+Tab walks back. In an entry box the Shift key alone already
     // brings the focus to the cursor's box, as every key there does, so the
     // walk back from a box leaves the row at its cursor box (box 0 here).
-    w.cmd_glavni[0]->setFocus();
+    w.commands[0]->setFocus();
     std::vector<std::string> back;
     for (int i = 0; i < 9; ++i) {
         QTest::keyClick(w.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -583,12 +583,12 @@ TEST_F(ScrollGrid, WordScrolledOutOfViewStaysSelectedAndInTheEntryBoxes) {
     load(wide);
     ASSERT_EQ(selection(), across(1, 5, 1));
     MainWindow& w = testing::program().main_window;
-    w.txt_rec[0]->set_bytes("x");
+    w.entry_boxes[0]->set_bytes("x");
     hor().setValue(25);
     EXPECT_EQ(testing::program().game.model().view_col, 26);
     EXPECT_EQ(highlight_map().front(), "...............");
     EXPECT_EQ(selection(), across(1, 5, 1));
-    EXPECT_EQ(w.txt_rec[0]->bytes(), "_");  // reloaded from the same word
+    EXPECT_EQ(w.entry_boxes[0]->bytes(), "_");  // reloaded from the same word
     EXPECT_EQ(testing::program().game.entry().buffer, "_____");
     hor().setValue(0);
     EXPECT_EQ(highlight_map().front(), "HHHHH..........");
@@ -597,7 +597,7 @@ TEST_F(ScrollGrid, WordScrolledOutOfViewStaysSelectedAndInTheEntryBoxes) {
 TEST_F(ScrollGrid, GridOfFifteenColumnsOrFewerNeverMoves) {
     load(crossing);
     EXPECT_EQ(hor().maximum(), 0);
-    EXPECT_EQ(testing::program().main_window.scr_ver->maximum(), 0);
+    EXPECT_EQ(testing::program().main_window.row_bar->maximum(), 0);
     hor().triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(testing::program().game.model().view_col, 1);
     EXPECT_EQ(highlight_map().front(), "HHH....");
@@ -660,9 +660,9 @@ TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(big_square());
-        for (const QPoint turn : c.turns) wheel(w.pic_ukr, turn, c.modifiers);
+        for (const QPoint turn : c.turns) wheel(w.grid, turn, c.modifiers);
         EXPECT_EQ(hor().value(), c.hor_value);
-        EXPECT_EQ(w.scr_ver->value(), c.ver_value);
+        EXPECT_EQ(w.row_bar->value(), c.ver_value);
         // The change events ran: the window shows what the bars say.
         EXPECT_EQ(testing::program().game.model().view_col, c.hor_value + 1);
         EXPECT_EQ(testing::program().game.model().view_row, c.ver_value + 1);
@@ -671,13 +671,13 @@ TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
     // Half a notch over one puzzle and half over the next is no notch (the
     // table's cases have left half a notch over their puzzles too).
     load(big_square());
-    wheel(w.pic_ukr, {0, -60}, Qt::NoModifier);
-    EXPECT_EQ(w.scr_ver->value(), 0);
+    wheel(w.grid, {0, -60}, Qt::NoModifier);
+    EXPECT_EQ(w.row_bar->value(), 0);
     load(big_square());
-    wheel(w.pic_ukr, {0, -60}, Qt::NoModifier);
-    EXPECT_EQ(w.scr_ver->value(), 0);
+    wheel(w.grid, {0, -60}, Qt::NoModifier);
+    EXPECT_EQ(w.row_bar->value(), 0);
     // The same turn over the bar itself moves it as far.
-    for (platform::ScrollBar* bar : {w.scr_ver, w.scr_hor}) {
+    for (platform::ScrollBar* bar : {w.row_bar, w.column_bar}) {
         load(big_square());
         wheel(bar, {0, -120});
         EXPECT_EQ(bar->value(), 3) << bar->objectName().toStdString();
@@ -690,25 +690,25 @@ TEST_F(ScrollGrid, TheWheelOverACluePaneScrollsItByClues) {
         SCOPED_TRACE(index);
         load(big_square());
         ASSERT_EQ(first_entry(index + 1), 1);
-        const int start = w.scr_tekst[index]->value();
-        wheel(w.pic_tekst[index], {0, -120});
-        EXPECT_EQ(w.scr_tekst[index]->value(), start + 3);
+        const int start = w.clue_bars[index]->value();
+        wheel(w.clue_panes[index], {0, -120});
+        EXPECT_EQ(w.clue_bars[index]->value(), start + 3);
         EXPECT_EQ(first_entry(index + 1), 4);  // every word has a clue of both directions
-        wheel(w.pic_tekst[index], {0, 120});
-        EXPECT_EQ(w.scr_tekst[index]->value(), start);
+        wheel(w.clue_panes[index], {0, 120});
+        EXPECT_EQ(w.clue_bars[index]->value(), start);
         EXPECT_EQ(first_entry(index + 1), 1);
         // The bar itself, turned the same, shows the same pane.
-        wheel(w.pic_tekst[index], {0, -120});
-        const QImage by_pane = w.pic_tekst[index]->image().copy();
+        wheel(w.clue_panes[index], {0, -120});
+        const QImage by_pane = w.clue_panes[index]->image().copy();
         load(big_square());
-        wheel(w.scr_tekst[index], {0, -120});
-        EXPECT_TRUE(w.pic_tekst[index]->image() == by_pane);
+        wheel(w.clue_bars[index], {0, -120});
+        EXPECT_TRUE(w.clue_panes[index]->image() == by_pane);
     }
 }
 
 TEST_F(ScrollGrid, ThumbDragMovesTheWindowOnlyWhenReleased) {
     load(wide);
-    const QImage before = testing::program().main_window.pic_ukr->image().copy();
+    const QImage before = testing::program().main_window.grid->image().copy();
     const QPoint from = testing::part_of(hor(), QStyle::SC_ScrollBarSlider).center();
     const QPoint to = from + QPoint(120, 0);
     QTest::mousePress(&hor(), Qt::LeftButton, {}, from);
@@ -716,7 +716,7 @@ TEST_F(ScrollGrid, ThumbDragMovesTheWindowOnlyWhenReleased) {
     ASSERT_NE(hor().sliderPosition(), 0);
     EXPECT_EQ(hor().value(), 0);
     EXPECT_EQ(testing::program().game.model().view_col, 1);
-    EXPECT_TRUE(testing::program().main_window.pic_ukr->image() == before);
+    EXPECT_TRUE(testing::program().main_window.grid->image() == before);
     QTest::mouseRelease(&hor(), Qt::LeftButton, {}, to);
     EXPECT_GT(hor().value(), 0);
     EXPECT_EQ(testing::program().game.model().view_col, hor().value() + 1);
@@ -800,7 +800,7 @@ TEST_F(PickClue, WordOutsideTheWindowIsBroughtIntoView) {
 TEST_F(PickClue, WordInsideTheWindowIsPickedWithoutARedraw) {
     load(crossing);
     click_field(3, 3);  // across 5
-    PictureBox& grid = *testing::program().main_window.pic_ukr;
+    PictureBox& grid = *testing::program().main_window.grid;
     // Inside a blocked field: only a redraw would paint over it.
     grid.fill_rect(30, 40, 30, 40, Rgb{255, 0, 0});
     click_clue(0, 20);  // across pane now starts at 5: line 2 is clue 6
@@ -824,19 +824,19 @@ TEST_F(PickClue, ClickBelowTheLastClueOnlyFocusesTheFirstEntryBox) {
     load(crossing);
     click_field(3, 4);  // down 2
     MainWindow& w = testing::program().main_window;
-    w.txt_rec[2]->setFocus();
-    ASSERT_EQ(w.focusWidget(), w.txt_rec[2]);
-    const QImage grid_before = w.pic_ukr->image().copy();
-    const QImage across_before = w.pic_tekst[0]->image().copy();
-    const QImage down_before = w.pic_tekst[1]->image().copy();
+    w.entry_boxes[2]->setFocus();
+    ASSERT_EQ(w.focusWidget(), w.entry_boxes[2]);
+    const QImage grid_before = w.grid->image().copy();
+    const QImage across_before = w.clue_panes[0]->image().copy();
+    const QImage down_before = w.clue_panes[1]->image().copy();
     click_clue(1, 100);  // the down pane shows clues 2, 3, 4 on lines 1-3
     EXPECT_EQ(selection(), down(3, 1, 5));
     EXPECT_EQ(testing::program().game.chosen_clue().number, 2);
     EXPECT_EQ(testing::program().game.chosen_clue().text, "0");
-    EXPECT_TRUE(w.pic_ukr->image() == grid_before);
-    EXPECT_TRUE(w.pic_tekst[0]->image() == across_before);
-    EXPECT_TRUE(w.pic_tekst[1]->image() == down_before);
-    EXPECT_EQ(w.focusWidget(), w.txt_rec[0]);
+    EXPECT_TRUE(w.grid->image() == grid_before);
+    EXPECT_TRUE(w.clue_panes[0]->image() == across_before);
+    EXPECT_TRUE(w.clue_panes[1]->image() == down_before);
+    EXPECT_EQ(w.focusWidget(), w.entry_boxes[0]);
 }
 
 TEST_F(PickClue, EmptyPaneHitsNothing) {

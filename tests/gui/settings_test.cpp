@@ -66,7 +66,7 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     ASSERT_TRUE(QDir(program_).mkpath("arhiva"));
     write_file(program_ + "arhiva/stara.pzm", "x");
     OpenDialog& d = testing::program().open_dialog;
-    ASSERT_TRUE(d.Dir1->set_path((program_ + "arhiva").toStdString()));
+    ASSERT_TRUE(d.folders->set_path((program_ + "arhiva").toStdString()));
     sync_lists(testing::program().open_dialog, ListChange::Folder);
     testing::program().game.set_choices({Script::Cyrillic, KeyboardCode::Unikod});
 
@@ -86,9 +86,9 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     read_settings(testing::program());
     EXPECT_EQ(testing::program().game.choices().script, Script::Cyrillic);
     EXPECT_EQ(testing::program().game.choices().keyboard_code, KeyboardCode::Unikod);
-    EXPECT_EQ(QString::fromStdString(d.Dir1->path()), program_ + "arhiva/");
-    EXPECT_EQ(QString::fromStdString(d.File1->path()), program_ + "arhiva/");
-    EXPECT_EQ(d.File1->names(), std::vector<std::string>{"stara.pzm"});
+    EXPECT_EQ(QString::fromStdString(d.folders->path()), program_ + "arhiva/");
+    EXPECT_EQ(QString::fromStdString(d.files->path()), program_ + "arhiva/");
+    EXPECT_EQ(d.files->names(), std::vector<std::string>{"stara.pzm"});
 }
 
 TEST_F(SettingsAcrossRuns, TwoLineFileMovesTheDialogAndGivesLatinYuAscii) {
@@ -98,7 +98,7 @@ TEST_F(SettingsAcrossRuns, TwoLineFileMovesTheDialogAndGivesLatinYuAscii) {
     read_settings(testing::program());
     EXPECT_EQ(testing::program().game.choices().script, Script::Latin);
     EXPECT_EQ(testing::program().game.choices().keyboard_code, KeyboardCode::YuAscii);
-    EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.Dir1->path()), program_ + "Ukr:stenice/");
+    EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.folders->path()), program_ + "Ukr:stenice/");
 }
 
 TEST_F(SettingsAcrossRuns, FolderThatIsGoneOrRelativeKeepsTheProgramFolder) {
@@ -106,8 +106,8 @@ TEST_F(SettingsAcrossRuns, FolderThatIsGoneOrRelativeKeepsTheProgramFolder) {
         write_file(settings_file(), ("Brelvin Kaltis Multimedia\r\nStaza:" + folder +
                                      "\r\nPismo:Cirilica\r\nTastatura:YU ASCII\r\n").toUtf8());
         read_settings(testing::program());
-        EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.Dir1->path()), program_) << folder.toStdString();
-        EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.File1->path()), program_);
+        EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.folders->path()), program_) << folder.toStdString();
+        EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.files->path()), program_);
         EXPECT_EQ(testing::program().game.choices().script, Script::Cyrillic);
     }
 }

@@ -51,8 +51,8 @@ void check_invariants(const PuzzleModel& m, const std::vector<std::string>& orig
     ASSERT_LE(m.view_col, std::max(1, m.grid_cols() - 14));
     ASSERT_GE(m.view_row, 1);
     ASSERT_LE(m.view_row, std::max(1, m.grid_rows() - 14));
-    ASSERT_EQ(w.scr_hor->value(), m.view_col - 1);
-    ASSERT_EQ(w.scr_ver->value(), m.view_row - 1);
+    ASSERT_EQ(w.column_bar->value(), m.view_col - 1);
+    ASSERT_EQ(w.row_bar->value(), m.view_row - 1);
     ASSERT_TRUE(m.selection_direction == 1 || m.selection_direction == 2);
     if (m.selection_col1 > 0) {
         ASSERT_LE(m.selection_col1, m.selection_col2);
@@ -111,22 +111,22 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
         const Integer col_before = m.selection_col1, row_before = m.selection_row1, view_before = m.view_col;
         switch (pick(0, 9)) {
             case 0: case 1: case 2:
-                w.pic_ukr->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))], pick(-5, 430), pick(-5, 430));
+                w.grid->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))], pick(-5, 430), pick(-5, 430));
                 break;
             case 3: case 4: {
                 const int d = pick(0, 1);
-                w.pic_tekst[static_cast<std::size_t>(d)]->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))],
+                w.clue_panes[static_cast<std::size_t>(d)]->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))],
                                                                         pick(0, 160), pick(-3, 215));
                 break;
             }
             case 5: case 6: case 7: {
-                auto* box = w.txt_rec[static_cast<std::size_t>(pick(0, 14))];
+                auto* box = w.entry_boxes[static_cast<std::size_t>(pick(0, 14))];
                 QTest::keyClick(box, static_cast<Qt::Key>(keys[static_cast<std::size_t>(pick(0, static_cast<int>(keys.size()) - 1))]));
                 break;
             }
             case 8:
-                if (pick(0, 1) == 0) w.scr_hor->setValue(pick(w.scr_hor->minimum(), w.scr_hor->maximum()));
-                else w.scr_tekst[static_cast<std::size_t>(pick(0, 1))]->setValue(pick(0, 40));
+                if (pick(0, 1) == 0) w.column_bar->setValue(pick(w.column_bar->minimum(), w.column_bar->maximum()));
+                else w.clue_bars[static_cast<std::size_t>(pick(0, 1))]->setValue(pick(0, 40));
                 break;
             default:
                 run_command(testing::program(), pick(0, 1) == 0 ? static_cast<int>(Command::Solve) : static_cast<int>(Command::Erase));

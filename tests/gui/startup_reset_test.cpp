@@ -25,8 +25,8 @@ QImage picture_of(const platform::PictureBox& box) { return box.image(); }
 TEST(StartupReset, APlayedWindowLooksAndBehavesAsAtStartUp) {
     MainWindow& w = testing::program().main_window;
     const QString title_at_start = w.windowTitle();
-    const QImage grid_at_start = picture_of(*w.pic_ukr);
-    const QImage pane_at_start = picture_of(*w.pic_tekst[0]);
+    const QImage grid_at_start = picture_of(*w.grid);
+    const QImage pane_at_start = picture_of(*w.clue_panes[0]);
 
     testing::TempFolder temp{"kaltis_reset"};
     temp.put("proba.pzm", testing::small_puzzle());
@@ -45,23 +45,23 @@ TEST(StartupReset, APlayedWindowLooksAndBehavesAsAtStartUp) {
     EXPECT_EQ(testing::program().places.no_puzzle_yet, 1);
     EXPECT_EQ(testing::program().game.model().selection_direction, 2);
     EXPECT_EQ(testing::program().game.model().grid_cols(), 0);
-    EXPECT_FALSE(w.pic_ukr->isEnabled());
-    EXPECT_FALSE(w.scr_hor->isEnabled());
-    EXPECT_FALSE(w.scr_ver->isEnabled());
+    EXPECT_FALSE(w.grid->isEnabled());
+    EXPECT_FALSE(w.column_bar->isEnabled());
+    EXPECT_FALSE(w.row_bar->isEnabled());
     for (int d = 0; d < 2; ++d) {
-        EXPECT_FALSE(w.pic_tekst[d]->isEnabled());
-        EXPECT_FALSE(w.scr_tekst[d]->isEnabled());
-        EXPECT_EQ(w.scr_tekst[d]->maximum(), 0);
+        EXPECT_FALSE(w.clue_panes[d]->isEnabled());
+        EXPECT_FALSE(w.clue_bars[d]->isEnabled());
+        EXPECT_EQ(w.clue_bars[d]->maximum(), 0);
     }
-    for (auto* box : w.txt_rec) {
+    for (auto* box : w.entry_boxes) {
         EXPECT_FALSE(box->isEnabled());
         EXPECT_EQ(box->bytes(), "");
     }
     for (const int c : {static_cast<int>(Command::Save), static_cast<int>(Command::Solve), static_cast<int>(Command::Erase), static_cast<int>(Command::Options)})
-        EXPECT_FALSE(w.cmd_glavni[c]->isEnabled()) << c;
-    EXPECT_EQ(picture_of(*w.pic_ukr), grid_at_start);
-    EXPECT_EQ(picture_of(*w.pic_tekst[0]), pane_at_start);
-    EXPECT_EQ(testing::program().open_dialog.Dir1->path(), testing::program().places.start_folder);
+        EXPECT_FALSE(w.commands[c]->isEnabled()) << c;
+    EXPECT_EQ(picture_of(*w.grid), grid_at_start);
+    EXPECT_EQ(picture_of(*w.clue_panes[0]), pane_at_start);
+    EXPECT_EQ(testing::program().open_dialog.folders->path(), testing::program().places.start_folder);
 
     // And the program plays on from there: Učitaj opens the dialog again.
     QTest::mouseClick(w.command_button(Command::Load), Qt::LeftButton);

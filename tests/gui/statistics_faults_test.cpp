@@ -56,7 +56,7 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 class StatisticsFaults : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (testing::program().options_window.isVisible()) QTest::mouseClick(testing::program().options_window.cmd_opcije[0], Qt::LeftButton);
+        if (testing::program().options_window.isVisible()) QTest::mouseClick(testing::program().options_window.option_commands[0], Qt::LeftButton);
     }
 
     std::string folder() const { return dir_.folder(); }
@@ -82,7 +82,7 @@ protected:
         QTest::mouseClick(testing::program().main_window.command_button(Command::Options), Qt::LeftButton);
         ASSERT_TRUE(testing::program().options_window.isVisible());
     }
-    static std::string label(int index) { return testing::program().options_window.Label1[static_cast<std::size_t>(index)]->caption(); }
+    static std::string label(int index) { return testing::program().options_window.captions[static_cast<std::size_t>(index)]->caption(); }
 
     testing::TempFolder dir_;
 };
@@ -120,15 +120,15 @@ TEST_F(StatisticsFaults, OpcijeShowsTheSamplesCountsInSerbianAndTheCirclesStay) 
     load("ukrstenica.pzm", {"ukrstenica.pzm"});
     press_opcije();
     OptionsWindow& o = testing::program().options_window;
-    EXPECT_EQ(o.Label1[5]->text().toStdString(), "Ukupan broj reči: 56");
-    EXPECT_EQ(o.Label1[6]->text().toStdString(), "Broj vodoravnih reči: 28");
-    EXPECT_EQ(o.Label1[7]->text().toStdString(), "Broj uspravnih reči: 28");
-    QTest::mouseClick(o.cmd_opcije[0], Qt::LeftButton);
+    EXPECT_EQ(o.captions[5]->text().toStdString(), "Ukupan broj reči: 56");
+    EXPECT_EQ(o.captions[6]->text().toStdString(), "Broj vodoravnih reči: 28");
+    EXPECT_EQ(o.captions[7]->text().toStdString(), "Broj uspravnih reči: 28");
+    QTest::mouseClick(o.option_commands[0], Qt::LeftButton);
 
     // The third mark position still draws the ring around the letter, and
     // only there; the selected word is left out, its highlight recolours it.
     const PuzzleModel& m = testing::program().game.model();
-    const platform::PictureBox& grid = *testing::program().main_window.pic_ukr;
+    const platform::PictureBox& grid = *testing::program().main_window.grid;
     const auto dark_near = [&grid](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)

@@ -37,16 +37,16 @@ TEST_F(TwoPrograms, EachPlaysItsOwnGameInItsOwnWindows) {
 
     ASSERT_TRUE(load(first));
     EXPECT_TRUE(second.no_puzzle_yet());
-    EXPECT_FALSE(second.main_window.pic_ukr->isEnabled());
+    EXPECT_FALSE(second.main_window.grid->isEnabled());
     ASSERT_TRUE(load(second));
     const std::string entered = entered_letters(first.game.model().grid);
 
     // A press and a word typed in the second, through its own controls.
-    QTest::mouseClick(second.main_window.pic_ukr, Qt::LeftButton, {}, QPoint(field_pitch * 3 - 14, field_pitch * 2 - 14));
+    QTest::mouseClick(second.main_window.grid, Qt::LeftButton, {}, QPoint(field_pitch * 3 - 14, field_pitch * 2 - 14));
     const view::WordExtent chosen = second.game.selected_word();
     EXPECT_NE(chosen, first.game.selected_word());
-    QTest::keyClick(second.main_window.txt_rec[0], 'a');
-    QTest::keyClick(second.main_window.txt_rec[0], Qt::Key_Return);
+    QTest::keyClick(second.main_window.entry_boxes[0], 'a');
+    QTest::keyClick(second.main_window.entry_boxes[0], Qt::Key_Return);
     EXPECT_NE(entered_letters(second.game.model().grid), entered);
     EXPECT_TRUE(second.main_window.windowTitle().startsWith('*'));
 

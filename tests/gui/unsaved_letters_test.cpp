@@ -74,22 +74,22 @@ protected:
         click(testing::program().main_window.command_button(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
         ASSERT_TRUE(d.isVisible());
-        d.Dir1->set_path(dir_.folder());
+        d.folders->set_path(dir_.folder());
         sync_lists(testing::program().open_dialog, ListChange::Folder);
-        const std::vector<std::string> names = d.File1->names();
+        const std::vector<std::string> names = d.files->names();
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) d.File1->setCurrentRow(static_cast<int>(i));
+            if (names[i] == name) d.files->setCurrentRow(static_cast<int>(i));
         ASSERT_EQ(d.chosen_name(), name);
     }
     void load_through_dialog(const std::string& name) {
         choose_in_dialog(name);
-        click(testing::program().open_dialog.cmd_ucit[0]);
+        click(testing::program().open_dialog.buttons[0]);
     }
 
     // K typed into the first box of the selected word MAR, and Enter.
     static void commit_k() {
-        QTest::keyClick(testing::program().main_window.txt_rec[0], 'k');
-        QTest::keyClick(testing::program().main_window.txt_rec[1], Qt::Key_Return);
+        QTest::keyClick(testing::program().main_window.entry_boxes[0], 'k');
+        QTest::keyClick(testing::program().main_window.entry_boxes[1], Qt::Key_Return);
         ASSERT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), 'K');
     }
 
@@ -130,8 +130,8 @@ TEST_F(UnsavedLettersWindow, EveryChangeMarksTheTitleUntilSnimiSavesIt) {
         {"Opcije, every word solved",
          [] {
              click(testing::program().main_window.command_button(Command::Options));
-             click(testing::program().options_window.cmd_opcije[3]);
-             click(testing::program().options_window.cmd_opcije[0]);
+             click(testing::program().options_window.option_commands[3]);
+             click(testing::program().options_window.option_commands[0]);
          }},
     };
     for (const Case& c : cases) {
@@ -161,8 +161,8 @@ TEST_F(UnsavedLettersWindow, EveryChangeMarksTheTitleUntilSnimiSavesIt) {
 TEST_F(UnsavedLettersWindow, LettersPutBackAsSavedAreNotUnsaved) {
     commit_k();
     ASSERT_TRUE(recovery_kept());
-    QTest::keyClick(testing::program().main_window.txt_rec[0], Qt::Key_Delete);
-    QTest::keyClick(testing::program().main_window.txt_rec[0], Qt::Key_Return);
+    QTest::keyClick(testing::program().main_window.entry_boxes[0], Qt::Key_Delete);
+    QTest::keyClick(testing::program().main_window.entry_boxes[0], Qt::Key_Return);
     EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), std::nullopt);
     EXPECT_EQ(title(), title_of_prva);
     EXPECT_FALSE(recovery_kept());
@@ -258,7 +258,7 @@ TEST_F(UnsavedLettersWindow, LoadingAnotherPuzzleAsksFirst) {
         choose_in_dialog("druga.pzm");
         testing::MessageCatcher catcher;
         catcher.answer({a.role});
-        click(testing::program().open_dialog.cmd_ucit[0]);
+        click(testing::program().open_dialog.buttons[0]);
         EXPECT_EQ(catcher.questions(), QStringList{unsaved_question});
         EXPECT_EQ(testing::program().open_dialog.isVisible(), !a.loads);
         EXPECT_EQ(title().endsWith("(druga.pzm)"), a.loads);
@@ -313,7 +313,7 @@ TEST_F(UnsavedLettersWindow, TheNextOpeningOffersTheLettersOfAnEndedProgram) {
         EXPECT_EQ(catcher.questions(), QStringList{restore_question});
         EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), a.restored ? std::optional('K') : std::nullopt);
         EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(3, 1)), 'R');
-        EXPECT_EQ(testing::program().main_window.txt_rec[0]->text(), a.restored ? "K" : "_");
+        EXPECT_EQ(testing::program().main_window.entry_boxes[0]->text(), a.restored ? "K" : "_");
         EXPECT_EQ(title(), a.restored ? "*" + title_of_prva : title_of_prva);
         EXPECT_EQ(fs::exists(recovery), a.restored);
         EXPECT_EQ(prva(), original_);

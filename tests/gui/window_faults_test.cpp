@@ -41,13 +41,13 @@ void load_through_dialog(const std::string& folder, const std::string& name) {
     QTest::mouseClick(testing::program().main_window.command_button(Command::Load), Qt::LeftButton);
     OpenDialog& d = testing::program().open_dialog;
     ASSERT_TRUE(d.isVisible());
-    d.Dir1->set_path(folder);
+    d.folders->set_path(folder);
     sync_lists(testing::program().open_dialog, ListChange::Folder);
-    const std::vector<std::string> names = d.File1->names();
+    const std::vector<std::string> names = d.files->names();
     for (int i = 0; i < static_cast<int>(names.size()); ++i)
-        if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
+        if (names[static_cast<std::size_t>(i)] == name) d.files->setCurrentRow(i);
     ASSERT_EQ(d.chosen_name(), name);
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     ASSERT_FALSE(d.isVisible());
     ASSERT_TRUE(testing::program().main_window.windowTitle().endsWith(QString::fromStdString(" (" + name + ")")));
 }
@@ -93,7 +93,7 @@ std::vector<std::pair<int, int>> fields_of(const Extent& e) {
 // a letter field's white, exclusive-or #000080, near its top right corner,
 // where neither the word number nor the letter is drawn.
 std::vector<std::pair<int, int>> highlighted_fields() {
-    const platform::PictureBox& grid = *testing::program().main_window.pic_ukr;
+    const platform::PictureBox& grid = *testing::program().main_window.grid;
     const PuzzleModel& m = testing::program().game.model();
     std::vector<std::pair<int, int>> fields;
     for (int vr = 1; vr <= 15; ++vr)
@@ -136,7 +136,7 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
     struct Case {
         const char* name;
         const char* first;
-        int scroll_axis;  // the bar clicked three times after the first load: 0 scr_hor, 1 scr_ver, -1 none
+        int scroll_axis;  // the bar clicked three times after the first load: 0 column_bar, 1 row_bar, -1 none
         const char* second;
         int view_col, view_row;
         Field across, down;
@@ -167,7 +167,7 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         SCOPED_TRACE(c.name);
         load_through_dialog(folder_, c.first);
         if (c.scroll_axis >= 0) {
-            platform::ScrollBar& bar = c.scroll_axis == 0 ? *w.scr_hor : *w.scr_ver;
+            platform::ScrollBar& bar = c.scroll_axis == 0 ? *w.column_bar : *w.row_bar;
             for (int i = 0; i < 3; ++i) click_forward_arrow(bar);
             ASSERT_EQ(bar.value(), 3);
         }
@@ -176,8 +176,8 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         const PuzzleModel& m = testing::program().game.model();
         EXPECT_EQ(m.view_col, c.view_col);
         EXPECT_EQ(m.view_row, c.view_row);
-        EXPECT_EQ(w.scr_hor->value(), c.view_col - 1);
-        EXPECT_EQ(w.scr_ver->value(), c.view_row - 1);
+        EXPECT_EQ(w.column_bar->value(), c.view_col - 1);
+        EXPECT_EQ(w.row_bar->value(), c.view_row - 1);
         EXPECT_EQ(first_clue(1), c.across);
         EXPECT_EQ(first_clue(2), c.down);
         EXPECT_EQ(m.selection_direction, 1);
@@ -222,8 +222,8 @@ TEST_F(LaterLoad, NoControlOfAnyWindowShowsAMenuOfQtsOwn) {
 
 TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
     MainWindow& w = testing::program().main_window;
-    const QRect ruler = w.pic_brojevi[1]->geometry();
-    const QRect grid = w.pic_ukr->geometry();
+    const QRect ruler = w.rulers[1]->geometry();
+    const QRect grid = w.grid->geometry();
     EXPECT_LE(ruler.left(), grid.left());
     EXPECT_LE(ruler.right(), grid.right());
     EXPECT_GE(ruler.right(), grid.right() - 1);
@@ -231,8 +231,8 @@ TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
     // Every dark pixel of the caption's letters is dark on screen too; the
     // edges may blend with whatever lies beneath the label.
     const QImage window = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage label = w.Label2->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at = w.Label2->pos();
+    const QImage label = w.word_caption->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = w.word_caption->pos();
     int ink = 0, shown = 0;
     for (int y = 0; y < label.height(); ++y)
         for (int x = 0; x < label.width(); ++x) {

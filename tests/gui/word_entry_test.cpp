@@ -68,25 +68,25 @@ protected:
         saved_puzzle_ = testing::program().game.model();
         saved_font_ = testing::program().session.display_font;
         saved_no_puzzle_yet_ = testing::program().places.no_puzzle_yet;
-        saved_grid_font_ = w.pic_ukr->font;
-        for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.pic_tekst[d]->font;
+        saved_grid_font_ = w.grid->font;
+        for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.clue_panes[d]->font;
         for (std::size_t i = 0; i < boxes; ++i) {
-            saved_box_fonts_[i] = w.txt_rec[i]->font_spec();
-            saved_box_enabled_[i] = w.txt_rec[i]->isEnabled();
-            saved_label_visible_[i] = w.lbl_rec[i]->isVisible();
+            saved_box_fonts_[i] = w.entry_boxes[i]->font_spec();
+            saved_box_enabled_[i] = w.entry_boxes[i]->isEnabled();
+            saved_label_visible_[i] = w.entry_positions[i]->isVisible();
         }
         use(Script::Latin, KeyboardCode::YuAscii);
     }
     void TearDown() override {
         MainWindow& w = testing::program().main_window;
         set_display_font(testing::program(), saved_font_);
-        w.pic_ukr->font = saved_grid_font_;
-        for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
+        w.grid->font = saved_grid_font_;
+        for (int d = 0; d < 2; ++d) w.clue_panes[d]->font = saved_pane_fonts_[d];
         for (std::size_t i = 0; i < boxes; ++i) {
-            w.txt_rec[i]->set_font_spec(saved_box_fonts_[i]);
-            w.txt_rec[i]->set_bytes("");
-            w.txt_rec[i]->setEnabled(saved_box_enabled_[i]);
-            w.lbl_rec[i]->setVisible(saved_label_visible_[i]);
+            w.entry_boxes[i]->set_font_spec(saved_box_fonts_[i]);
+            w.entry_boxes[i]->set_bytes("");
+            w.entry_boxes[i]->setEnabled(saved_box_enabled_[i]);
+            w.entry_positions[i]->setVisible(saved_label_visible_[i]);
         }
         testing::program().game.edit_model([&](PuzzleModel& model) { model = saved_puzzle_; });
         testing::program().places.no_puzzle_yet = saved_no_puzzle_yet_;
@@ -121,7 +121,7 @@ protected:
         select(std::move(m), 2, col, row1, col, row2);
     }
 
-    static EntryBox* box(int i) { return testing::program().main_window.txt_rec[static_cast<std::size_t>(i)]; }
+    static EntryBox* box(int i) { return testing::program().main_window.entry_boxes[static_cast<std::size_t>(i)]; }
     static void key(int i, Qt::Key k) { QTest::keyClick(box(i), k); }
     static void type(int i, char c) { QTest::keyClick(box(i), c); }
     // A typed character the keyboard layout delivers as Unicode.
@@ -173,7 +173,7 @@ TEST_F(EntryTest, LoadingShowsTheWordInWordOrderAndOnlyItsLabels) {
         EXPECT_EQ(row_bytes(n), c.shown);
         for (int i = 0; i < MainWindow::entry_box_count; ++i) {
             EXPECT_TRUE(box(i)->isEnabled()) << i;
-            EXPECT_EQ(testing::program().main_window.lbl_rec[static_cast<std::size_t>(i)]->isVisible(), i < n) << i;
+            EXPECT_EQ(testing::program().main_window.entry_positions[static_cast<std::size_t>(i)]->isVisible(), i < n) << i;
             if (i >= n) {
                 EXPECT_TRUE(box(i)->bytes().empty()) << i;
             }

@@ -17,14 +17,14 @@ namespace kaltis::testing {
 inline bool right_click_media_clue(const std::string& name) {
     MainWindow& w = testing::program().main_window;
     for (int d = 1; d <= 2; ++d) {
-        platform::ScrollBar& bar = *w.scr_tekst[static_cast<std::size_t>(d - 1)];
+        platform::ScrollBar& bar = *w.clue_bars[static_cast<std::size_t>(d - 1)];
         for (int v = bar.minimum(); v <= bar.maximum(); ++v) {
             bar.setValue(v);
             int line = 0;
             for (int k = 1; k <= testing::program().session.panes.pane[d - 1].entry_count; ++k) {
                 const ClueEntry& e = testing::program().session.panes.pane[d - 1].entries[k - 1];
                 if (e.media == name && line < pane_visible_lines) {
-                    QTest::mousePress(w.pic_tekst[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
+                    QTest::mousePress(w.clue_panes[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
                                       QPoint(30, line * 15 + 2));
                     return true;
                 }

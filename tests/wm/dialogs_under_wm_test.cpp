@@ -93,9 +93,9 @@ public:
         click_on(testing::program().main_window.command_button(Command::Load));
         OpenDialog& d = testing::program().open_dialog;
         ASSERT_TRUE(wait_for([&d] { return QApplication::activeWindow() == &d; }));
-        d.Dir1->set_path(dir_.folder());
+        d.folders->set_path(dir_.folder());
         sync_lists(d, ListChange::Folder);
-        d.File1->setCurrentRow(0);
+        d.files->setCurrentRow(0);
         ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
     }
     void open_options() {
@@ -106,7 +106,7 @@ public:
     void have_puzzle() {
         if (testing::program().places.no_puzzle_yet == 0) return;
         open_dialog_on_sample();
-        click_on(testing::program().open_dialog.cmd_ucit[0]);
+        click_on(testing::program().open_dialog.buttons[0]);
         ASSERT_TRUE(wait_for([] { return !testing::program().open_dialog.isVisible() && testing::program().places.no_puzzle_yet == 0; }));
     }
 
@@ -125,12 +125,12 @@ TEST_F(DialogsUnderWindowManager, TypingRightAfterADialogClosesFillsTheSelectedW
         {"Dalje in the open dialog",
          [](DialogsUnderWindowManager& t) {
              t.open_dialog_on_sample();
-             click_on(testing::program().open_dialog.cmd_ucit[0]);
+             click_on(testing::program().open_dialog.buttons[0]);
          }},
         {"Dalje in the options window",
          [](DialogsUnderWindowManager& t) {
              t.open_options();
-             click_on(testing::program().options_window.cmd_opcije[0]);
+             click_on(testing::program().options_window.option_commands[0]);
          }},
     };
     MainWindow& main = testing::program().main_window;
@@ -140,7 +140,7 @@ TEST_F(DialogsUnderWindowManager, TypingRightAfterADialogClosesFillsTheSelectedW
         ASSERT_TRUE(wait_for([&main] {
             return !testing::program().open_dialog.isVisible() && !testing::program().options_window.isVisible() && QApplication::activeWindow() == &main;
         }));
-        EXPECT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.txt_rec[0]; }))
+        EXPECT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.entry_boxes[0]; }))
             << "the keyboard is in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
         const Integer col = testing::program().game.model().selection_col1;
@@ -167,9 +167,9 @@ struct DialogCase {
 std::vector<DialogCase> dialog_cases() {
     return {
         {"open dialog", [](DialogsUnderWindowManager& t) { t.open_dialog_on_sample(); },
-         []() -> platform::Window& { return testing::program().open_dialog; }, [] { return testing::program().open_dialog.cmd_ucit[1]; }},
+         []() -> platform::Window& { return testing::program().open_dialog; }, [] { return testing::program().open_dialog.buttons[1]; }},
         {"options window", [](DialogsUnderWindowManager& t) { t.open_options(); },
-         []() -> platform::Window& { return testing::program().options_window; }, [] { return testing::program().options_window.cmd_opcije[0]; }},
+         []() -> platform::Window& { return testing::program().options_window; }, [] { return testing::program().options_window.option_commands[0]; }},
     };
 }
 
@@ -235,25 +235,25 @@ std::string focus_name() {
 TEST_F(DialogsUnderWindowManager, TabLeavesTheEntryRowAfterTheWordsLastLetter) {
     have_puzzle();
     MainWindow& main = testing::program().main_window;
-    ASSERT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.txt_rec[0]; })) << focus_name();
+    ASSERT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.entry_boxes[0]; })) << focus_name();
     const int length = static_cast<int>(testing::program().game.entry().buffer.size());
     ASSERT_GT(length, 1);
     ASSERT_LT(length, MainWindow::entry_box_count);
     for (int i = 1; i < length; ++i) {
         xdotool({"key", "Tab"});
-        EXPECT_TRUE(wait_for([&main, i] { return QApplication::focusWidget() == main.txt_rec[static_cast<std::size_t>(i)]; }))
+        EXPECT_TRUE(wait_for([&main, i] { return QApplication::focusWidget() == main.entry_boxes[static_cast<std::size_t>(i)]; }))
             << "Tab " << i << ": " << focus_name();
     }
     xdotool({"key", "Tab"});
     const auto in_entry_row = [&main] {
-        return std::find(main.txt_rec.begin(), main.txt_rec.end(), QApplication::focusWidget()) != main.txt_rec.end();
+        return std::find(main.entry_boxes.begin(), main.entry_boxes.end(), QApplication::focusWidget()) != main.entry_boxes.end();
     };
     EXPECT_TRUE(wait_for([&] { return QApplication::focusWidget() != nullptr && !in_entry_row(); }))
         << "Tab after the last letter went to " << focus_name();
     EXPECT_EQ(QApplication::focusWidget()->window(), &main);
     xdotool({"key", "shift+Tab"});
     EXPECT_TRUE(wait_for([&main, length] {
-        return QApplication::focusWidget() == main.txt_rec[static_cast<std::size_t>(length - 1)];
+        return QApplication::focusWidget() == main.entry_boxes[static_cast<std::size_t>(length - 1)];
     })) << "Shift+Tab went to " << focus_name();
 }
 
@@ -269,12 +269,12 @@ TEST_F(DialogsUnderWindowManager, OpcijeOpensWithTheKeyboardOnTheChosenScript) {
         { LetterChoices chosen = testing::program().game.choices(); chosen.script = script; testing::program().game.set_choices(chosen); }
         apply_script(testing::program());
         open_options();
-        EXPECT_TRUE(wait_for([&o, chosen] { return QApplication::focusWidget() == o.opt_opcije[chosen]; }))
+        EXPECT_TRUE(wait_for([&o, chosen] { return QApplication::focusWidget() == o.script_buttons[chosen]; }))
             << "the keyboard is on " << focus_name();
         xdotool({"key", chosen == 0 ? "Right" : "Left"});
-        EXPECT_TRUE(wait_for([&o, chosen] { return o.opt_opcije[1 - chosen]->isChecked(); }))
+        EXPECT_TRUE(wait_for([&o, chosen] { return o.script_buttons[1 - chosen]->isChecked(); }))
             << "the arrow key did not reach the script choices";
-        click_on(o.cmd_opcije[0]);
+        click_on(o.option_commands[0]);
         ASSERT_TRUE(wait_for([&o] { return !o.isVisible(); }));
     }
     testing::program().game.set_choices(was);

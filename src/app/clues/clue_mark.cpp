@@ -18,7 +18,7 @@ void set_mark(Program& p, int pane, Integer first, Integer last) {
 }
 
 void draw_clue_mark(Program& p, int pane, int first, int last) {
-    platform::PictureBox& pic = *p.main_window.pic_tekst[pane - 1];
+    platform::PictureBox& pic = *p.main_window.clue_panes[pane - 1];
     pic.xor_rect(0, 15 * (first - 1) - 2, pic.surface_width(), 15 * last - 2);
 }
 

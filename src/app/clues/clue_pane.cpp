@@ -33,7 +33,7 @@ constexpr int pane_margin = 20;
 
 bool valid_pane(int pane) { return pane == 1 || pane == 2; }
 PaneState& state_of(Program& p, int pane) { return p.session.panes.pane[pane == 2 ? 1 : 0]; }
-PictureBox& picture_of(Program& p, int pane) { return *p.main_window.pic_tekst[pane == 2 ? 1 : 0]; }
+PictureBox& picture_of(Program& p, int pane) { return *p.main_window.clue_panes[pane == 2 ? 1 : 0]; }
 
 bool word_in_direction(Long direction_code, int d) { return (direction_code & d) != 0; }
 
@@ -81,7 +81,7 @@ void mark_selected_clue(Program& p, int d) {
 // The bar of pane d set to `value`: the pane moves by as many entries as the
 // bar did, as a move of the bar itself moves it.
 void move_clue_bar(Program& p, int d, int value) {
-    platform::ScrollBar& bar = *p.main_window.scr_tekst[d - 1];
+    platform::ScrollBar& bar = *p.main_window.clue_bars[d - 1];
     if (bar.set_value_quietly(value) && p.session.panes.scroll_armed) scroll_clue_pane(p, d);
 }
 
@@ -89,7 +89,7 @@ void move_clue_bar(Program& p, int d, int value) {
 
 void build_clue_panes(Program& p, Integer start_col, Integer start_row) {
     MainWindow& w = p.main_window;
-    for (PictureBox* pane : w.pic_tekst) pane->font = FontSpec{p.session.display_font, clue_points, false, false, pane->font.charset};
+    for (PictureBox* pane : w.clue_panes) pane->font = FontSpec{p.session.display_font, clue_points, false, false, pane->font.charset};
     apply_charset(p);
     // Measured at 9 points also where the panes draw at 8.
     const FontSpec measure{p.session.display_font, clue_points, false, false, charset_for(p.game.choices())};
@@ -125,7 +125,7 @@ void scroll_clue_pane(Program& p, int d) {
     // An empty pane stands after the last word: scrolling up from it finds the
     // last words of its direction, scrolling down finds nothing.
     const Long first_shown = s.entry_count > 0 ? s.entries[0].number : count + 1;
-    const int value = p.main_window.scr_tekst[d - 1]->value();
+    const int value = p.main_window.clue_bars[d - 1]->value();
 
     const auto rebuild_at = [&](Long n) {
         const WordStart& ws = m.numbering.word_start(n);
@@ -180,7 +180,7 @@ void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Lo
     const std::array<Long, 2> words{across_words, down_words};
     MainWindow& w = p.main_window;
     for (int d = 1; d <= 2; ++d) {
-        platform::ScrollBar& bar = *w.scr_tekst[d - 1];
+        platform::ScrollBar& bar = *w.clue_bars[d - 1];
         // A bar's maximum cannot lie below its minimum: a direction without
         // words gets the range 1..1.
         const int maximum = static_cast<int>(std::clamp<Long>(words[d - 1], 1, std::numeric_limits<Integer>::max()));
@@ -204,7 +204,7 @@ void bring_clue_to_top(Program& p) {
     const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
     move_clue_bar(p, d, static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
     PaneState& pane = state_of(p, d);
-    pane.scroll_value = static_cast<Integer>(p.main_window.scr_tekst[d - 1]->value());
+    pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
     // At the ends of a list a pane and its bar can be out of step (after a
     // load whose window holds none of the direction's later words, the pane
     // is empty with the bar at its maximum); a moved or unmoved bar then
@@ -225,7 +225,7 @@ void bring_clue_into_sight(Program& p, int d, Long number) {
         p.session.panes.to_build = pane_only(direction_of(d));
         move_clue_bar(p, d, static_cast<int>(std::min<Long>(view::clue_position(m.numbering, number, direction_of(d)),
                                                             std::numeric_limits<int>::max())));
-        pane.scroll_value = static_cast<Integer>(p.main_window.scr_tekst[d - 1]->value());
+        pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
     }
     // A pane out of step with its bar at the ends of a list is built from
     // the word itself, as a selection does.
@@ -243,18 +243,18 @@ void mark_clue_of(Program& p, int d, Long number) {
 void connect_clue_panes(Program& p) {
     MainWindow& w = p.main_window;
     for (int index = 0; index < 2; ++index) {
-        w.scr_tekst[index]->setSingleStep(1);
-        w.scr_tekst[index]->setPageStep(pane_page_step);
-        w.scr_tekst[index]->on_change = [&p, index] { on_clue_bar_moved(p, index); };
-        w.pic_tekst[index]->on_mouse_down = [&p, index](platform::MouseButton b, int, int y) {
+        w.clue_bars[index]->setSingleStep(1);
+        w.clue_bars[index]->setPageStep(pane_page_step);
+        w.clue_bars[index]->on_change = [&p, index] { on_clue_bar_moved(p, index); };
+        w.clue_panes[index]->on_mouse_down = [&p, index](platform::MouseButton b, int, int y) {
             on_clue_pane_pressed(p, index, b, y);
         };
-        w.pic_tekst[index]->on_wheel = [&p, index](int vertical, int, int) { on_clue_pane_wheel(p, index, vertical); };
+        w.clue_panes[index]->on_wheel = [&p, index](int vertical, int, int) { on_clue_pane_wheel(p, index, vertical); };
     }
 }
 
 void on_clue_pane_wheel(Program& p, int index, int notches) {
-    if (index == 0 || index == 1) p.main_window.scr_tekst[index]->scroll_by_wheel(notches);
+    if (index == 0 || index == 1) p.main_window.clue_bars[index]->scroll_by_wheel(notches);
 }
 
 void on_clue_bar_moved(Program& p, int index) {

@@ -1,6 +1,6 @@
 #pragma once
-// The two clue panes: the across clues (pane 1, pic_tekst 0) and the down
-// clues (pane 2, pic_tekst 1), each showing the clues that fit into 14 lines
+// The two clue panes: the across clues (pane 1, clue_panes 0) and the down
+// clues (pane 2, clue_panes 1), each showing the clues that fit into 14 lines
 // of 15 pixels from a start word on, moved by whole clues with its scroll bar.
 //
 // The pane state (what each pane shows, read by the clue press and the clue

@@ -48,7 +48,7 @@ void on_clue_pane_pressed(Program& p, int index, platform::MouseButton button, i
     const PaneHit hit = pane_hit(pane, y);
     if (hit.entry == 0) {
         p.game.press_beside_clues();
-        if (p.main_window.txt_rec[0]->isEnabled()) p.main_window.txt_rec[0]->setFocus();
+        if (p.main_window.entry_boxes[0]->isEnabled()) p.main_window.entry_boxes[0]->setFocus();
         return;
     }
     const Long number = pane.entries[static_cast<std::size_t>(hit.entry - 1)].number;

@@ -82,7 +82,7 @@ platform::FontSpec text_page_font(Program& p) {
 }
 
 void focus_first_entry_box(Program& p) {
-    platform::EntryBox& first = *p.main_window.txt_rec[0];
+    platform::EntryBox& first = *p.main_window.entry_boxes[0];
     if (first.isEnabled()) first.setFocus();
 }
 
@@ -108,30 +108,30 @@ MediaViewControls& media_view_controls(Program& p) {
         auto* box = new platform::TextPage(c.media_area, i == 0 ? clue_text_font(p) : text_page_font(p));
         box->setObjectName(QString("txt_media_%1").arg(i));
         box->on_click = [&p] { on_media_text_pressed(p); };
-        c.txt_media[static_cast<std::size_t>(i)] = box;
+        c.texts[static_cast<std::size_t>(i)] = box;
     }
-    c.txt_media[0]->use_whole_line_height();
-    c.txt_media[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
-    c.txt_media[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
-    c.txt_media[1]->hide();
+    c.texts[0]->use_whole_line_height();
+    c.texts[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
+    c.texts[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
+    c.texts[1]->hide();
 
     c.player = new platform::MediaPlayer(&w);
     c.player->on_notify = [&p] { on_playback_done(p); };
-    c.mm_media = new platform::MediaButtonBar(c.media_area, *c.player);
-    c.mm_media->setObjectName("mm_media");
-    c.mm_media->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
-    c.mm_media->hide();
+    c.buttons = new platform::MediaButtonBar(c.media_area, *c.player);
+    c.buttons->setObjectName("mm_media");
+    c.buttons->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
+    c.buttons->hide();
 
     using platform::AccessRole;
     platform::set_access_role(*c.media_area, AccessRole::MediaArea);
     platform::set_access_name(*c.media_area, access::media_area);
     platform::set_access_role(*c.picture, AccessRole::Picture);
     platform::set_access_name(*c.picture, access::media_picture);
-    platform::set_access_name(*c.txt_media[0], access::media_clue_text);
-    platform::set_access_name(*c.txt_media[1], access::media_text_page);
-    platform::set_access_role(*c.mm_media, AccessRole::ButtonBar);
-    platform::set_access_name(*c.mm_media, access::media_buttons);
-    c.mm_media->set_button_names(access::media_play, access::media_pause, access::media_stop);
+    platform::set_access_name(*c.texts[0], access::media_clue_text);
+    platform::set_access_name(*c.texts[1], access::media_text_page);
+    platform::set_access_role(*c.buttons, AccessRole::ButtonBar);
+    platform::set_access_name(*c.buttons, access::media_buttons);
+    c.buttons->set_button_names(access::media_play, access::media_pause, access::media_stop);
 
     c.media_area->hide();
     return c;
@@ -146,9 +146,9 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
     MediaViewControls& c = media_view_controls(p);
     close_player(p);
     c.picture->hide();
-    c.txt_media[1]->hide();
-    c.txt_media[1]->set_bytes("");
-    c.mm_media->hide();
+    c.texts[1]->hide();
+    c.texts[1]->set_bytes("");
+    c.buttons->hide();
 
     const bool across = p.game.model().selection_direction == 1;
     c.media_area->move(media_area_left, across ? media_area_top_across : media_area_top_down);
@@ -168,22 +168,22 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
         c.media_area->show();
         c.picture->show();
         c.picture->setFocus();
-        c.mm_media->show();
+        c.buttons->show();
         open_player(p);
         c.player->play();
     } else if (kind == MediaKind::Text) {
-        c.txt_media[1]->set_font_spec(text_page_font(p));
-        c.txt_media[1]->move(c.txt_media[0]->x(), media_content_top);
-        if (!path.empty()) c.txt_media[1]->set_bytes(with_latin_forms(p, text_page_lines(path)));
-        c.txt_media[1]->show();
+        c.texts[1]->set_font_spec(text_page_font(p));
+        c.texts[1]->move(c.texts[0]->x(), media_content_top);
+        if (!path.empty()) c.texts[1]->set_bytes(with_latin_forms(p, text_page_lines(path)));
+        c.texts[1]->show();
     } else if (kind == MediaKind::Midi || kind == MediaKind::Wave) {
-        c.mm_media->show();
+        c.buttons->show();
         open_player(p);
         c.player->play();
     }
 
-    c.txt_media[0]->set_font_spec(clue_text_font(p));
-    c.txt_media[0]->set_bytes(with_latin_forms(p, p.game.chosen_clue().text));
+    c.texts[0]->set_font_spec(clue_text_font(p));
+    c.texts[0]->set_bytes(with_latin_forms(p, p.game.chosen_clue().text));
     c.media_area->show();
 }
 

@@ -41,8 +41,8 @@ inline constexpr int video_height = 120;
 struct MediaViewControls {
     platform::PictureBox* media_area = nullptr;  // pic_media 4
     platform::MediaPicture* picture = nullptr;   // pic_media 5: picture or video
-    std::array<platform::TextPage*, 2> txt_media{};  // 0 clue text, 1 text page
-    platform::MediaButtonBar* mm_media = nullptr;
+    std::array<platform::TextPage*, 2> texts{};  // 0 clue text, 1 text page
+    platform::MediaButtonBar* buttons = nullptr;
     platform::MediaPlayer* player = nullptr;
 };
 

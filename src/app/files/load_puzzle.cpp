@@ -31,10 +31,10 @@ void draw_progress_line(platform::PictureBox& status, const LoadProgress& progre
 void set_scroll_ranges_and_view(MainWindow& w, const PuzzleModel& model) {
     // The bars follow the window origin the loader placed; their change
     // events would ask the game to move there.
-    w.scr_hor->reset_range(0, std::max(0, model.grid_cols() - 15));
-    w.scr_ver->reset_range(0, std::max(0, model.grid_rows() - 15));
-    w.scr_hor->set_value_quietly(model.view_col - 1);
-    w.scr_ver->set_value_quietly(model.view_row - 1);
+    w.column_bar->reset_range(0, std::max(0, model.grid_cols() - 15));
+    w.row_bar->reset_range(0, std::max(0, model.grid_rows() - 15));
+    w.column_bar->set_value_quietly(model.view_col - 1);
+    w.row_bar->set_value_quietly(model.view_row - 1);
 }
 
 void enable_after_first_load(Program& p) {
@@ -43,11 +43,11 @@ void enable_after_first_load(Program& p) {
     if (app.no_puzzle_yet != 1) return;
     w.enable_grid_and_panes(true);
     for (int i = 0; i < MainWindow::entry_box_count; ++i) {
-        w.txt_rec[i]->setEnabled(false);
-        w.txt_rec[i]->set_bytes("");
-        w.lbl_rec[i]->hide();
+        w.entry_boxes[i]->setEnabled(false);
+        w.entry_boxes[i]->set_bytes("");
+        w.entry_positions[i]->hide();
     }
-    for (auto* b : w.cmd_glavni) b->setEnabled(true);
+    for (auto* b : w.commands) b->setEnabled(true);
     app.no_puzzle_yet = 0;
 }
 
@@ -73,7 +73,7 @@ std::string title_with_file_name(const std::string& title, const std::string& fi
 bool load_puzzle(Program& p, const LoadRequest& request) {
     MainWindow& w = p.main_window;
     const platform::BusyPointer busy;
-    platform::PictureBox& status = *p.open_dialog.pic_status;
+    platform::PictureBox& status = *p.open_dialog.progress;
     status.clear();
 
     // The header of each file as it was read: the recovery file of the
@@ -118,8 +118,8 @@ void show_opened_puzzle(Program& p) {
     unmark_clue(p, 1);
     unmark_clue(p, 2);
     // Half a wheel notch turned over the last puzzle does not move the new one.
-    w.pic_ukr->forget_wheel_turns();
-    for (auto* pane : w.pic_tekst) pane->forget_wheel_turns();
+    w.grid->forget_wheel_turns();
+    for (auto* pane : w.clue_panes) pane->forget_wheel_turns();
     set_scroll_ranges_and_view(w, model);
     redraw_grid(p);
 

@@ -28,16 +28,16 @@ public:
 
     explicit OpenDialog(DialogState& state);
 
-    platform::EntryBox* txt_ucit = nullptr;
-    platform::PictureBox* pic_status = nullptr;
-    platform::FolderList* Dir1 = nullptr;
-    platform::FileList* File1 = nullptr;
-    std::array<platform::CommandButton*, 2> cmd_ucit{};
-    platform::DriveList* Drive1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    platform::Label* lbl_ucit = nullptr;
+    platform::EntryBox* file_name_box = nullptr;
+    platform::PictureBox* progress = nullptr;
+    platform::FolderList* folders = nullptr;
+    platform::FileList* files = nullptr;
+    std::array<platform::CommandButton*, 2> buttons{};
+    platform::DriveList* drives = nullptr;
+    QGroupBox* preview_frame = nullptr;
+    platform::Label* preview = nullptr;
 
-    // The chosen file's name as it is on disk (txt_ucit shows it).
+    // The chosen file's name as it is on disk (file_name_box shows it).
     const std::string& chosen_name() const { return chosen_name_; }
     void set_chosen_name(const std::string& name);
 

@@ -31,19 +31,19 @@ namespace {
 // Disabled until the first puzzle is loaded.
 void disable_puzzle_controls(MainWindow& w) {
     w.enable_grid_and_panes(false);
-    for (auto* box : w.txt_rec) box->setEnabled(false);
+    for (auto* box : w.entry_boxes) box->setEnabled(false);
     for (const Command c : {Command::Save, Command::Solve, Command::Erase, Command::Options})
-        w.cmd_glavni[static_cast<std::size_t>(c)]->setEnabled(false);
+        w.commands[static_cast<std::size_t>(c)]->setEnabled(false);
 }
 
 void focus_first_entry_box(Program& p) {
-    platform::EntryBox& first = *p.main_window.txt_rec[0];
+    platform::EntryBox& first = *p.main_window.entry_boxes[0];
     if (first.isEnabled()) first.setFocus();
 }
 
 void connect_windows(Program& p) {
     MainWindow& w = p.main_window;
-    for (int i = 0; i < MainWindow::command_count; ++i) w.cmd_glavni[i]->on_click = [&p, i] { run_command(p, i); };
+    for (int i = 0; i < MainWindow::command_count; ++i) w.commands[i]->on_click = [&p, i] { run_command(p, i); };
     // The close box is Kraj.
     w.on_close = [&p] { run_command(p, Command::Exit); };
     w.on_resize = [&p] { spring_back_to_saved_size(p.session.saved_size, p.main_window); };
@@ -75,7 +75,7 @@ void enter_startup_state(Program& p) {
     init_open_dialog(p.open_dialog, p.places.start_folder);
 
     disable_puzzle_controls(p.main_window);
-    draw_title_image(*p.main_window.pic_ukr);
+    draw_title_image(*p.main_window.grid);
     set_display_font(p, font_kaltis);
 }
 
@@ -148,29 +148,29 @@ void reset_to_startup(Program& p) {
     MainWindow& w = p.main_window;
     close_media_view(p);
     p.open_dialog.hide();
-    p.open_dialog.lbl_ucit->set_caption("");
+    p.open_dialog.preview->set_caption("");
     p.options_window.hide();
     w.setEnabled(true);
 
     // The main window as it was made: no file name in the caption, empty
     // panes, rulers and entry boxes, scroll bars without a range.
     w.set_caption(main_window_caption);
-    w.pic_ukr->forget_wheel_turns();
+    w.grid->forget_wheel_turns();
     for (int d = 0; d < 2; ++d) {
-        w.pic_tekst[d]->forget_wheel_turns();
-        w.pic_tekst[d]->clear();
-        w.pic_brojevi[d]->clear();
-        w.scr_tekst[d]->reset_range(0, 0);
+        w.clue_panes[d]->forget_wheel_turns();
+        w.clue_panes[d]->clear();
+        w.rulers[d]->clear();
+        w.clue_bars[d]->reset_range(0, 0);
     }
-    w.scr_hor->reset_range(0, 0);
-    w.scr_ver->reset_range(0, 0);
-    for (auto* box : w.txt_rec) box->set_bytes("");
-    for (auto* label : w.lbl_rec) label->hide();
+    w.column_bar->reset_range(0, 0);
+    w.row_bar->reset_range(0, 0);
+    for (auto* box : w.entry_boxes) box->set_bytes("");
+    for (auto* label : w.entry_positions) label->hide();
     // Nor does a screen reader hear of the last puzzle.
-    platform::set_access_description(*w.pic_ukr, "");
-    for (auto* pane : w.pic_tekst) platform::set_access_value(*pane, "");
+    platform::set_access_description(*w.grid, "");
+    for (auto* pane : w.clue_panes) platform::set_access_value(*pane, "");
     for (int i = 0; i < MainWindow::entry_box_count; ++i)
-        platform::set_access_name(*w.txt_rec[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, 0));
+        platform::set_access_name(*w.entry_boxes[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, 0));
 
     enter_startup_state(p);
 }

@@ -15,8 +15,8 @@ void move_dialog_to(Program& p, const std::string& folder) {
     // A relative folder would depend on where the program was started from.
     if (folder.empty() || folder.front() != '/') return;
     OpenDialog& d = p.open_dialog;
-    if (!d.Dir1->set_path(folder)) return;
-    d.Drive1->set_drive_of(d.Dir1->path());
+    if (!d.folders->set_path(folder)) return;
+    d.drives->set_drive_of(d.folders->path());
     sync_lists(d, ListChange::Folder);
 }
 
@@ -30,7 +30,7 @@ void read_settings(Program& p) {
 
 void write_settings(Program& p) {
     Settings s;
-    s.folder = p.open_dialog.Dir1->path();
+    s.folder = p.open_dialog.folders->path();
     s.choices = p.game.choices();
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.

@@ -46,9 +46,9 @@ struct LabelDesign {
 constexpr int no_frame = -1;
 
 struct FrameDesign {
-    bool choice;  // one of frm_opcije1, else one of frm_opcije
+    bool choice;  // one of choice_frames, else one of frames
     int index;
-    int inside;  // the frm_opcije that holds it, or no_frame for the window
+    int inside;  // the frame that holds it, or no_frame for the window
     const char* caption;
     Place at;
 };
@@ -63,9 +63,9 @@ constexpr std::array<FrameDesign, 5> frame_designs{{
 
 // The option buttons, each inside one choice frame; a click sets its choice.
 struct OptionDesign {
-    bool layout;  // one of opt_opcije1 (code layout), else of opt_opcije (script)
+    bool layout;  // one of layout_buttons (code layout), else of script_buttons (script)
     int index;
-    int inside;  // the frm_opcije1 that holds it
+    int inside;  // the choice_frames that holds it
     const char* caption;
     Place at;
     void (*choose)(LetterChoices&);
@@ -107,7 +107,7 @@ constexpr std::array<LabelDesign, 11> label_designs{{
     {10, 1, "Ukupan broj polja:", {195, 615, 1785, 255}},
 }};
 
-// Label2, the wrong-letter count, inside frame 0.
+// wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
 void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
@@ -129,11 +129,11 @@ void OptionsWindow::name_for_screen_readers() {
     // A check mark shows a glyph: it is named by the operation beside it.
     for (const CheckMarkDesign& d : check_mark_designs) {
         const LabelDesign& beside = label_designs[static_cast<std::size_t>(d.index - 2)];
-        platform::set_access_name(*cmd_opcije[static_cast<std::size_t>(d.index)],
+        platform::set_access_name(*option_commands[static_cast<std::size_t>(d.index)],
                                   platform::shown_utf8(beside.caption, caption_font.name, caption_font.charset));
     }
-    platform::set_access_name(*Label2, access::wrong_letter_count);
-    platform::set_access_name(*frm_opcije[2], access::choice_frames);
+    platform::set_access_name(*wrong_count, access::wrong_letter_count);
+    platform::set_access_name(*frames[2], access::choice_frames);
 }
 
 OptionsWindow::OptionsWindow(Game& game)
@@ -145,16 +145,16 @@ OptionsWindow::OptionsWindow(Game& game)
     platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
     for (const FrameDesign& d : frame_designs) {
-        QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frm_opcije[static_cast<std::size_t>(d.inside)];
+        QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frames[static_cast<std::size_t>(d.inside)];
         auto* f = new platform::Frame(parent, caption_font);
         f->setObjectName(QString(d.choice ? "frm_opcije1_%1" : "frm_opcije_%1").arg(d.index));
         f->set_caption(d.caption);
         place_at(*f, d.at);
-        (d.choice ? frm_opcije1[static_cast<std::size_t>(d.index)] : frm_opcije[static_cast<std::size_t>(d.index)]) = f;
+        (d.choice ? choice_frames[static_cast<std::size_t>(d.index)] : frames[static_cast<std::size_t>(d.index)]) = f;
     }
 
     for (const OptionDesign& d : option_designs) {
-        auto* b = new platform::OptionButton(frm_opcije1[static_cast<std::size_t>(d.inside)], caption_font);
+        auto* b = new platform::OptionButton(choice_frames[static_cast<std::size_t>(d.inside)], caption_font);
         b->setObjectName(QString(d.layout ? "opt_opcije1_%1" : "opt_opcije_%1").arg(d.index));
         b->set_caption(d.caption);
         place_at(*b, d.at);
@@ -163,33 +163,33 @@ OptionsWindow::OptionsWindow(Game& game)
             choose(chosen);
             game_.set_choices(chosen);
         };
-        (d.layout ? opt_opcije1[static_cast<std::size_t>(d.index)] : opt_opcije[static_cast<std::size_t>(d.index)]) = b;
+        (d.layout ? layout_buttons[static_cast<std::size_t>(d.index)] : script_buttons[static_cast<std::size_t>(d.index)]) = b;
     }
 
     for (const CheckMarkDesign& d : check_mark_designs) {
-        auto* b = new platform::CheckMarkButton(frm_opcije[0], check_mark_points);
+        auto* b = new platform::CheckMarkButton(frames[0], check_mark_points);
         b->setObjectName(QString("cmd_opcije_%1").arg(d.index));
         place_at(*b, d.at);
         b->on_click = [this, i = d.index] { run(i); };
-        cmd_opcije[static_cast<std::size_t>(d.index)] = b;
+        option_commands[static_cast<std::size_t>(d.index)] = b;
     }
     auto* dalje = new platform::CommandButton(this, caption_font);
     dalje->setObjectName("cmd_opcije_0");
     dalje->set_caption("&Dalje");
     place_at(*dalje, dalje_place);
     dalje->on_click = [this] { run(0); };
-    cmd_opcije[0] = dalje;
+    option_commands[0] = dalje;
 
     for (const LabelDesign& d : label_designs) {
-        auto* label = new platform::Label(frm_opcije[static_cast<std::size_t>(d.frame)], caption_font);
+        auto* label = new platform::Label(frames[static_cast<std::size_t>(d.frame)], caption_font);
         label->setObjectName(QString("Label1_%1").arg(d.index));
         label->set_caption(d.caption);
         place_at(*label, d.at);
-        Label1[static_cast<std::size_t>(d.index)] = label;
+        captions[static_cast<std::size_t>(d.index)] = label;
     }
-    Label2 = new platform::Label(frm_opcije[0], count_font);
-    Label2->setObjectName("Label2");
-    place_at(*Label2, count_place);
+    wrong_count = new platform::Label(frames[0], count_font);
+    wrong_count->setObjectName("Label2");
+    place_at(*wrong_count, count_place);
     name_for_screen_readers();
 
     show_choices();
@@ -204,23 +204,23 @@ void OptionsWindow::run(int index) {
 
 void OptionsWindow::show_choices() {
     const LetterChoices& c = game_.choices();
-    opt_opcije[c.script == Script::Cyrillic ? 0 : 1]->select();
-    opt_opcije1[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
+    script_buttons[c.script == Script::Cyrillic ? 0 : 1]->select();
+    layout_buttons[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
 }
 
 OptionsLayout layout_options_frames(OptionsWindow& w) {
-    const auto height = [&w](std::size_t i) { return twips(w.frm_opcije[i]->height()); };
+    const auto height = [&w](std::size_t i) { return twips(w.frames[i]->height()); };
     OptionsLayout layout;
     layout.frame_tops[2] = 60;
     layout.frame_tops[0] = 60 + height(2);
     layout.frame_tops[1] = 120 + height(2) + height(0);
     layout.dalje_top = 180 + height(2) + height(0) + height(1);
-    layout.window_height = height(2) + height(0) + height(1) + twips(w.cmd_opcije[0]->height()) + 600;
-    for (std::size_t i = 0; i < w.frm_opcije.size(); ++i) {
-        platform::Frame& f = *w.frm_opcije[i];
+    layout.window_height = height(2) + height(0) + height(1) + twips(w.option_commands[0]->height()) + 600;
+    for (std::size_t i = 0; i < w.frames.size(); ++i) {
+        platform::Frame& f = *w.frames[i];
         place(f, frame_left, layout.frame_tops[i], twips(f.width()), twips(f.height()));
     }
-    place(*w.cmd_opcije[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
+    place(*w.option_commands[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
     w.setFixedHeight(platform::px(layout.window_height - decoration_twips));
     return layout;
 }
@@ -230,8 +230,8 @@ void open_options(Program& p) {
     // puzzle there would be nothing to describe.
     if (p.no_puzzle_yet()) return;
     OptionsWindow& w = p.options_window;
-    for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.Label1[static_cast<std::size_t>(v.label)], v);
-    w.Label2->set_caption("");
+    for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.captions[static_cast<std::size_t>(v.label)], v);
+    w.wrong_count->set_caption("");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
     w.show();
@@ -240,7 +240,7 @@ void open_options(Program& p) {
     p.main_window.setEnabled(false);
     // The keyboard starts on the script that is chosen, the first choice of
     // the window, so the arrow keys move from what is set.
-    w.opt_opcije[p.game.choices().script == Script::Cyrillic ? 0 : 1]->setFocus();
+    w.script_buttons[p.game.choices().script == Script::Cyrillic ? 0 : 1]->setFocus();
 }
 
 void on_options_command(Program& p, int index) {

@@ -33,19 +33,19 @@ public:
     explicit OptionsWindow(Game& game);
 
     // 0 "Ukr{tenica", 1 "Statistika", 2 the frame around the two choices.
-    std::array<platform::Frame*, 3> frm_opcije{};
+    std::array<platform::Frame*, 3> frames{};
     // 0 "Kodni raspored", 1 "Pismo".
-    std::array<platform::Frame*, 2> frm_opcije1{};
+    std::array<platform::Frame*, 2> choice_frames{};
     // Script: 0 Cyrillic, 1 Latin.
-    std::array<platform::OptionButton*, 2> opt_opcije{};
+    std::array<platform::OptionButton*, 2> script_buttons{};
     // Code layout: 0 YU ASCII, 1 Unikod.
-    std::array<platform::OptionButton*, 2> opt_opcije1{};
+    std::array<platform::OptionButton*, 2> layout_buttons{};
     // 0 Dalje; 2..5 the check marks of the four operations; 1 does not exist.
-    std::array<platform::CommandButton*, 6> cmd_opcije{};
+    std::array<platform::CommandButton*, 6> option_commands{};
     // 0..3 the operations, 4..10 the statistics.
-    std::array<platform::Label*, 11> Label1{};
+    std::array<platform::Label*, 11> captions{};
     // The wrong-letter count.
-    platform::Label* Label2 = nullptr;
+    platform::Label* wrong_count = nullptr;
 
     // Selects the buttons of the current choices.
     void show_choices();

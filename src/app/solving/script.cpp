@@ -14,8 +14,8 @@ void apply_script(Program& p) { p.game.apply_choices(); }
 void show_script(Program& p) {
     const std::string font = display_font_for(p.game.choices());
     MainWindow& w = p.main_window;
-    for (auto* pane : w.pic_tekst) pane->font.name = font;
-    w.pic_ukr->font.name = font;
+    for (auto* pane : w.clue_panes) pane->font.name = font;
+    w.grid->font.name = font;
     set_display_font(p, font);
     // Before the first puzzle the grid still shows the title image.
     if (p.no_puzzle_yet()) return;

@@ -8,14 +8,14 @@ namespace kaltis {
 
 void scroll_grid(Program& p, Axis axis) {
     const MainWindow& w = p.main_window;
-    p.game.scroll(axis, axis == Axis::Columns ? w.scr_hor->value() : w.scr_ver->value());
+    p.game.scroll(axis, axis == Axis::Columns ? w.column_bar->value() : w.row_bar->value());
 }
 
 void show_window_origin(Program& p) {
     const PuzzleModel& m = p.game.model();
     MainWindow& w = p.main_window;
-    w.scr_hor->set_value_quietly(std::min(m.view_col - 1, w.scr_hor->maximum()));
-    w.scr_ver->set_value_quietly(std::min(m.view_row - 1, w.scr_ver->maximum()));
+    w.column_bar->set_value_quietly(std::min(m.view_col - 1, w.column_bar->maximum()));
+    w.row_bar->set_value_quietly(std::min(m.view_row - 1, w.row_bar->maximum()));
 }
 
 void on_grid_wheel(Program& p, int vertical, int horizontal, int shift) {
@@ -25,8 +25,8 @@ void on_grid_wheel(Program& p, int vertical, int horizontal, int shift) {
         horizontal += vertical;
         vertical = 0;
     }
-    if (horizontal != 0) w.scr_hor->scroll_by_wheel(horizontal);
-    if (vertical != 0) w.scr_ver->scroll_by_wheel(vertical);
+    if (horizontal != 0) w.column_bar->scroll_by_wheel(horizontal);
+    if (vertical != 0) w.row_bar->scroll_by_wheel(vertical);
 }
 
 }  // namespace kaltis

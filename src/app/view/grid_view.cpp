@@ -111,8 +111,8 @@ void redraw_grid(Program& p) {
     // The character set of the grid's letters is whatever the choices give
     // the letter-showing controls at the moment of drawing.
     apply_charset(p);
-    const GridLook look{p.session.display_font, w.pic_ukr->font.charset, p.game.choices()};
-    draw_grid(p.game.model(), look, *w.pic_ukr, *w.pic_brojevi[0], *w.pic_brojevi[1]);
+    const GridLook look{p.session.display_font, w.grid->font.charset, p.game.choices()};
+    draw_grid(p.game.model(), look, *w.grid, *w.rulers[0], *w.rulers[1]);
 }
 
 }  // namespace kaltis

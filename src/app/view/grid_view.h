@@ -1,7 +1,7 @@
 #pragma once
-// The grid window: 15 x 15 fields of the puzzle drawn whole into pic_ukr, and
+// The grid window: 15 x 15 fields of the puzzle drawn whole into grid, and
 // the last digit of each visible row and column number in the two ruler
-// strips pic_brojevi 0 (rows) and 1 (columns).
+// strips rulers 0 (rows) and 1 (columns).
 //
 // Keeps no state of its own. A redraw wipes the highlight of the selected
 // word; whoever keeps a selection lays it over again afterwards.

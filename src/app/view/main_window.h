@@ -17,7 +17,7 @@ namespace kaltis {
 // The main window's caption before a puzzle's file name is added to it.
 inline constexpr std::string_view main_window_caption = "Brelvin KALTIS Multimedia";
 
-// The seven commands, by their number in the window (cmd_glavni index).
+// The seven commands, by their number in the window (commands index).
 enum class Command : int { Load = 0, Save = 1, Exit = 2, Solve = 3, Erase = 4, Options = 5, Help = 6 };
 
 class MainWindow : public platform::Window {
@@ -34,18 +34,18 @@ public:
     // puzzle must be loaded for.
     void enable_grid_and_panes(bool enabled);
 
-    std::array<platform::CommandButton*, command_count> cmd_glavni{};
-    platform::CommandButton* command_button(Command c) const { return cmd_glavni[static_cast<std::size_t>(c)]; }
-    std::array<platform::Label*, 2> Label1{};
-    platform::Label* Label2 = nullptr;
-    std::array<platform::PictureBox*, 2> pic_tekst{};
-    std::array<platform::ScrollBar*, 2> scr_tekst{};
-    std::array<platform::EntryBox*, entry_box_count> txt_rec{};
-    std::array<platform::Label*, entry_box_count> lbl_rec{};
-    platform::PictureBox* pic_ukr = nullptr;
-    std::array<platform::PictureBox*, 2> pic_brojevi{};
-    platform::ScrollBar* scr_ver = nullptr;
-    platform::ScrollBar* scr_hor = nullptr;
+    std::array<platform::CommandButton*, command_count> commands{};
+    platform::CommandButton* command_button(Command c) const { return commands[static_cast<std::size_t>(c)]; }
+    std::array<platform::Label*, 2> pane_captions{};
+    platform::Label* word_caption = nullptr;
+    std::array<platform::PictureBox*, 2> clue_panes{};
+    std::array<platform::ScrollBar*, 2> clue_bars{};
+    std::array<platform::EntryBox*, entry_box_count> entry_boxes{};
+    std::array<platform::Label*, entry_box_count> entry_positions{};
+    platform::PictureBox* grid = nullptr;
+    std::array<platform::PictureBox*, 2> rulers{};
+    platform::ScrollBar* row_bar = nullptr;
+    platform::ScrollBar* column_bar = nullptr;
 
 private:
     void create_commands();

@@ -40,7 +40,7 @@ bool on_grid_pressed(Program& p, double x, double y) {
 
 void draw_word_highlight(Program& p, const view::WordExtent& word, Direction d) {
     const PuzzleModel& m = p.game.model();
-    platform::PictureBox& pic = *p.main_window.pic_ukr;
+    platform::PictureBox& pic = *p.main_window.grid;
     platform::PaintBatch batch(pic);
     const auto xor_field = [&](int c, int r) {
         if (!in_window(m, c, r)) return;
@@ -70,22 +70,22 @@ void toggle_highlight(Program& p) {
 void describe_selected_word(Program& p) {
     const LetterChoices& choices = p.game.choices();
     const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
-    platform::set_access_description(*p.main_window.pic_ukr,
+    platform::set_access_description(*p.main_window.grid,
                                      access::selected_word(p.game.model(), choices, letters));
 }
 
 void connect_grid_events(Program& p) {
     MainWindow& w = p.main_window;
-    w.pic_ukr->on_mouse_down = [&p](platform::MouseButton, int x, int y) { on_grid_pressed(p, x, y); };
-    w.pic_ukr->on_wheel = [&p](int vertical, int horizontal, int shift) {
+    w.grid->on_mouse_down = [&p](platform::MouseButton, int x, int y) { on_grid_pressed(p, x, y); };
+    w.grid->on_wheel = [&p](int vertical, int horizontal, int shift) {
         on_grid_wheel(p, vertical, horizontal, shift);
     };
-    for (platform::ScrollBar* bar : {w.scr_hor, w.scr_ver}) {
+    for (platform::ScrollBar* bar : {w.column_bar, w.row_bar}) {
         bar->setSingleStep(1);
         bar->setPageStep(grid_page_step);
     }
-    w.scr_hor->on_change = [&p] { scroll_grid(p, Axis::Columns); };
-    w.scr_ver->on_change = [&p] { scroll_grid(p, Axis::Rows); };
+    w.column_bar->on_change = [&p] { scroll_grid(p, Axis::Columns); };
+    w.row_bar->on_change = [&p] { scroll_grid(p, Axis::Rows); };
 }
 
 }  // namespace kaltis
