@@ -43,6 +43,8 @@ public:
     virtual void entry_changed() {}
     // The script or the code layout was applied.
     virtual void display_changed() {}
+    // The grid's keyboard cursor moved (Game::grid_cursor).
+    virtual void grid_cursor_moved() {}
 };
 
 }  // namespace kaltis
