@@ -7,6 +7,7 @@
 #include "core/clues/clue_state.h"
 #include "core/files/dialog_state.h"
 #include "core/files/unsaved_letters.h"
+#include "core/shell/keyboard_aids.h"
 #include "core/solving/letters.h"
 #include "core/view/view_state.h"
 
@@ -22,6 +23,9 @@ struct Session {
     DialogState dialog;
     UnsavedLetters letters;
     SavedSize saved_size;
+    // The keyboard aids chosen in the options window (the game keeps the
+    // one its rules need, skipping filled fields).
+    KeyboardAids keyboard;
 };
 
 }  // namespace kaltis

@@ -80,6 +80,58 @@ TEST(SettingsFormat, FolderWithLineBreakIsLeftOutSoTheChoicesKeepTheirLines) {
     EXPECT_EQ(back.choices.keyboard_code, KeyboardCode::Unikod);
 }
 
+// The keyboard aids follow the four lines, one "Name:Da" line for each that
+// is on; a reader of the four lines alone stops before them.
+TEST(SettingsFormat, AKeyboardAidThatIsOnAddsItsLineAfterTheFour) {
+    const std::string four = "Brelvin Kaltis Multimedia\r\nStaza:/x/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n";
+    struct Case {
+        KeyboardAids aids;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {{}, ""},
+        {{true, false, false}, "UpisUMrezu:Da\r\n"},
+        {{false, true, false}, "PreskociPopunjena:Da\r\n"},
+        {{false, false, true}, "IzborTastaturom:Da\r\n"},
+        {{true, true, true}, "UpisUMrezu:Da\r\nPreskociPopunjena:Da\r\nIzborTastaturom:Da\r\n"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.folder = "/x/";
+        s.keyboard = c.aids;
+        const std::string written = format_settings(s);
+        EXPECT_EQ(written, four + c.after);
+        const Settings back = parse_settings(written);
+        EXPECT_EQ(back.keyboard, c.aids) << c.after;
+        EXPECT_EQ(back.folder, "/x/");
+    }
+}
+
+TEST(SettingsParse, KeyboardAidsAreFoundByNameAmongOtherLaterLines) {
+    const std::string four = "x\r\nStaza:/x/\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n";
+    struct Case {
+        const char* name;
+        std::string later;
+        KeyboardAids aids;
+    };
+    const std::vector<Case> cases = {
+        {"among lines of others", "Uvecanje:200\r\nIzborTastaturom:Da\r\nProvera:Da\r\n", {false, false, true}},
+        {"only Da is on", "UpisUMrezu:da\r\nPreskociPopunjena:Ne\r\nIzborTastaturom:\r\n", {}},
+        {"the last of two lines wins", "UpisUMrezu:Da\r\nUpisUMrezu:Ne\r\n", {}},
+        {"a name without its colon", "UpisUMrezu\r\nPreskociPopunjena:Da\n", {false, true, false}},
+        {"never among the four", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Settings s = parse_settings(four + c.later);
+        EXPECT_EQ(s.keyboard, c.aids);
+        EXPECT_EQ(s.choices.script, Script::Cyrillic);
+        EXPECT_EQ(s.choices.keyboard_code, KeyboardCode::Unikod);
+    }
+    // An aid's line standing where a designed line belongs is that line.
+    EXPECT_EQ(parse_settings("UpisUMrezu:Da\r\nIzborTastaturom:Da\r\n").keyboard, KeyboardAids{});
+}
+
 // Sets an environment variable for one test and puts the old value back.
 class EnvOverride {
 public:

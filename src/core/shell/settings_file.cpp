@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +165,33 @@ std::string write_bytes(const Place& place, const std::string& bytes) {
 
 }  // namespace
 
+namespace {
+
+// The aids' lines, after the four lines.
+struct AidLine {
+    std::string_view name;
+    bool KeyboardAids::*value;
+};
+constexpr std::array<AidLine, 3> aid_lines{{
+    {"UpisUMrezu", &KeyboardAids::grid_typing},
+    {"PreskociPopunjena", &KeyboardAids::skip_filled},
+    {"IzborTastaturom", &KeyboardAids::keyboard_choice},
+}};
+constexpr std::size_t designed_lines = 4;
+
+KeyboardAids parse_aids(const std::vector<std::string_view>& lines) {
+    KeyboardAids aids;
+    for (std::size_t n = designed_lines; n < lines.size(); ++n) {
+        const std::size_t colon = lines[n].find(':');
+        if (colon == std::string_view::npos) continue;
+        for (const AidLine& a : aid_lines)
+            if (lines[n].substr(0, colon) == a.name) aids.*a.value = lines[n].substr(colon + 1) == "Da";
+    }
+    return aids;
+}
+
+}  // namespace
+
 Settings parse_settings(std::string_view bytes) {
     // CR LF as written, but a file edited by hand may end its lines in LF or CR.
     const std::vector<std::string_view> lines = line_views(bytes);
@@ -172,6 +200,7 @@ Settings parse_settings(std::string_view bytes) {
     s.folder = std::string(value_of(line(1)));
     s.choices.script = value_of(line(2)) == "Cirilica" ? Script::Cyrillic : Script::Latin;
     s.choices.keyboard_code = value_of(line(3)) == "Unikod" ? KeyboardCode::Unikod : KeyboardCode::YuAscii;
+    s.keyboard = parse_aids(lines);
     return s;
 }
 
@@ -183,6 +212,10 @@ std::string format_settings(const Settings& settings) {
     out += "Staza:" + (folder_fits ? settings.folder : std::string()) + "\r\n";
     out += settings.choices.script == Script::Cyrillic ? "Pismo:Cirilica\r\n" : "Pismo:Latinica\r\n";
     out += settings.choices.keyboard_code == KeyboardCode::YuAscii ? "Tastatura:YU ASCII\r\n" : "Tastatura:Unikod\r\n";
+    // An aid that is off writes nothing: with all of them off the file is the
+    // four lines it always was.
+    for (const AidLine& a : aid_lines)
+        if (settings.keyboard.*a.value) out += std::string(a.name) + ":Da\r\n";
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file m_kaltis_ini.txt: four CR LF lines naming the open
-// dialog's last folder, the script and the code layout.
+// dialog's last folder, the script and the code layout, then a line for
+// each keyboard aid that is on.
 //
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "core/shell/keyboard_aids.h"
 #include "core/solving/letters.h"
 
 namespace kaltis {
@@ -25,10 +27,15 @@ inline constexpr std::string_view settings_file_name = "m_kaltis_ini.txt";
 struct Settings {
     std::string folder;  // "" when the file names none
     LetterChoices choices;
+    KeyboardAids keyboard;
 };
 
 // Lines that are missing count as empty: an empty value is neither
 // "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
+// The aids come after the four lines, a "Name:Da" line for each that is on,
+// found by their names wherever they stand among the later lines, so that a
+// reader that knows only the four lines, and one that knows other later
+// lines, read the file as before.
 Settings parse_settings(std::string_view bytes);
 std::string format_settings(const Settings& settings);
 
