@@ -226,7 +226,9 @@ void set_access_name(QWidget& w, std::string_view utf8) {
 }
 
 void set_access_description(QWidget& w, std::string_view utf8) {
-    w.setAccessibleDescription(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QString text = from_utf8(utf8);
+    if (w.accessibleDescription() == text) return;
+    announce_description(w, utf8);
 }
 
 void set_access_items(QWidget& w, const std::vector<AccessItem>& items, int current) {

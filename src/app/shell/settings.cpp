@@ -2,6 +2,7 @@
 
 #include "app/files/open_dialog.h"
 #include "app/program.h"
+#include "app/solving/keyboard_aids.h"
 #include "core/model/puzzle_model.h"
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
@@ -26,12 +27,15 @@ void read_settings(Program& p) {
     const Settings s = read_settings_file(p.places.settings_folder, user_settings_path());
     move_dialog_to(p, s.folder);
     p.game.set_choices(s.choices);
+    p.session.keyboard = s.keyboard;
+    apply_keyboard_aids(p);
 }
 
 void write_settings(Program& p) {
     Settings s;
     s.folder = p.open_dialog.folders->path();
     s.choices = p.game.choices();
+    s.keyboard = p.session.keyboard;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.
     const auto written = write_settings_file(p.places.settings_folder, user_settings_path(), s);

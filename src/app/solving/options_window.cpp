@@ -110,6 +110,20 @@ constexpr std::array<LabelDesign, 11> label_designs{{
 // wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
+// The keyboard aids' frame, level with frame 2, to the right of the
+// designed frames, and its check boxes.
+constexpr Place keyboard_frame_place{3555, 60, 3240, 1395};
+struct AidDesign {
+    const char* caption;
+    Place at;
+    bool KeyboardAids::*value;
+};
+constexpr std::array<AidDesign, 3> aid_designs{{
+    {"&Upis slova u mre`u", {150, 300, 3000, 255}, &KeyboardAids::grid_typing},
+    {"&Preskakanje popunjenih polja", {150, 660, 3000, 255}, &KeyboardAids::skip_filled},
+    {"&Izbor re~i tastaturom", {150, 1020, 3000, 255}, &KeyboardAids::keyboard_choice},
+}};
+
 void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
 
 int twips(int pixels) { return pixels * platform::twips_per_pixel; }
@@ -137,7 +151,7 @@ void OptionsWindow::name_for_screen_readers() {
 }
 
 OptionsWindow::OptionsWindow(Game& game)
-    : platform::Window(client_width, platform::px(6915 - decoration_twips)), game_(game) {
+    : platform::Window(client_width + aids_column_width, platform::px(6915 - decoration_twips)), game_(game) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
     platform::set_window_role(*this, false);
@@ -190,12 +204,40 @@ OptionsWindow::OptionsWindow(Game& game)
     wrong_count = new platform::Label(frames[0], count_font);
     wrong_count->setObjectName("Label2");
     place_at(*wrong_count, count_place);
+    create_keyboard_aids();
     name_for_screen_readers();
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
     on_close = [this] { run(0); };
     set_escape([this] { run(0); });
+}
+
+void OptionsWindow::create_keyboard_aids() {
+    keyboard_frame = new platform::Frame(this, caption_font);
+    keyboard_frame->setObjectName("frm_tastatura");
+    keyboard_frame->set_caption("Tastatura");
+    place_at(*keyboard_frame, keyboard_frame_place);
+    for (std::size_t i = 0; i < aid_designs.size(); ++i) {
+        auto* box = new platform::CheckBox(keyboard_frame, caption_font);
+        box->setObjectName(QString("chk_tastatura_%1").arg(i));
+        box->set_caption(aid_designs[i].caption);
+        place_at(*box, aid_designs[i].at);
+        box->on_toggle = [this](bool) {
+            if (on_keyboard_aids) on_keyboard_aids(checked_aids());
+        };
+        keyboard_aids[i] = box;
+    }
+}
+
+KeyboardAids OptionsWindow::checked_aids() const {
+    KeyboardAids aids;
+    for (std::size_t i = 0; i < aid_designs.size(); ++i) aids.*aid_designs[i].value = keyboard_aids[i]->value();
+    return aids;
+}
+
+void OptionsWindow::show_keyboard_aids(const KeyboardAids& aids) {
+    for (std::size_t i = 0; i < aid_designs.size(); ++i) keyboard_aids[i]->set_value(aids.*aid_designs[i].value);
 }
 
 void OptionsWindow::run(int index) {
@@ -234,6 +276,7 @@ void open_options(Program& p) {
     w.wrong_count->set_caption("");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
+    w.show_keyboard_aids(p.session.keyboard);
     w.show();
     w.raise();
     w.activateWindow();

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "core/game/game.h"
-#include "core/game/game.h"
+#include "core/shell/keyboard_aids.h"
 #include "platform/controls.h"
 #include "platform/option_controls.h"
 
@@ -28,6 +28,9 @@ class OptionsWindow : public platform::Window {
     Q_OBJECT
 public:
     static constexpr int client_width = 239;  // 3585 twips: the frames with even margins
+    // The play aids stand in a column of their own to the right of the
+    // designed frames, which keep their places; the window is wider by it.
+    static constexpr int aids_column_width = 224;  // 3360 twips
 
     // The choice buttons set the game's letter choices at once.
     explicit OptionsWindow(Game& game);
@@ -47,8 +50,17 @@ public:
     // The wrong-letter count.
     platform::Label* wrong_count = nullptr;
 
+    // The frame of the keyboard aids and their check boxes: 0 typing into
+    // the grid, 1 skipping filled fields, 2 choosing words from the keyboard.
+    platform::Frame* keyboard_frame = nullptr;
+    std::array<platform::CheckBox*, 3> keyboard_aids{};
+
     // Selects the buttons of the current choices.
     void show_choices();
+    // Checks the boxes of the aids in force.
+    void show_keyboard_aids(const KeyboardAids& aids);
+    // A check box turned on or off: the aids as the boxes now read.
+    std::function<void(const KeyboardAids&)> on_keyboard_aids;
 
     // Dalje (0), the close box and Escape as Dalje, and the check marks of
     // the operations (2..5).
@@ -56,6 +68,8 @@ public:
 
 private:
     void name_for_screen_readers();
+    void create_keyboard_aids();
+    KeyboardAids checked_aids() const;
     void run(int index);
     Game& game_;
 };

@@ -35,7 +35,13 @@ bool nothing_recorded(const view::WordExtent& w) { return w.col1 <= 0 && w.col2 
 
 bool on_grid_pressed(Program& p, double x, double y) {
     const PuzzleModel& m = p.game.model();
-    return p.game.press_window_field(window_index(x, m.grid_cols()), window_index(y, m.grid_rows()));
+    const bool selected = p.game.press_window_field(window_index(x, m.grid_cols()), window_index(y, m.grid_rows()));
+    // A grid that only chooses words keeps no click: the keyboard goes on
+    // into the entry row, as after every click, also when Tab had brought it
+    // into the grid.
+    if (selected && !p.session.keyboard.grid_typing && p.main_window.grid->hasFocus())
+        focus_entry_box_at_cursor(p, true);
+    return selected;
 }
 
 void draw_word_highlight(Program& p, const view::WordExtent& word, Direction d) {
@@ -70,8 +76,19 @@ void toggle_highlight(Program& p) {
 void describe_selected_word(Program& p) {
     const LetterChoices& choices = p.game.choices();
     const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
-    platform::set_access_description(*p.main_window.grid,
-                                     access::selected_word(p.game.model(), choices, letters));
+    MainWindow& w = p.main_window;
+    const std::string announced = access::word_announcement(p.game.model(), choices, letters);
+    // The entry row's first box, which every selection gives the keyboard,
+    // says which word it now holds.
+    platform::set_access_description(*w.entry_boxes[0], announced);
+    // A grid that takes the keyboard tells where its cursor stands first.
+    const std::optional<view::GridCursor>& cursor = p.game.grid_cursor();
+    if (w.grid->focusPolicy() != Qt::NoFocus && cursor && !announced.empty()) {
+        platform::set_access_description(*w.grid, access::cursor_field(p.game.model(), *cursor, choices, letters) +
+                                                       ". " + announced);
+        return;
+    }
+    platform::set_access_description(*w.grid, access::selected_word(p.game.model(), choices, letters));
 }
 
 void connect_grid_events(Program& p) {
