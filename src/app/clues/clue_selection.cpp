@@ -53,9 +53,19 @@ bool on_clue_pane_key(Program& p, int index, int key_code, int shift) {
     if ((shift & ~shift_key) != 0) return false;  // the commands' keys
     switch (key_code) {
         case key_up:
-        case key_down:
+        case key_down: {
+            // A pane whose direction is not the chosen clue's has no current
+            // clue: an arrow starts at the first one in sight, as in a list.
+            const PaneState& pane = p.session.panes.pane[static_cast<std::size_t>(index)];
+            const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;
+            if (p.game.chosen_clue().direction != pane_direction && pane.entry_count > 0) {
+                p.game.press_clue(pane_direction, pane.entries[0].number);
+                close_media_view(p);
+                return true;
+            }
             p.game.page_grid_word(down_pane, key_code == key_down ? 1 : -1);
             return true;
+        }
         case key_page_up:
         case key_page_down:
             p.game.page_grid_word(shifted, key_code == key_page_down ? 1 : -1);

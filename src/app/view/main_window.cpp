@@ -167,7 +167,12 @@ void MainWindow::set_tab_order() {
     for (auto* bar : clue_bars) order.push_back(bar);
     order.push_back(row_bar);
     order.push_back(column_bar);
+    // Qt orders only controls that take the keyboard: the grid and the panes
+    // are ordered as if they took it, and then take none until an aid asks.
+    const std::array<QWidget*, 3> by_aid{clue_panes[0], clue_panes[1], grid};
+    for (QWidget* w : by_aid) w->setFocusPolicy(Qt::TabFocus);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    for (QWidget* w : by_aid) w->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::enable_grid_and_panes(bool enabled) {
