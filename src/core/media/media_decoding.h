@@ -22,7 +22,8 @@ namespace kaltis {
 
 // A picture or video frame: 8-bit red, green, blue, alpha per pixel, rows top
 // row first with no padding between them (pixels.size() == width * height *
-// 4), the layout of a canvas's ImageData.
+// 4), the layout of a canvas's ImageData, so a page can hand the bytes over
+// as they are (with embind, typed_memory_view(pixels.size(), pixels.data())).
 struct RgbaImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
