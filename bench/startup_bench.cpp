@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +28,11 @@ namespace {
 int run_child(const std::string& mode, int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget* shown = nullptr;
+    std::unique_ptr<kaltis::Program> program;
     if (mode == "player") {
         kaltis::prepare_process();
-    kaltis::Program program;
-        shown = &program.main_window;
+        program = std::make_unique<kaltis::Program>();
+        shown = &program->main_window;
     } else {
         shown = new QWidget();
         shown->setFixedSize(kaltis::MainWindow::client_width, kaltis::MainWindow::client_height);

@@ -19,13 +19,12 @@ namespace {
 
 using view::Arrow;
 using view::GridCursor;
-using view::WordExtent;
 
 constexpr Direction A = Direction::Across;
 constexpr Direction D = Direction::Down;
 
-WordExtent across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
-WordExtent down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
+WordSpan across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
+WordSpan down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
 
 // Numbered row by row: 1 at (1,1) across and down, 2 at (5,1) down, 3 at
 // (3,2) across, 4 at (1,3) across.
@@ -124,7 +123,7 @@ TEST_F(GridKeys, ArrowsSpaceAndTabSelectTheWordTheCursorReaches) {
         const char* key;
         bool (*press)(Game&);
         GridCursor cursor;
-        WordExtent word;
+        WordSpan word;
         Direction direction;
         Long clue;
     };
@@ -235,7 +234,7 @@ TEST_F(GridKeys, EnterOnTheFieldCursorIsAPressOnItsField) {
         {{}, {1, 1, A}},
     };
     for (const Move& m : moves) {
-        const WordExtent before = game_.selected_word();
+        const WordSpan before = game_.selected_word();
         for (const Arrow a : m.arrows) EXPECT_TRUE(game_.move_grid_cursor(a));
         EXPECT_EQ(game_.selected_word(), before);  // arrows choose nothing yet
         EXPECT_EQ(game_.grid_cursor()->col, m.at.col);
@@ -258,7 +257,7 @@ TEST_F(GridKeys, PageKeysWalkTheAcrossWordsAndWithShiftTheDownWords) {
     struct Page {
         bool down;
         int step;
-        std::optional<WordExtent> word;  // nothing: beyond the end, nothing changes
+        std::optional<WordSpan> word;  // nothing: beyond the end, nothing changes
     };
     const std::vector<Page> pages = {
         {false, 1, across(3, 5, 2)}, {false, 1, across(1, 5, 3)}, {false, 1, std::nullopt},
@@ -269,7 +268,7 @@ TEST_F(GridKeys, PageKeysWalkTheAcrossWordsAndWithShiftTheDownWords) {
         {true, 1, std::nullopt},
     };
     for (const Page& p : pages) {
-        const WordExtent before = game_.selected_word();
+        const WordSpan before = game_.selected_word();
         EXPECT_EQ(game_.page_grid_word(p.down, p.step), p.word.has_value());
         EXPECT_EQ(game_.selected_word(), p.word.value_or(before));
         if (!p.word) continue;

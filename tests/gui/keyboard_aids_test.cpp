@@ -157,7 +157,7 @@ TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheLast) {
         }
     }
     // Tab after the last down word wraps to the first across word.
-    EXPECT_EQ(program().game.selected_word(), (view::WordExtent{1, 1, 5, 1}));
+    EXPECT_EQ(program().game.selected_word(), (WordSpan{1, 1, 5, 1}));
     EXPECT_EQ(window().windowTitle().left(1), QString("*"));  // unsaved, as after Enter
 }
 
@@ -170,7 +170,7 @@ TEST_F(KeyboardAidsTest, KeysInTheGridMoveTheCursorAndTheSelectionWithIt) {
     // takes the down word (as every click does); the cursor stands where it fell.
     QTest::mouseClick(window().grid, Qt::LeftButton, {}, field_centre(3, 1));
     ASSERT_EQ(focused(), window().grid);
-    ASSERT_EQ(program().game.selected_word(), (view::WordExtent{3, 1, 3, 3}));
+    ASSERT_EQ(program().game.selected_word(), (WordSpan{3, 1, 3, 3}));
     ASSERT_EQ(program().game.grid_cursor(), (view::GridCursor{3, 1, Direction::Down}));
 
     constexpr Direction A = Direction::Across;
@@ -180,7 +180,7 @@ TEST_F(KeyboardAidsTest, KeysInTheGridMoveTheCursorAndTheSelectionWithIt) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         view::GridCursor cursor;
-        view::WordExtent word;
+        WordSpan word;
         const char* entry;
     };
     const std::vector<Step> steps = {
@@ -286,7 +286,7 @@ TEST_F(KeyboardAidsTest, TabReachesThePanesAndTheGridBetweenTheCommandsAndTheEnt
 // same direction switch inside the highlighted word, the same pictures.
 TEST_F(KeyboardAidsTest, EnterOnTheFieldCursorSelectsAsAClickDoes) {
     struct Seen {
-        view::WordExtent word;
+        WordSpan word;
         QImage grid, across, down;
     };
     const auto seen = [] {
@@ -299,8 +299,8 @@ TEST_F(KeyboardAidsTest, EnterOnTheFieldCursorSelectsAsAClickDoes) {
         QTest::mouseClick(window().grid, Qt::LeftButton, {}, field_centre(3, 1));
         clicked.push_back(seen());
     }
-    ASSERT_EQ(clicked[0].word, (view::WordExtent{3, 1, 3, 3}));
-    ASSERT_EQ(clicked[1].word, (view::WordExtent{1, 1, 5, 1}));  // inside the word: switched
+    ASSERT_EQ(clicked[0].word, (WordSpan{3, 1, 3, 3}));
+    ASSERT_EQ(clicked[1].word, (WordSpan{1, 1, 5, 1}));  // inside the word: switched
 
     load();
     turn_on({Choosing});
@@ -309,7 +309,7 @@ TEST_F(KeyboardAidsTest, EnterOnTheFieldCursorSelectsAsAClickDoes) {
     ASSERT_EQ(focused(), window().grid);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
-    EXPECT_EQ(program().game.selected_word(), (view::WordExtent{1, 1, 5, 1}));  // arrows choose nothing yet
+    EXPECT_EQ(program().game.selected_word(), (WordSpan{1, 1, 5, 1}));  // arrows choose nothing yet
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         key(i == 0 ? Qt::Key_Return : Qt::Key_Space);

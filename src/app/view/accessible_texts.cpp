@@ -15,8 +15,7 @@ std::string shown_letter(char c, const LetterChoices& choices, const platform::F
 }
 
 bool has_selection(const PuzzleModel& model) {
-    const int d = model.selection_direction;
-    return (d == 1 || d == 2) && model.grid.contains(model.selection_col1, model.selection_row1);
+    return model.grid.contains(model.selection.col1, model.selection.row1);
 }
 
 }  // namespace
@@ -29,16 +28,16 @@ std::string entry_box_name(int position, int length) {
 
 std::string selected_word(const PuzzleModel& model, const LetterChoices& choices,
                           const platform::FontSpec& letter_font) {
-    const int d = model.selection_direction;
-    if ((d != 1 && d != 2) || !model.grid.contains(model.selection_col1, model.selection_row1)) return {};
+    const int d = direction_number(model.selection_direction);
+    if (!model.grid.contains(model.selection.col1, model.selection.row1)) return {};
     const std::string buffer = entry_buffer_for(model);
     if (buffer.empty()) return {};
     const auto shown = [&letter_font](std::string_view bytes) {
         return platform::shown_utf8(bytes, letter_font.name, letter_font.charset);
     };
-    const Long n = model.word_number(model.selection_col1, model.selection_row1);
+    const Long n = model.word_number(model.selection.col1, model.selection.row1);
     std::string text = std::to_string(n) + (d == 1 ? " vodoravno: " : " uspravno: ") +
-                       shown(shown_clue(model, model.selection_col1, model.selection_row1, direction_of(d), choices)) +
+                       shown(shown_clue(model, model.selection.col1, model.selection.row1, direction_of(d), choices)) +
                        "; upisano:";
     for (const char c : buffer) {
         text += ' ';
@@ -58,7 +57,7 @@ std::string letter_count(int n) {
     return std::to_string(n) + (singular ? " slovo" : " slova");
 }
 
-std::string word_letters(const PuzzleModel& model, const view::WordExtent& word, Direction d,
+std::string word_letters(const PuzzleModel& model, const WordSpan& word, Direction d,
                          const LetterChoices& choices, const platform::FontSpec& letter_font) {
     std::string letters;
     int length = 0;
@@ -79,8 +78,8 @@ std::string word_letters(const PuzzleModel& model, const view::WordExtent& word,
 std::string word_announcement(const PuzzleModel& model, const LetterChoices& choices,
                               const platform::FontSpec& letter_font) {
     if (!has_selection(model)) return {};
-    const Direction d = direction_of(model.selection_direction);
-    const view::WordExtent word{model.selection_col1, model.selection_row1, model.selection_col2, model.selection_row2};
+    const Direction d = model.selection_direction;
+    const WordSpan word{model.selection.col1, model.selection.row1, model.selection.col2, model.selection.row2};
     const Long n = model.word_number(word.col1, word.row1);
     const std::string clue = platform::shown_utf8(shown_clue(model, word.col1, word.row1, d, choices),
                                                   letter_font.name, letter_font.charset);

@@ -59,7 +59,7 @@ std::string selected_word(const PuzzleModel& model, const LetterChoices& choices
 std::string letter_count(int n);
 // A word's letters as the grid shows them in `letter_font`, "_" for a field
 // without one, and its length: "3 slova; upisano: _ _ R".
-std::string word_letters(const PuzzleModel& model, const view::WordExtent& word, Direction d,
+std::string word_letters(const PuzzleModel& model, const WordSpan& word, Direction d,
                          const LetterChoices& choices, const platform::FontSpec& letter_font);
 // The selected word as the control that has the keyboard announces it when
 // the selection changes: "1 vodoravno, 3 slova: MORE; upisano: _ _ R".
