@@ -225,11 +225,7 @@ void set_access_name(QWidget& w, std::string_view utf8) {
     w.setAccessibleName(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-void set_access_description(QWidget& w, std::string_view utf8) {
-    const QString text = from_utf8(utf8);
-    if (w.accessibleDescription() == text) return;
-    announce_description(w, utf8);
-}
+void set_access_description(QWidget& w, std::string_view utf8) { w.setAccessibleDescription(from_utf8(utf8)); }
 
 void set_access_items(QWidget& w, const std::vector<AccessItem>& items, int current) {
     AccessItems& store = AccessItems::made_on(w);
@@ -263,7 +259,11 @@ int access_current_item(const QWidget& w) {
 }
 
 void announce_description(QWidget& w, std::string_view utf8) {
-    w.setAccessibleDescription(from_utf8(utf8));
+    const QString text = from_utf8(utf8);
+    if (w.accessibleDescription() != text) {
+        w.setAccessibleDescription(text);  // which tells the reader itself
+        return;
+    }
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(&w, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);

@@ -31,7 +31,8 @@ void set_window_role(QWidget& window, bool main_window);
 // "&" where `accelerator`). A name the program gave the control stays.
 void name_after_caption(QWidget& w, const QString& shown, bool accelerator);
 void set_access_name(QWidget& w, std::string_view utf8);
-// A reader that follows the control hears a description that changed.
+// A reader that follows the control hears a description that changed (Qt
+// tells it).
 void set_access_description(QWidget& w, std::string_view utf8);
 // The value of a control given a role above (a line edit's value is its text).
 void set_access_value(QWidget& w, std::string_view utf8);
