@@ -30,6 +30,7 @@
 #include "app/shell/settings.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
+#include "app/view/selection.h"
 #include "core/model/field_rules.h"
 #include "core/session.h"
 #include "core/shell/settings_file.h"
@@ -518,6 +519,20 @@ TEST_F(KeyboardAidsTest, TheControlWithTheKeyboardAnnouncesTheNewWord) {
     type("k");
     EXPECT_EQ(text_of(access_of(w.grid), QAccessible::Description),
               "kolona 1, red 2: prazno. 1 uspravno, 3 slova: USPRAVNO 1; upisano: K _ S");
+}
+
+// A notice (a solved puzzle) is read out by whatever has the keyboard.
+TEST_F(KeyboardAidsTest, ANoticeIsToldThroughTheControlWithTheKeyboard) {
+    load();
+    turn_on({Choosing});
+    for (QWidget* control : {static_cast<QWidget*>(window().entry_boxes[0]), static_cast<QWidget*>(window().grid),
+                             static_cast<QWidget*>(window().clue_panes[0])}) {
+        control->setFocus();
+        ASSERT_EQ(focused(), control);
+        announce_to_reader(program(), "Ukrštenica je rešena.");
+        EXPECT_EQ(text_of(access_of(control), QAccessible::Description), "Ukrštenica je rešena.")
+            << control->objectName().toStdString();
+    }
 }
 
 // ------------------------------------------------------------ off, as before

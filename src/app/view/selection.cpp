@@ -91,6 +91,12 @@ void describe_selected_word(Program& p) {
     platform::set_access_description(*w.grid, access::selected_word(p.game.model(), choices, letters));
 }
 
+void announce_to_reader(Program& p, std::string_view utf8) {
+    MainWindow& w = p.main_window;
+    QWidget* focused = w.focusWidget();
+    platform::announce_description(focused != nullptr ? *focused : static_cast<QWidget&>(*w.entry_boxes[0]), utf8);
+}
+
 void connect_grid_events(Program& p) {
     MainWindow& w = p.main_window;
     w.grid->on_mouse_down = [&p](platform::MouseButton, int x, int y) { on_grid_pressed(p, x, y); };
