@@ -56,6 +56,12 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     set_tab_order();
 }
 
+MainWindow::~MainWindow() {
+    // The keyboard leaves the grid or a pane while the window goes: what
+    // their handlers would show is going with it.
+    for (platform::PictureBox* picture : findChildren<platform::PictureBox*>()) picture->on_focus_change = nullptr;
+}
+
 void MainWindow::create_commands() {
     for (int i = 0; i < command_count; ++i) {
         auto* b = new platform::CommandButton(this, command_font);

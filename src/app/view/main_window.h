@@ -29,6 +29,7 @@ public:
     static constexpr int entry_box_count = kaltis::entry_box_count;
 
     MainWindow();
+    ~MainWindow() override;
 
     // The grid, its scroll bars and the clue panes with theirs: what a
     // puzzle must be loaded for.
