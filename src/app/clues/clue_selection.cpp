@@ -49,15 +49,16 @@ bool on_clue_pane_key(Program& p, int index, int key_code, int shift) {
     constexpr int key_f10 = 121;
     constexpr int shift_key = 1;
     const bool down_pane = index == 1;
+    const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;
     const bool shifted = (shift & shift_key) != 0;
     if ((shift & ~shift_key) != 0) return false;  // the commands' keys
     switch (key_code) {
         case key_up:
         case key_down: {
             // A pane whose direction is not the chosen clue's has no current
-            // clue: an arrow starts at the first one in sight, as in a list.
+            // clue: an arrow starts at the first one in sight, as in a list,
+            // and selects it as a left press on it does.
             const PaneState& pane = p.session.panes.pane[static_cast<std::size_t>(index)];
-            const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;
             if (p.game.chosen_clue().direction != pane_direction && pane.entry_count > 0) {
                 p.game.press_clue(pane_direction, pane.entries[0].number);
                 close_media_view(p);
@@ -75,7 +76,6 @@ bool on_clue_pane_key(Program& p, int index, int key_code, int shift) {
             [[fallthrough]];
         case key_context_menu: {
             const ChosenClue& clue = p.game.chosen_clue();
-            const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;
             if (clue.direction != pane_direction || blank_only(clue.media_name)) return true;
             platform::PictureBox& pane = *p.main_window.clue_panes[static_cast<std::size_t>(index)];
             show_media_of_chosen_clue(p);
