@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/clues/clue_pane_rules.h"
+#include "core/files/recovery_file.h"
 #include "core/model/field_rules.h"
 #include "core/view/window_origin.h"
 
@@ -205,6 +206,13 @@ Long Game::puzzle_operation(PuzzleOperation operation) {
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
     return wrong;
+}
+
+void Game::restore_letters(const std::string& entered) {
+    if (!has_puzzle_) return;
+    kaltis::restore_letters(model_.grid, entered);
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
 }
 
 void Game::scroll(Axis axis, int value) {

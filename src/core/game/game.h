@@ -124,6 +124,10 @@ public:
     // row again (after the first puzzle).
     Long puzzle_operation(PuzzleOperation operation);
     std::array<StatisticValue, 7> statistics() const { return statistics_values(model_); }
+    // Letters kept from an earlier play put back (entered_letters' form:
+    // one byte a field row by row, "$" for none; only letter fields take
+    // one), the entry row loaded again. Nothing before the first puzzle.
+    void restore_letters(const std::string& entered);
 
     // --- The window
 
