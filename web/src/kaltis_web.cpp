@@ -36,6 +36,7 @@
 #include "core/files/line_reader.h"
 #include "core/files/puzzle_format.h"
 #include "core/files/puzzle_loader.h"
+#include "core/files/puzzle_preview.h"
 #include "core/files/recovery_file.h"
 #include "core/files/unsaved_letters.h"
 #include "core/game/game.h"
@@ -50,9 +51,6 @@ using emscripten::val;
 namespace kaltis::web {
 
 namespace {
-
-// The folder of the module's file system that holds the files the user gave.
-constexpr const char* puzzle_folder = "/puzzle/";
 
 constexpr int picture_size = field_pitch * window_fields;  // 420
 constexpr int pane_width = 161;
@@ -133,17 +131,17 @@ private:
 
 bool word_in_direction(Long direction_code, int d) { return (direction_code & d) != 0; }
 
-// Everything under the puzzle folder goes, the folder stays.
-void empty_puzzle_folder() {
-    mkdir(puzzle_folder, 0700);
-    if (DIR* dir = opendir(puzzle_folder)) {
+// Everything in the folder goes, the folder stays.
+void empty_folder(const std::string& folder) {
+    mkdir(folder.c_str(), 0700);
+    if (DIR* dir = opendir(folder.c_str())) {
         std::vector<std::string> names;
         while (dirent* e = readdir(dir)) {
             const std::string name = e->d_name;
             if (name != "." && name != "..") names.push_back(name);
         }
         closedir(dir);
-        for (const std::string& name : names) unlink((std::string(puzzle_folder) + name).c_str());
+        for (const std::string& name : names) unlink((folder + name).c_str());
     }
 }
 
@@ -166,41 +164,51 @@ struct Pane {
 
 class WebPlay final : public GameListener {
 public:
-    WebPlay() {
+    // folder: "/name/", the files of this game in the module's file system.
+    explicit WebPlay(const std::string& folder) : folder_(folder) {
         game_.add_listener(*this);
-        empty_puzzle_folder();
+        empty_folder(folder_);
     }
     ~WebPlay() override { game_.remove_listener(*this); }
 
     // --- The files the user gave
 
-    void clear_files() { empty_puzzle_folder(); }
+    void clear_files() { empty_folder(folder_); }
 
     // A file given by name (no folder) with its bytes; false for a name that
     // cannot be a file of the folder.
     bool add_file(const std::string& name, const val& bytes) {
         if (!is_safe_media_name(name)) return false;
         const std::string data = bytes_from(bytes);
-        std::ofstream out(std::string(puzzle_folder) + name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder_ + name, std::ios::binary | std::ios::trunc);
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
         return static_cast<bool>(out);
     }
 
     val file_bytes(const std::string& name) const {
-        const std::optional<std::string> bytes = read_file_bytes(std::string(puzzle_folder) + name);
+        const std::optional<std::string> bytes = read_file_bytes(folder_ + name);
         return bytes ? array_from(*bytes) : val::null();
     }
 
     // The ".pzm" files among them, sorted as a folder listing shows them.
     std::vector<std::string> puzzle_names() const {
         std::vector<std::string> names;
-        if (DIR* dir = opendir(puzzle_folder)) {
+        if (DIR* dir = opendir(folder_.c_str())) {
             while (dirent* e = readdir(dir))
                 if (ends_with_pzm(e->d_name)) names.push_back(e->d_name);
             closedir(dir);
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The open dialog's description of a given file, in UTF-8 letters, one
+    // item a line (the preview joins them by CR).
+    std::string preview(const std::string& name) const {
+        if (!is_safe_media_name(name)) return {};
+        std::string text = preview_text(read_preview_header(folder_ + name));
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        return shown(text, font_kaltis, charset_ansi);
     }
 
     // --- Opening
@@ -215,7 +223,7 @@ public:
             if (read.bytes) headers[path] = parse_header(*read.bytes);
             return read;
         };
-        LoadResult loaded = read_puzzle(puzzle_folder, chosen, puzzle_names(), read_and_note);
+        LoadResult loaded = read_puzzle(folder_, chosen, puzzle_names(), read_and_note);
         if (!loaded.ok()) {
             result.set("ok", false);
             result.set("message", words_in_utf8(load_message(loaded.error())));
@@ -599,7 +607,7 @@ public:
         for (unsigned i = 0; i < n; ++i) {
             const std::string name = names[i].as<std::string>();
             add_file(name, bytes[i]);
-            paths.push_back(std::string(puzzle_folder) + name);
+            paths.push_back(folder_ + name);
         }
         const PuzzleModel& m = game_.model();
         // The saver names each file as the model does.
@@ -929,6 +937,7 @@ private:
         if (read.found) media_bytes_ = out.str();
     }
 
+    std::string folder_;
     Game game_;
     std::array<Pane, 2> panes_{};
     UnsavedLetters letters_;
@@ -945,11 +954,12 @@ private:
 EMSCRIPTEN_BINDINGS(kaltis_web) {
     emscripten::register_vector<std::string>("StringList");
     emscripten::class_<WebPlay>("WebPlay")
-        .constructor<>()
+        .constructor<std::string>()
         .function("clearFiles", &WebPlay::clear_files)
         .function("addFile", &WebPlay::add_file)
         .function("fileBytes", &WebPlay::file_bytes)
         .function("puzzleNames", &WebPlay::puzzle_names)
+        .function("preview", &WebPlay::preview)
         .function("open", &WebPlay::open)
         .function("hasPuzzle", &WebPlay::has_puzzle)
         .function("title", &WebPlay::title)

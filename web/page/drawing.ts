@@ -1,0 +1,155 @@
+// Drawing on the page's canvases as the desktop's picture boxes draw: solid
+// rectangles that include both corners, an arc without anti-aliasing, text
+// placed by its top-left corner in Liberation Sans at the pixel size of its
+// point size on a 96-dpi screen, and the exclusive-or highlight.
+
+import type { Painter } from './kaltis';
+
+export const family = 'KaltisSans';
+
+export function pixels(points: number): number {
+  return Math.round((points * 96) / 72);
+}
+
+// "bold 14" or "8" (as the bindings name a grid text) as a canvas font.
+export function canvasFont(spec: string): string {
+  const bold = spec.startsWith('bold ');
+  const points = Number(bold ? spec.slice(5) : spec);
+  return `${bold ? '700' : '400'} ${pixels(points)}px ${family}`;
+}
+
+const ascents = new Map<string, number>();
+
+// The font's ascent in whole pixels, as a text's top lies that far above
+// its baseline.
+export function ascentOf(ctx: CanvasRenderingContext2D, font: string): number {
+  let a = ascents.get(font);
+  if (a === undefined) {
+    ctx.font = font;
+    const m = ctx.measureText('Hg');
+    const size = Number(/(\d+)px/.exec(font)?.[1] ?? '12');
+    a = Math.round(m.fontBoundingBoxAscent ?? size * 0.905);
+    ascents.set(font, a);
+  }
+  return a;
+}
+
+export function textWidth(ctx: CanvasRenderingContext2D, text: string, font: string): number {
+  ctx.font = font;
+  return Math.round(ctx.measureText(text).width);
+}
+
+export function drawText(ctx: CanvasRenderingContext2D, x: number, y: number, text: string, font: string, colour: string): void {
+  ctx.font = font;
+  ctx.fillStyle = colour;
+  ctx.textBaseline = 'alphabetic';
+  ctx.fillText(text, x, y + ascentOf(ctx, font));
+}
+
+export function fillInclusive(ctx: CanvasRenderingContext2D, x1: number, y1: number, x2: number, y2: number, colour: string): void {
+  const left = Math.min(x1, x2);
+  const top = Math.min(y1, y2);
+  ctx.fillStyle = colour;
+  ctx.fillRect(left, top, Math.abs(x2 - x1) + 1, Math.abs(y2 - y1) + 1);
+}
+
+// An arc one pixel wide and without anti-aliasing, counter-clockwise on the
+// screen from a1 to a2 (radians), as the desktop draws the circle mark.
+export function aliasedArc(ctx: CanvasRenderingContext2D, cx: number, cy: number, radius: number, a1: number, a2: number, colour: string): void {
+  let span = a2 - a1;
+  if (span < 0) span += 2 * Math.PI;
+  ctx.fillStyle = colour;
+  const steps = Math.max(8, Math.ceil(span * radius * 4));
+  let lastX = NaN;
+  let lastY = NaN;
+  for (let i = 0; i <= steps; i++) {
+    const a = a1 + (span * i) / steps;
+    const x = Math.round(cx + radius * Math.cos(a) - 0.5);
+    const y = Math.round(cy - radius * Math.sin(a) - 0.5);
+    if (x === lastX && y === lastY) continue;
+    ctx.fillRect(x, y, 1, 1);
+    lastX = x;
+    lastY = y;
+  }
+}
+
+// Exclusive-or of a colour over a rectangle (corners included): drawn twice,
+// the picture is as before.
+export function xorRect(ctx: CanvasRenderingContext2D, x1: number, y1: number, x2: number, y2: number, rgb: [number, number, number]): void {
+  const w = ctx.canvas.width;
+  const h = ctx.canvas.height;
+  const left = Math.max(0, Math.min(x1, x2));
+  const top = Math.max(0, Math.min(y1, y2));
+  const right = Math.min(w - 1, Math.max(x1, x2));
+  const bottom = Math.min(h - 1, Math.max(y1, y2));
+  if (right < left || bottom < top) return;
+  const img = ctx.getImageData(left, top, right - left + 1, bottom - top + 1);
+  const d = img.data;
+  for (let i = 0; i < d.length; i += 4) {
+    d[i] ^= rgb[0];
+    d[i + 1] ^= rgb[1];
+    d[i + 2] ^= rgb[2];
+  }
+  ctx.putImageData(img, left, top);
+}
+
+// The core's grid drawing on a canvas.
+export function canvasPainter(ctx: CanvasRenderingContext2D): Painter {
+  return {
+    fill: (x1, y1, x2, y2, c) => fillInclusive(ctx, x1, y1, x2, y2, c),
+    arc: (cx, cy, r, a1, a2, c) => aliasedArc(ctx, cx, cy, r, a1, a2, c),
+    textWidth: (t, f) => textWidth(ctx, t, canvasFont(f)),
+    text: (x, y, t, f, c) => drawText(ctx, x, y, t, canvasFont(f), c),
+  };
+}
+
+// The four media kinds' 12 x 12 icons, drawn at (x, y).
+export function drawIcon(ctx: CanvasRenderingContext2D, kind: string, x: number, y: number): void {
+  ctx.save();
+  ctx.translate(x, y);
+  ctx.fillStyle = '#000080';
+  ctx.strokeStyle = '#000000';
+  ctx.lineWidth = 1;
+  if (kind === 'picture') {
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(0, 1, 12, 10);
+    ctx.strokeRect(0.5, 1.5, 11, 9);
+    ctx.fillStyle = '#008000';
+    ctx.beginPath();
+    ctx.moveTo(1, 10);
+    ctx.lineTo(5, 5);
+    ctx.lineTo(8, 8);
+    ctx.lineTo(11, 6);
+    ctx.lineTo(11, 10);
+    ctx.fill();
+    ctx.fillStyle = '#e0a000';
+    ctx.fillRect(8, 3, 2, 2);
+  } else if (kind === 'text') {
+    ctx.fillStyle = '#ffffff';
+    ctx.fillRect(1, 0, 10, 12);
+    ctx.strokeRect(1.5, 0.5, 9, 11);
+    ctx.fillStyle = '#000000';
+    for (const row of [3, 5, 7, 9]) ctx.fillRect(3, row, 6, 1);
+  } else if (kind === 'sound') {
+    ctx.fillStyle = '#000000';
+    ctx.fillRect(1, 4, 3, 4);
+    ctx.beginPath();
+    ctx.moveTo(4, 4);
+    ctx.lineTo(8, 1);
+    ctx.lineTo(8, 11);
+    ctx.lineTo(4, 8);
+    ctx.fill();
+    ctx.fillRect(10, 4, 1, 4);
+  } else if (kind === 'video') {
+    ctx.fillStyle = '#000000';
+    ctx.fillRect(0, 1, 12, 10);
+    ctx.fillStyle = '#ffffff';
+    for (const col of [1, 4, 7, 10]) {
+      ctx.fillRect(col, 2, 1, 1);
+      ctx.fillRect(col, 9, 1, 1);
+    }
+    ctx.fillStyle = '#80c0ff';
+    ctx.fillRect(2, 4, 8, 4);
+  }
+  ctx.restore();
+}
