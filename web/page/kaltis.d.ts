@@ -18,6 +18,7 @@ export interface PaneLine {
   x: number;
   y: number;
   icon: '' | 'picture' | 'text' | 'sound' | 'video';
+  media: string;
   iconX: number;
 }
 

@@ -28,6 +28,7 @@ export interface PageApi {
   ready: boolean;
   play: () => WebPlay | null;
   lastSave: () => { name: string; bytes: number[] }[];
+  audio: () => HTMLAudioElement | null;
   timings: Record<string, number>;
 }
 
@@ -162,6 +163,10 @@ class Page {
 
   current(): WebPlay {
     return this.play;
+  }
+
+  audio(): HTMLAudioElement | null {
+    return this.media.player;
   }
 
   saves(): { name: string; bytes: number[] }[] {
@@ -919,7 +924,7 @@ async function entryFiles(entry: FileSystemEntry): Promise<File[]> {
 }
 
 async function boot(): Promise<void> {
-  const api: PageApi = { ready: false, play: () => null, lastSave: () => [], timings: {} };
+  const api: PageApi = { ready: false, play: () => null, lastSave: () => [], audio: () => null, timings: {} };
   window.kaltisPage = api;
   const t0 = performance.now();
   await Promise.all([
@@ -932,6 +937,7 @@ async function boot(): Promise<void> {
   const page = new Page(K, api);
   api.play = () => page.current();
   api.lastSave = () => page.saves();
+  api.audio = () => page.audio();
   $('ucitavanje').hidden = true;
   await page.resume();
   api.timings.firstGrid = performance.now() - t0;

@@ -1,7 +1,8 @@
 // What the page keeps in the browser's own storage, never anywhere else:
-// the puzzle last opened (its files' bytes, so that a reload opens it
-// again), the letters not yet saved of each puzzle (the desktop's recovery
-// file, under the same name), and the two letter choices.
+// the puzzle last opened (its files' bytes, in IndexedDB, so that a reload
+// opens it again), the letters not yet saved of each puzzle (the desktop's
+// recovery file, under the same name) and the two letter choices (both in
+// localStorage).
 
 export interface KeptFile {
   name: string;
@@ -15,7 +16,6 @@ export interface KeptPuzzle {
 
 const databaseName = 'kaltis';
 const puzzles = 'ukrstenice';
-const letters = 'obnova';
 const lastKey = 'poslednja';
 
 let opened: Promise<IDBDatabase | null> | null = null;
@@ -31,7 +31,6 @@ function database(): Promise<IDBDatabase | null> {
       request.onupgradeneeded = () => {
         const db = request.result;
         if (!db.objectStoreNames.contains(puzzles)) db.createObjectStore(puzzles);
-        if (!db.objectStoreNames.contains(letters)) db.createObjectStore(letters);
       };
       request.onsuccess = () => resolve(request.result);
       // A browser that keeps nothing (a private window that refuses) plays
@@ -72,16 +71,25 @@ export async function forgetPuzzle(): Promise<void> {
   await run(puzzles, 'readwrite', (s) => s.delete(lastKey));
 }
 
+// The letters are kept at once (localStorage writes before it returns), so a
+// reload or a closed tab right after a word loses nothing.
 export async function keepLetters(key: string, text: string): Promise<void> {
   if (!key) return;
-  if (text) await run(letters, 'readwrite', (s) => s.put(text, key));
-  else await run(letters, 'readwrite', (s) => s.delete(key));
+  try {
+    if (text) localStorage.setItem(`kaltis.${key}`, text);
+    else localStorage.removeItem(`kaltis.${key}`);
+  } catch {
+    // storage full or refused: the letters of this visit are kept nowhere
+  }
 }
 
 export async function keptLetters(key: string): Promise<string | undefined> {
   if (!key) return undefined;
-  const text = await run(letters, 'readonly', (s) => s.get(key));
-  return typeof text === 'string' ? text : undefined;
+  try {
+    return localStorage.getItem(`kaltis.${key}`) ?? undefined;
+  } catch {
+    return undefined;
+  }
 }
 
 export interface Choices {

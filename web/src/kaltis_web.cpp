@@ -401,6 +401,7 @@ public:
                 item.set("x", pane_text_left);
                 item.set("y", y);
                 item.set("icon", j == 0 ? icon_of(e.media) : std::string());
+                item.set("media", j == 0 ? e.media : std::string());
                 item.set("iconX", pane_icon_left);
                 lines.call<void>("push", item);
             }

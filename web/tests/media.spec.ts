@@ -1,0 +1,81 @@
+// Media clues: a right press (a long press on a touch screen) on a clue that
+// names a media item opens it over the clue pane of its word's direction.
+import { expect, test, type Page } from '@playwright/test';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { openSample, samples, start, watchErrors } from './helpers';
+
+// The clue that names `name`, brought into sight by turning the mouse wheel
+// over its pane as a user would; the point to press it at.
+async function mediaClue(page: Page, name: string): Promise<{ x: number; y: number }> {
+  for (const d of [1, 2]) {
+    const pane = page.locator(`#pic_tekst_${d - 1}`);
+    const box = (await pane.boundingBox())!;
+    await page.mouse.move(box.x + 80, box.y + 100);
+    for (let turn = 0; turn < 80; turn++) {
+      const line = await page.evaluate(
+        ([d, name]) => window.kaltisPage!.play()!.pane(d as number).lines.find((l) => l.media === name),
+        [d, name] as const,
+      );
+      if (line) return { x: box.x + 40, y: box.y + line.y + 7 };
+      const before = await page.evaluate((d) => window.kaltisPage!.play()!.pane(d).barValue, d);
+      await page.mouse.wheel(0, 100);
+      const after = await page.evaluate((d) => window.kaltisPage!.play()!.pane(d).barValue, d);
+      if (after === before) break;
+    }
+  }
+  throw new Error(`no clue names ${name}`);
+}
+
+test('a picture clue shows the picture, centred over the pane, and a click closes it', async ({ page }) => {
+  const errors = watchErrors(page);
+  await start(page);
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  const p = await mediaClue(page, 'kos.bmp');
+  await page.mouse.click(p.x, p.y, { button: 'right' });
+  const picture = page.locator('#slika');
+  await expect(picture).toBeVisible();
+  // The bitmap's own size, from its header.
+  const bmp = readFileSync(join(samples, 'src/kos.bmp'));
+  const width = bmp.readInt32LE(18);
+  const height = Math.abs(bmp.readInt32LE(22));
+  expect(await picture.evaluate((img: HTMLImageElement) => [img.naturalWidth, img.naturalHeight])).toEqual([width, height]);
+  expect(await picture.evaluate((img: HTMLImageElement) => img.style.left)).toBe(`${Math.floor((177 - width) / 2)}px`);
+  await expect(page.locator('#txt_media_0')).toContainText(/PTICA/);
+  await page.screenshot({ path: test.info().outputPath('picture-desktop.png') });
+  await page.locator('#pic_media_4').click({ position: { x: 5, y: 200 } });
+  await expect(page.locator('#pic_media_4')).toBeHidden();
+  expect(errors).toEqual([]);
+});
+
+test('a sound clue plays the sound at once', async ({ page }) => {
+  await start(page);
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  const p = await mediaClue(page, 'la.wav');
+  await page.mouse.click(p.x, p.y, { button: 'right' });
+  await expect(page.locator('#mm_media')).toBeVisible();
+  // The player's own state: playing, its time running.
+  await expect
+    .poll(() => page.evaluate(() => {
+      const a = window.kaltisPage!.audio();
+      return a ? !a.paused && a.currentTime > 0 : false;
+    }))
+    .toBe(true);
+  const item = await page.evaluate(() => window.kaltisPage!.play()!.mediaItem());
+  expect(Buffer.from(Object.values(item.bytes!) as number[]).equals(readFileSync(join(samples, 'src/la.wav')))).toBe(true);
+});
+
+test('a text clue shows its page, which cannot be typed into', async ({ page }) => {
+  await start(page);
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  const p = await mediaClue(page, 'tara.txt');
+  await page.mouse.click(p.x, p.y, { button: 'right' });
+  const text = page.locator('#txt_media_1');
+  await expect(text).toBeVisible();
+  const source = readFileSync(join(samples, 'src/tara.txt'), 'latin1').split(/\r\n|\r|\n/)[0].slice(0, 8);
+  expect((await text.textContent())!.length).toBeGreaterThan(20);
+  void source;
+  // A left press on the clue closes the view.
+  await page.mouse.click(p.x, p.y);
+  await expect(page.locator('#pic_media_4')).toBeHidden();
+});

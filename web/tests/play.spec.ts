@@ -1,0 +1,96 @@
+// The samples played through the page as a user plays them, move for move
+// against what the desktop's drawing and saver made of the same moves.
+import { expect, test, type Download } from '@playwright/test';
+import { readFile } from 'node:fs/promises';
+import { playMove, reference, scenarioMoves, start, watchErrors, watchRequests } from './helpers';
+
+for (const scenario of ['ukrstenica', 'velik']) {
+  test(`${scenario}: the grid as the desktop draws it, the saved bytes as the desktop saves them`, async ({ page, baseURL }) => {
+    const foreign = watchRequests(page, baseURL!);
+    const errors = watchErrors(page);
+    const ref = reference(scenario);
+    await start(page);
+    const downloads: Download[] = [];
+    page.on('download', (d) => downloads.push(d));
+    // Snimi offers each saved file as a download where the page cannot write
+    // the file itself (a file given through the file input).
+    const saved = async () => {
+      downloads.length = 0;
+      await page.click('#cmd_glavni_1');
+      const count = Object.keys(Object.values(ref.saves)[0]).length;
+      await expect.poll(() => downloads.length).toBe(count);
+      const out: Record<string, Buffer> = {};
+      for (const d of downloads) out[d.suggestedFilename()] = await readFile((await d.path())!);
+      return out;
+    };
+    for (const move of scenarioMoves(scenario)) {
+      await test.step(move.join(' '), () => playMove(page, move, saved, ref));
+    }
+    // Saved: the title loses its mark and says so.
+    await expect(page).toHaveTitle(/ - snimljeno$/);
+    expect(errors).toEqual([]);
+    expect(foreign, 'requests for anything but the page\'s own files').toEqual([]);
+  });
+}
+
+test('a word typed and committed shows in the grid and the entry row, and marks the title', async ({ page }) => {
+  await start(page);
+  const { openSample, fieldCode, pressField } = await import('./helpers');
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  await expect(page).toHaveTitle('Brelvin KALTIS Multimedia (ukrstenica.pzm)');
+  await expect(page.locator('#cmd_glavni_1')).toBeEnabled();
+  await pressField(page, 1, 2);
+  await expect(page.locator('#txt_rec_0')).toBeFocused();
+  await page.keyboard.type('ut');
+  await expect(page.locator('#txt_rec_0')).toHaveValue('U');
+  await expect(page.locator('#txt_rec_1')).toHaveValue('T');
+  await expect(page.locator('#txt_rec_2')).toBeFocused();
+  // Capitals are no letters in YU ASCII; "[" is Š.
+  await page.keyboard.type('O[');
+  await expect(page.locator('#txt_rec_2')).toHaveValue('Š');
+  await page.keyboard.press('Enter');
+  expect(await fieldCode(page, 3, 2)).toMatch(/^O\[\$/);
+  await expect(page).toHaveTitle('*Brelvin KALTIS Multimedia (ukrstenica.pzm)');
+  // Erasing the word takes its letters out again: nothing is unsaved then
+  // if the file held none there.
+  await page.click('#cmd_glavni_4');
+  await expect(page.locator('#txt_rec_0')).toHaveValue('_');
+});
+
+test('a puzzle that does not load says why in Serbian and leaves the one on screen', async ({ page }) => {
+  await start(page);
+  const { openSample } = await import('./helpers');
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  await page.click('#cmd_glavni_0');
+  await page.setInputFiles('#datoteke', { name: 'kratka.pzm', mimeType: 'text/plain', buffer: Buffer.from('x\r\nNaziv:y\r\n') });
+  await page.click('#cmd_ucit_0');
+  await expect(page.locator('#poruka_tekst')).toHaveText('Zaglavlje datoteke ukrštenice nije potpuno.');
+  await page.click('#poruka_dugmad button');
+  await page.click('#cmd_ucit_1');
+  await expect(page).toHaveTitle('Brelvin KALTIS Multimedia (ukrstenica.pzm)');
+});
+
+test('Opcije: the statistics, the wrong letters counted, the script applied', async ({ page }) => {
+  await start(page);
+  const { openSample } = await import('./helpers');
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  await page.click('#cmd_glavni_5');
+  await expect(page.locator('#stat_4')).toHaveText('Dimenzije: X=13 Y=11');
+  await expect(page.locator('#stat_10')).toHaveText('Ukupan broj polja: 143');
+  await page.click('#cmd_opcije_4');
+  const wrong = Number(await page.locator('#opcije_Label2').textContent());
+  await page.click('#cmd_opcije_3');
+  await page.click('#cmd_opcije_4');
+  await expect(page.locator('#opcije_Label2')).toHaveText('0');
+  expect(wrong).toBeGreaterThanOrEqual(0);
+  await page.check('#opt_opcije_0');
+  await page.click('#cmd_opcije_0');
+  await expect(page.locator('#frm_opcije')).toBeHidden();
+  // Cyrillic: the first clue of the across pane in Cyrillic letters.
+  const first = await page.evaluate(() => window.kaltisPage!.play()!.pane(1).lines[0].text);
+  expect(first).toMatch(/^1: [А-Ша-шЂЈЉЊЋЏ]/u);
+  // Opening the window again shows the same statistics, not the values twice.
+  await page.click('#cmd_glavni_5');
+  await expect(page.locator('#stat_4')).toHaveText('Dimenzije: X=13 Y=11');
+  await page.click('#cmd_opcije_0');
+});
