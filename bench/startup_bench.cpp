@@ -13,13 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "bench_support.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 
 namespace {
@@ -27,9 +28,11 @@ namespace {
 int run_child(const std::string& mode, int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget* shown = nullptr;
+    std::unique_ptr<kaltis::Program> program;
     if (mode == "player") {
-        kaltis::Form_Load();
-        shown = &kaltis::frm_glavni();
+        kaltis::prepare_process();
+        program = std::make_unique<kaltis::Program>();
+        shown = &program->main_window;
     } else {
         shown = new QWidget();
         shown->setFixedSize(kaltis::MainWindow::client_width, kaltis::MainWindow::client_height);

@@ -290,15 +290,12 @@ TEST(GameSaveBytes, RefusesAFileWithoutItsHeader) {
 
 // Letters kept from an earlier play come back through the game: the grid
 // takes them, the listeners hear of the change and the entry row shows the
-// selected word's letters again; nothing happens before a puzzle.
+// selected word's letters again.
 TEST(GameRestoresLetters, KeptLettersComeBackIntoTheGridAndTheEntryRow) {
     const SampleFiles files(ukrstenica_files);
     Game game;
     Heard heard;
     game.add_listener(heard);
-    game.restore_letters("X");
-    EXPECT_TRUE(heard.take().empty());
-
     game.open(files.load("ukrstenica.pzm"));
     const std::string loaded = entered_letters(game.model().grid);
     ASSERT_TRUE(game.press_grid_field(1, 2));
@@ -365,10 +362,19 @@ TEST(GameLivesAlone, TwoGamesInOneProcess) {
 // bring_into_view with its scroll bar, scroll_grid, select_neighbour_word),
 // each step through the same core rule, the pending pick a flag read a call
 // later as there. The game must arrive at the same state after every press.
+// The old desktop's record of the clue chosen.
+struct DesktopClue {
+    Long selected_number = 0;
+    std::string media_name;
+    std::string selected_clue_text;
+};
+
 struct DesktopOrder {
     PuzzleModel m;
     SelectionExtras s;
-    ClueChoice clue;
+    // Set while the click a clue pick simulates runs.
+    bool pick_pending = false;
+    DesktopClue clue;
     EntryState entry;
     LetterChoices choices;
 
@@ -378,9 +384,9 @@ struct DesktopOrder {
         if (!view::choose_clicked_word(m, s, wc, wr)) return false;
         // select_word(1)
         view::correct_direction(m, s);
-        if (!s.pick_pending) clue.selected_number = m.word_number(m.selection_col1, m.selection_row1);
+        if (!pick_pending) clue.selected_number = m.word_number(m.selection_col1, m.selection_row1);
         entry = load_entry(m);
-        s.pick_pending = false;
+        pick_pending = false;
         view::record_highlight(m, s);
         return true;
     }
@@ -436,10 +442,10 @@ struct DesktopOrder {
         clue.selected_number = e.number;
         m.selection_direction = direction_number(d);
         bring_into_view(c, r);
-        s.pick_pending = true;
+        pick_pending = true;
         s.held_switches = 2;
         if (!click_grid(static_cast<Integer>(c - m.view_col + 1), static_cast<Integer>(r - m.view_row + 1))) {
-            s.pick_pending = false;
+            pick_pending = false;
             s.held_switches = 0;
             m.selection_direction = kept;
         }

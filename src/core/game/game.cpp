@@ -44,6 +44,7 @@ void Game::open(LoadedPuzzle loaded) {
     // media name and text stay until the first press below replaces them.
     clue_.direction.reset();
     model_ = std::move(loaded.model);
+    open_start_ = {loaded.start_col, loaded.start_row, loaded.start_number};
     has_puzzle_ = true;
     tell([](GameListener& l) { l.puzzle_opened(); });
 
@@ -55,6 +56,17 @@ void Game::open(LoadedPuzzle loaded) {
         return;
     }
     press_clue_from(Direction::Across, first->number, SelectionOrigin::Load);
+}
+
+void Game::close() {
+    model_ = PuzzleModel{};
+    model_.selection_direction = 2;
+    model_.selection_col1 = model_.selection_col2 = model_.selection_row1 = model_.selection_row2 = 0;
+    selection_ = SelectionExtras{};
+    clue_ = ChosenClue{};
+    entry_ = EntryState{};
+    open_start_ = OpenStart{};
+    has_puzzle_ = false;
 }
 
 bool Game::press_window_field(Integer window_col, Integer window_row) {
@@ -209,7 +221,6 @@ Long Game::puzzle_operation(PuzzleOperation operation) {
 }
 
 void Game::restore_letters(const std::string& entered) {
-    if (!has_puzzle_) return;
     kaltis::restore_letters(model_.grid, entered);
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();

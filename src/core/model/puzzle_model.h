@@ -188,9 +188,4 @@ inline constexpr const char* zero_pad = "00000";
 // n written with three digits (1 -> "001"); 0 <= n <= 999.
 std::string continuation_number_text(Integer n);
 
-// The program's one puzzle and its application values. Owned here; replaced
-// whole by each load.
-PuzzleModel& puzzle();
-AppState& app_state();
-
 }  // namespace kaltis
