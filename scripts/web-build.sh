@@ -4,6 +4,7 @@
 # sources, Node.js and npm when there is none) and builds it:
 #
 #   bash scripts/web-build.sh [BUILD_FOLDER]      (default build-web/)
+#   bash scripts/web-build.sh --packages          (the packages only)
 #
 # BUILD_FOLDER gets the WebAssembly module and the core's tests for node
 # (emcmake), and BUILD_FOLDER/site the page's static files. The page's npm
@@ -12,10 +13,15 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+packages_only=0
+if [ "${1:-}" = --packages ]; then
+  packages_only=1
+  shift
+fi
 out=$(realpath -m "${1:-$root/build-web}")
 jobs=${JOBS:-4}
 
-packages=(emscripten chromium fonts-liberation2 librsvg2-bin googletest cmake ninja-build)
+packages=(emscripten chromium fonts-liberation2 librsvg2-bin googletest timgm6mb-soundfont cmake ninja-build)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -39,6 +45,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 77
   fi
 fi
+
+[ "$packages_only" = 1 ] && exit 0
 
 # emscripten's JavaScript optimizer needs Debian's node-acorn.
 export NODE_PATH=/usr/share/nodejs

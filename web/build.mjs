@@ -78,6 +78,15 @@ if (!fontDir) {
 }
 for (const f of ['LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf']) cpSync(join(fontDir, f), join(out, 'fonts', f));
 cpSync(join(root, 'uputstvo'), join(out, 'uputstvo'), { recursive: true });
+// The General MIDI bank of the MIDI clues: Debian's TimGM6mb (timgm6mb-soundfont),
+// loaded by the page on the first MIDI clue only.
+const soundFont = '/usr/share/sounds/sf2/TimGM6mb.sf2';
+if (existsSync(soundFont)) {
+  mkdirSync(join(out, 'soundfont'), { recursive: true });
+  cpSync(soundFont, join(out, 'soundfont/TimGM6mb.sf2'));
+} else {
+  console.error(`${soundFont} is missing (timgm6mb-soundfont): MIDI clues will say they cannot be played`);
+}
 
 // The service worker keeps every file of the page; its version changes with
 // any of them.
@@ -88,6 +97,8 @@ function files(dir) {
   });
 }
 const list = files(out).map((p) => relative(out, p).split('\\').join('/')).sort();
+// Kept in the cache on its first use rather than with the page.
+const precached = list.filter((f) => !f.startsWith('soundfont/'));
 const hash = createHash('sha256');
 for (const f of list) hash.update(f).update(readFileSync(join(out, f)));
 const version = hash.digest('hex').slice(0, 16);
@@ -97,7 +108,7 @@ await build({
   format: 'iife',
   target: 'es2020',
   minify: true,
-  define: { KALTIS_FILES: JSON.stringify(['./', ...list]), KALTIS_VERSION: JSON.stringify(version) },
+  define: { KALTIS_FILES: JSON.stringify(['./', ...precached]), KALTIS_VERSION: JSON.stringify(version) },
   outfile: join(out, 'sw.js'),
   logLevel: 'warning',
 });

@@ -29,6 +29,7 @@ export interface PageApi {
   play: () => WebPlay | null;
   lastSave: () => { name: string; bytes: number[] }[];
   audio: () => HTMLAudioElement | null;
+  midi: () => { state: string; notes: number };
   timings: Record<string, number>;
 }
 
@@ -167,6 +168,10 @@ class Page {
 
   audio(): HTMLAudioElement | null {
     return this.media.player;
+  }
+
+  midi(): { state: string; notes: number } {
+    return { state: this.media.midi.state, notes: this.media.midi.notesScheduled };
   }
 
   saves(): { name: string; bytes: number[] }[] {
@@ -924,7 +929,7 @@ async function entryFiles(entry: FileSystemEntry): Promise<File[]> {
 }
 
 async function boot(): Promise<void> {
-  const api: PageApi = { ready: false, play: () => null, lastSave: () => [], audio: () => null, timings: {} };
+  const api: PageApi = { ready: false, play: () => null, lastSave: () => [], audio: () => null, midi: () => ({ state: 'none', notes: 0 }), timings: {} };
   window.kaltisPage = api;
   const t0 = performance.now();
   await Promise.all([
@@ -938,9 +943,13 @@ async function boot(): Promise<void> {
   api.play = () => page.current();
   api.lastSave = () => page.saves();
   api.audio = () => page.audio();
+  api.midi = () => page.midi();
   $('ucitavanje').hidden = true;
   await page.resume();
-  api.timings.firstGrid = performance.now() - t0;
+  // Since the page began to load: the grid of a resumed puzzle is painted
+  // with the frame after this.
+  await new Promise((ok) => requestAnimationFrame(() => ok(undefined)));
+  api.timings.firstGrid = performance.now();
   api.ready = true;
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('sw.js').catch(() => undefined);

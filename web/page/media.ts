@@ -4,6 +4,7 @@
 // video plays.
 
 import type { MediaItem } from './kaltis';
+import { MidiPlayer } from './midi';
 
 const areaWidth = 177;
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -12,6 +13,8 @@ export class MediaView {
   private kind = '';
   private url = '';
   private audio: HTMLAudioElement | null = null;
+  private midiBytes: Uint8Array | null = null;
+  readonly midi = new MidiPlayer();
 
   constructor(private readonly focusEntry: () => void) {
     const area = el('pic_media_4');
@@ -73,7 +76,11 @@ export class MediaView {
       });
       buttons.hidden = false;
       this.play();
-    } else if (item.kind === 'mid' || item.kind === 'avi' || item.kind === 'other') {
+    } else if (item.kind === 'mid' && bytes) {
+      this.midiBytes = new Uint8Array(bytes);
+      buttons.hidden = false;
+      this.play();
+    } else if (item.kind === 'avi' || item.kind === 'other') {
       if (item.kind !== 'other') {
         note.textContent = 'Ova vrsta zapisa ne može da se pusti ovde.';
         note.hidden = false;
@@ -84,6 +91,19 @@ export class MediaView {
   }
 
   private play(): void {
+    if (this.midiBytes) {
+      const shown = this.kind;
+      this.midi
+        .play(this.midiBytes, () => {
+          if (this.kind === shown) this.kind = '';
+        })
+        .catch(() => {
+          const note = el('media_poruka');
+          note.textContent = 'Ova vrsta zapisa ne može da se pusti ovde.';
+          note.hidden = false;
+        });
+      return;
+    }
     if (!this.audio) return;
     this.audio.currentTime = 0;
     void this.audio.play().catch(() => undefined);
@@ -91,6 +111,7 @@ export class MediaView {
 
   private stop(): void {
     this.audio?.pause();
+    this.midi.stop();
   }
 
   closeIfShown(): void {
@@ -98,6 +119,8 @@ export class MediaView {
   }
 
   close(focus = true): void {
+    this.midi.stop();
+    this.midiBytes = null;
     if (this.audio) {
       this.audio.pause();
       this.audio.src = '';

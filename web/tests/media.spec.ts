@@ -65,6 +65,24 @@ test('a sound clue plays the sound at once', async ({ page }) => {
   expect(Buffer.from(Object.values(item.bytes!) as number[]).equals(readFileSync(join(samples, 'src/la.wav')))).toBe(true);
 });
 
+test('a MIDI clue plays through the General MIDI bank, loaded on its first use', async ({ page }) => {
+  const soundFont: string[] = [];
+  page.on('request', (r) => {
+    if (r.url().endsWith('.sf2')) soundFont.push(r.url());
+  });
+  await start(page);
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  expect(soundFont, 'no bank before a MIDI clue').toEqual([]);
+  const p = await mediaClue(page, 'ton.mid');
+  await page.mouse.click(p.x, p.y, { button: 'right' });
+  await expect(page.locator('#mm_media')).toBeVisible();
+  await expect.poll(() => page.evaluate(() => window.kaltisPage!.midi())).toEqual({ state: 'running', notes: expect.any(Number) });
+  const notes = (await page.evaluate(() => window.kaltisPage!.midi())).notes;
+  // ton.mid holds a tune of 14 notes, each played by at least one sample.
+  expect(notes).toBeGreaterThanOrEqual(14);
+  expect(soundFont).toHaveLength(1);
+});
+
 test('a text clue shows its page, which cannot be typed into', async ({ page }) => {
   await start(page);
   await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
