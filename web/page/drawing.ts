@@ -19,13 +19,22 @@ export function canvasFont(spec: string): string {
 }
 
 const ascents = new Map<string, number>();
+// The font each context was last given: setting ctx.font parses the text
+// again each time, which costs more than the drawing of a field.
+const fonts = new WeakMap<CanvasRenderingContext2D, string>();
+
+function useFont(ctx: CanvasRenderingContext2D, font: string): void {
+  if (fonts.get(ctx) === font) return;
+  ctx.font = font;
+  fonts.set(ctx, font);
+}
 
 // The font's ascent in whole pixels, as a text's top lies that far above
 // its baseline.
 export function ascentOf(ctx: CanvasRenderingContext2D, font: string): number {
   let a = ascents.get(font);
   if (a === undefined) {
-    ctx.font = font;
+    useFont(ctx, font);
     const m = ctx.measureText('Hg');
     const size = Number(/(\d+)px/.exec(font)?.[1] ?? '12');
     a = Math.round(m.fontBoundingBoxAscent ?? size * 0.905);
@@ -34,13 +43,21 @@ export function ascentOf(ctx: CanvasRenderingContext2D, font: string): number {
   return a;
 }
 
+const widths = new Map<string, number>();
+
 export function textWidth(ctx: CanvasRenderingContext2D, text: string, font: string): number {
-  ctx.font = font;
-  return Math.round(ctx.measureText(text).width);
+  const key = `${font}\u0000${text}`;
+  const known = widths.get(key);
+  if (known !== undefined) return known;
+  useFont(ctx, font);
+  const w = Math.round(ctx.measureText(text).width);
+  if (widths.size > 20000) widths.clear();
+  widths.set(key, w);
+  return w;
 }
 
 export function drawText(ctx: CanvasRenderingContext2D, x: number, y: number, text: string, font: string, colour: string): void {
-  ctx.font = font;
+  useFont(ctx, font);
   ctx.fillStyle = colour;
   ctx.textBaseline = 'alphabetic';
   ctx.fillText(text, x, y + ascentOf(ctx, font));
@@ -53,44 +70,77 @@ export function fillInclusive(ctx: CanvasRenderingContext2D, x1: number, y1: num
   ctx.fillRect(left, top, Math.abs(x2 - x1) + 1, Math.abs(y2 - y1) + 1);
 }
 
-// An arc one pixel wide and without anti-aliasing, counter-clockwise on the
-// screen from a1 to a2 (radians), as the desktop draws the circle mark.
-export function aliasedArc(ctx: CanvasRenderingContext2D, cx: number, cy: number, radius: number, a1: number, a2: number, colour: string): void {
+// The pixels of an arc one pixel wide and without anti-aliasing, counter-
+// clockwise on the screen from a1 to a2 (radians), around (0, 0).
+function arcPixels(radius: number, a1: number, a2: number): [number, number][] {
   let span = a2 - a1;
   if (span < 0) span += 2 * Math.PI;
-  ctx.fillStyle = colour;
   const steps = Math.max(8, Math.ceil(span * radius * 4));
-  let lastX = NaN;
-  let lastY = NaN;
+  const out: [number, number][] = [];
+  const seen = new Set<string>();
   for (let i = 0; i <= steps; i++) {
     const a = a1 + (span * i) / steps;
-    const x = Math.round(cx + radius * Math.cos(a) - 0.5);
-    const y = Math.round(cy - radius * Math.sin(a) - 0.5);
-    if (x === lastX && y === lastY) continue;
-    ctx.fillRect(x, y, 1, 1);
-    lastX = x;
-    lastY = y;
+    const x = Math.round(radius * Math.cos(a) - 0.5);
+    const y = Math.round(-radius * Math.sin(a) - 0.5);
+    const k = `${x},${y}`;
+    if (seen.has(k)) continue;
+    seen.add(k);
+    out.push([x, y]);
   }
+  return out;
 }
 
-// Exclusive-or of a colour over a rectangle (corners included): drawn twice,
-// the picture is as before.
-export function xorRect(ctx: CanvasRenderingContext2D, x1: number, y1: number, x2: number, y2: number, rgb: [number, number, number]): void {
+// Each arc is stamped from a small picture made once, as the desktop stamps
+// its circles: one image drawn instead of a rectangle a pixel.
+const stamps = new Map<string, { image: HTMLCanvasElement; reach: number }>();
+
+export function aliasedArc(ctx: CanvasRenderingContext2D, cx: number, cy: number, radius: number, a1: number, a2: number, colour: string): void {
+  const key = `${radius} ${a1} ${a2} ${colour}`;
+  let stamp = stamps.get(key);
+  if (!stamp) {
+    const reach = Math.ceil(radius) + 1;
+    const image = document.createElement('canvas');
+    image.width = image.height = 2 * reach + 1;
+    const s = image.getContext('2d')!;
+    s.fillStyle = colour;
+    for (const [x, y] of arcPixels(radius, a1, a2)) s.fillRect(x + reach, y + reach, 1, 1);
+    stamp = { image, reach };
+    stamps.set(key, stamp);
+  }
+  ctx.drawImage(stamp.image, cx - stamp.reach, cy - stamp.reach);
+}
+
+// Exclusive-or of a colour over rectangles (corners included), read and
+// written back in one piece: drawn twice, the picture is as before.
+export function xorRects(ctx: CanvasRenderingContext2D, rects: [number, number, number, number][], rgb: [number, number, number]): void {
   const w = ctx.canvas.width;
   const h = ctx.canvas.height;
-  const left = Math.max(0, Math.min(x1, x2));
-  const top = Math.max(0, Math.min(y1, y2));
-  const right = Math.min(w - 1, Math.max(x1, x2));
-  const bottom = Math.min(h - 1, Math.max(y1, y2));
-  if (right < left || bottom < top) return;
-  const img = ctx.getImageData(left, top, right - left + 1, bottom - top + 1);
+  const clipped = rects
+    .map(([x1, y1, x2, y2]) => [Math.max(0, Math.min(x1, x2)), Math.max(0, Math.min(y1, y2)), Math.min(w - 1, Math.max(x1, x2)), Math.min(h - 1, Math.max(y1, y2))])
+    .filter(([l, t, r, b]) => r >= l && b >= t);
+  if (clipped.length === 0) return;
+  const left = Math.min(...clipped.map((r) => r[0]));
+  const top = Math.min(...clipped.map((r) => r[1]));
+  const right = Math.max(...clipped.map((r) => r[2]));
+  const bottom = Math.max(...clipped.map((r) => r[3]));
+  const width = right - left + 1;
+  const img = ctx.getImageData(left, top, width, bottom - top + 1);
   const d = img.data;
-  for (let i = 0; i < d.length; i += 4) {
-    d[i] ^= rgb[0];
-    d[i + 1] ^= rgb[1];
-    d[i + 2] ^= rgb[2];
+  for (const [l, t, r, b] of clipped) {
+    for (let y = t; y <= b; y++) {
+      let k = ((y - top) * width + (l - left)) * 4;
+      for (let x = l; x <= r; x++, k += 4) {
+        d[k] ^= rgb[0];
+        d[k + 1] ^= rgb[1];
+        d[k + 2] ^= rgb[2];
+      }
+    }
   }
   ctx.putImageData(img, left, top);
+}
+
+export function xorRect(ctx: CanvasRenderingContext2D, x1: number, y1: number, x2: number, y2: number, rgb: [number, number, number]): void {
+  xorRects(ctx, [[x1, y1, x2, y2]], rgb);
 }
 
 // The core's grid drawing on a canvas.

@@ -81,14 +81,27 @@ class ScrollBar {
     });
   }
 
+  private length = -1;
+
   setRange(min: number, max: number, value: number): void {
+    const top = Math.max(min, max);
+    const clamped = Math.max(min, Math.min(top, value));
+    if (min === this.min && top === this.max && clamped === this.current && this.length >= 0) return;
     this.min = min;
-    this.max = Math.max(min, max);
+    this.max = top;
     const inner = this.box.firstElementChild as HTMLElement;
-    const span = (this.vertical ? this.box.clientHeight : this.box.clientWidth) + (this.max - this.min) * this.unit;
+    // The box's own length is read once: reading it after a change of
+    // style lays the page out again.
+    if (this.length < 0) this.length = this.vertical ? this.box.clientHeight : this.box.clientWidth;
+    const span = this.length + (this.max - this.min) * this.unit;
     if (this.vertical) inner.style.height = `${span}px`;
     else inner.style.width = `${span}px`;
     this.value = value;
+  }
+
+  // After the page's layout changed (a phone turned).
+  measureAgain(): void {
+    this.length = -1;
   }
 
   set enabled(on: boolean) {
@@ -306,7 +319,11 @@ class Page {
       });
     });
 
-    window.addEventListener('resize', () => this.placeEntryRow());
+    window.addEventListener('resize', () => {
+      this.placeEntryRow();
+      for (const bar of [...this.gridBars, ...this.paneBars]) bar.measureAgain();
+      this.refresh();
+    });
 
     // Files dropped anywhere on the page open the dialog with them.
     document.addEventListener('dragover', (e) => {
@@ -411,8 +428,10 @@ class Page {
     this.renderEntry(this.play.entry(), true);
     this.renderBars();
     const title = this.play.title();
-    document.title = title;
-    $('naslov').textContent = title;
+    if (document.title !== title) {
+      document.title = title;
+      $('naslov').textContent = title;
+    }
   }
 
   private renderGrid(): void {
@@ -422,7 +441,7 @@ class Page {
       return;
     }
     this.play.drawGrid(draw.canvasPainter(ctx));
-    for (const [x1, y1, x2, y2] of this.play.highlightRects()) draw.xorRect(ctx, x1, y1, x2, y2, [0, 0, 0x80]);
+    draw.xorRects(ctx, this.play.highlightRects(), [0, 0, 0x80]);
   }
 
   // Before the first puzzle: the title picture.
@@ -473,18 +492,21 @@ class Page {
     }
     if (view.markFirst > 0 && view.markLast > 0)
       draw.xorRect(ctx, 0, 15 * (view.markFirst - 1) - 2, ctx.canvas.width, 15 * view.markLast - 2, [0, 0, 0x80]);
-    ctx.canvas.setAttribute('aria-description', view.spoken);
     const bar = this.paneBars[d - 1];
     bar.setRange(1, view.barMaximum, view.barValue);
     bar.enabled = true;
+    if (ctx.canvas.getAttribute('aria-description') !== view.spoken) ctx.canvas.setAttribute('aria-description', view.spoken);
   }
 
   private renderEntry(e: EntryView, all: boolean): void {
+    const loaded = this.play.hasPuzzle();
     this.boxes.forEach((box, i) => {
-      box.disabled = !this.play.hasPuzzle() || (!e.enabled && this.everLoaded === false);
-      if (!this.play.hasPuzzle()) box.disabled = true;
-      box.value = e.boxes[i] ?? '';
-      this.labels[i].hidden = i >= e.length;
+      const disabled = !loaded || (!e.enabled && !this.everLoaded);
+      if (box.disabled !== disabled) box.disabled = disabled;
+      const text = e.boxes[i] ?? '';
+      if (box.value !== text) box.value = text;
+      const hidden = i >= e.length;
+      if (this.labels[i].hidden !== hidden) this.labels[i].hidden = hidden;
       if (all) box.classList.toggle('in-word', i < e.length);
     });
   }
