@@ -706,6 +706,14 @@ class Page {
       input.value = '';
     });
     const folder = $<HTMLInputElement>('fascikla');
+    // Where the browser lets a page pick a folder it may write to, that
+    // picker (Snimi then writes the files back); elsewhere the folder input.
+    if (window.showDirectoryPicker) {
+      $('fascikla_oznaka').addEventListener('click', (e) => {
+        e.preventDefault();
+        void this.pickFolder();
+      });
+    }
     folder.addEventListener('change', () => {
       if (folder.files) void this.takeFiles(Array.from(folder.files), new Map());
       folder.value = '';
@@ -784,6 +792,17 @@ class Page {
     this.openDialog();
   }
 
+  private async pickFolder(): Promise<void> {
+    try {
+      const dir = await window.showDirectoryPicker!({ id: 'kaltis', mode: 'readwrite' });
+      const handles = await filesIn(dir);
+      const files = await Promise.all(handles.map((h) => h.getFile()));
+      await this.takeFiles(files, new Map(handles.map((h) => [h.name.toLowerCase(), h] as [string, FileSystemFileHandle])));
+    } catch {
+      // the picker was closed
+    }
+  }
+
   private async pickOnDisk(): Promise<void> {
     try {
       let handles: FileSystemFileHandle[] = [];
@@ -801,30 +820,31 @@ class Page {
     }
   }
 
+  // What was dropped is read at once, while the drop lasts (the browser
+  // empties the transfer after it): handles where the browser gives them
+  // (so Snimi can write back), else the entries of files and folders, else
+  // the plain files.
   private async dropped(data: DataTransfer): Promise<void> {
+    const items = Array.from(data.items ?? []).filter((i) => i.kind === 'file');
+    const plain = Array.from(data.files ?? []);
+    const entries = items.map((i) => i.webkitGetAsEntry?.() ?? null);
+    const handlePromises = items.map((i) => (i.getAsFileSystemHandle ? i.getAsFileSystemHandle().catch(() => null) : Promise.resolve(null)));
     const files: File[] = [];
     const handles = new Map<string, FileSystemFileHandle>();
-    const items = Array.from(data.items ?? []);
-    const withHandles = items.length > 0 && typeof items[0].getAsFileSystemHandle === 'function';
-    if (withHandles) {
-      const all = await Promise.all(items.map((i) => i.getAsFileSystemHandle!()));
-      for (const h of all) {
+    const found = await Promise.all(handlePromises);
+    if (found.some((h) => h)) {
+      for (const h of found) {
         if (!h) continue;
-        if (h.kind === 'file') {
-          const fh = h as FileSystemFileHandle;
+        const list = h.kind === 'file' ? [h as FileSystemFileHandle] : await filesIn(h as FileSystemDirectoryHandle);
+        for (const fh of list) {
           handles.set(fh.name.toLowerCase(), fh);
           files.push(await fh.getFile());
-        } else {
-          for (const fh of await filesIn(h as FileSystemDirectoryHandle)) {
-            handles.set(fh.name.toLowerCase(), fh);
-            files.push(await fh.getFile());
-          }
         }
       }
+    } else if (entries.some((e) => e)) {
+      for (const e of entries) if (e) files.push(...(await entryFiles(e)));
     } else {
-      const entries = items.map((i) => i.webkitGetAsEntry?.()).filter((e): e is FileSystemEntry => !!e);
-      if (entries.length) for (const e of entries) files.push(...(await entryFiles(e)));
-      else files.push(...Array.from(data.files));
+      files.push(...plain);
     }
     await this.takeFiles(files, handles);
   }

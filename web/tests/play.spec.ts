@@ -94,3 +94,32 @@ test('Opcije: the statistics, the wrong letters counted, the script applied', as
   await expect(page.locator('#stat_4')).toHaveText('Dimenzije: X=13 Y=11');
   await page.click('#cmd_opcije_0');
 });
+
+// The loader counts the continuations by the names that begin with the
+// opened file's own prefix, and finds each continuation's file whatever the
+// case of its name: VELIK001.PZM is continuation 1 of velik002.pzm.
+test('files dropped on the page: the continuations found among them whatever the case of their names', async ({ page }) => {
+  const { samples, selection } = await import('./helpers');
+  const { readFileSync } = await import('node:fs');
+  await start(page);
+  const given: [string, string][] = [
+    ['VELIK001.PZM', 'velik001.pzm'],
+    ['velik002.pzm', 'velik002.pzm'],
+    ['velik003.pzm', 'velik003.pzm'],
+  ].map(([as, name]) => [as, readFileSync(`${samples}/${name}`).toString('base64')]);
+  await page.evaluate((files) => {
+    const dt = new DataTransfer();
+    for (const [name, b64] of files) dt.items.add(new File([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, given);
+  await expect(page.locator('#frm_ucit_snimi')).toBeVisible();
+  await expect(page.locator('#File1 option')).toHaveCount(3);
+  await page.selectOption('#File1', 'velik002.pzm');
+  // The preview of the highlighted file, from its header.
+  await expect(page.locator('#lbl_ucit')).toContainText('Naziv: Velika ukrštenica');
+  await expect(page.locator('#lbl_ucit')).toContainText("Ukrštenica u 'horizontalnim' nastavcima");
+  await page.click('#cmd_ucit_0');
+  await expect(page).toHaveTitle('Brelvin KALTIS Multimedia (velik002.pzm)');
+  expect(await page.evaluate(() => window.kaltisPage!.play()!.gridCols())).toBe(39);
+  expect((await selection(page)).viewCol).toBe(14);
+});
