@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
             draw_grid(m, look, grid, row_ruler, col_ruler);
             // The selected word inverted as the desktop's selection draws it:
             // each field's 27 x 27 interior that lies in the window.
-            const view::WordExtent h = game.highlighted_word();
+            const WordSpan h = game.highlighted_word();
             const bool across = game.selection_state().highlight_direction == Direction::Across;
             const auto invert = [&](int c, int r) {
                 if (c < m.view_col || c > m.view_col + 14 || r < m.view_row || r > m.view_row + 14) return;

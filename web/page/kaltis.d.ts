@@ -103,6 +103,9 @@ export interface WebPlay {
   scrollPane(d: number, value: number): void;
   mediaItem(): MediaItem;
   takeCloseMedia(): boolean;
+  picture(): { width?: number; height?: number; pixels?: Uint8Array<ArrayBuffer>; error?: string };
+  openVideo(): { width?: number; height?: number; frames?: number; microsecondsPerFrame?: number; sound?: Uint8Array<ArrayBuffer> | null; error?: string; codec?: string };
+  videoFrame(index: number): Uint8Array<ArrayBuffer> | null;
   entry(): EntryView;
   keyDown(code: number): void;
   keyPress(box: number, codePoint: number): boolean;

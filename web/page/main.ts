@@ -156,7 +156,7 @@ class Page {
     this.colRuler = this.context('pic_brojevi_1');
     this.gridBars = [new ScrollBar($('scr_hor')), new ScrollBar($('scr_ver'))];
     this.paneBars = [new ScrollBar($('scr_tekst_0')), new ScrollBar($('scr_tekst_1'))];
-    this.media = new MediaView(() => this.focusEntry());
+    this.media = new MediaView(() => this.focusEntry(), () => this.play);
     const choices = store.keptChoices();
     this.play.setChoices(choices.script, choices.code);
     this.buildEntryRow();

@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,6 +46,14 @@
 #include "core/view/grid_drawing.h"
 #include "core/view/selection_rules.h"
 #include "platform/font_map.h"
+
+// The media decoders of the core, where this build of the core has them.
+#if __has_include("core/media/avi.h")
+#define KALTIS_WEB_DECODERS 1
+#include "core/media/avi.h"
+#include "core/media/bmp.h"
+#include "core/media/wav.h"
+#endif
 
 using emscripten::val;
 
@@ -331,7 +340,7 @@ public:
         val rects = val::array();
         if (!game_.has_puzzle()) return rects;
         const PuzzleModel& m = game_.model();
-        const view::WordExtent h = game_.highlighted_word();
+        const WordSpan h = game_.highlighted_word();
         const std::optional<Direction> d = game_.selection_state().highlight_direction;
         if (!d || (h.col1 <= 0 && h.col2 <= 0 && h.row1 <= 0 && h.row2 <= 0)) return rects;
         const auto add = [&](int c, int r) {
@@ -490,8 +499,81 @@ public:
             page = shown(latin_text(lines, choices), cyrillic ? font_c_kaltis : font_kaltis, charset_ansi);
         }
         out.set("text", page);
-        out.set("direction", static_cast<int>(game_.model().selection_direction));
+        out.set("direction", static_cast<int>(direction_number(game_.model().selection_direction)));
         return out;
+    }
+
+    // The picture of a ".bmp" item decoded by the core: {width, height,
+    // pixels (RGBA)}, or {error} in a few words.
+    val picture() const {
+        val out = val::object();
+#ifdef KALTIS_WEB_DECODERS
+        if (!media_bytes_) {
+            out.set("error", std::string("no item"));
+            return out;
+        }
+        const MediaDecoded<RgbaImage> image = decode_bmp(*media_bytes_);
+        if (!image.ok()) {
+            out.set("error", std::string(media_decode_error_text(image.error().code)) + " " + image.error().detail);
+            return out;
+        }
+        out.set("width", image->width);
+        out.set("height", image->height);
+        out.set("pixels", array_from(std::string(image->pixels.begin(), image->pixels.end())));
+#else
+        out.set("error", std::string("no decoder"));
+#endif
+        return out;
+    }
+
+    // The video of an ".avi" item, opened for decoding frame by frame:
+    // {width, height, frames, microsecondsPerFrame, sound (a WAV file of its
+    // sound, or null)}, or {error} (with the codec's name when it is one
+    // not decoded here).
+    val open_video() {
+        val out = val::object();
+#ifdef KALTIS_WEB_DECODERS
+        video_.reset();
+        if (!media_bytes_) {
+            out.set("error", std::string("no item"));
+            return out;
+        }
+        MediaDecoded<AviMovie> movie = read_avi(*media_bytes_);
+        if (!movie.ok()) {
+            out.set("error", std::string(media_decode_error_text(movie.error().code)) + " " + movie.error().detail);
+            return out;
+        }
+        if (movie->codec == VideoCodec::unsupported) {
+            out.set("error", std::string("unsupported"));
+            out.set("codec", movie->codec_name);
+            return out;
+        }
+        const MediaDecoded<PcmAudio> sound = audio_pcm(*movie);
+        out.set("sound", sound.ok() ? array_from(wave_file(sound->format, sound->samples)) : val::null());
+        out.set("width", movie->width);
+        out.set("height", movie->height);
+        out.set("frames", static_cast<double>(movie->frames.size()));
+        out.set("microsecondsPerFrame", movie->microseconds_per_frame);
+        video_ = std::make_unique<VideoDecoder>(std::move(*movie));
+#else
+        out.set("error", std::string("no decoder"));
+#endif
+        return out;
+    }
+
+    // Frame `index` of the open video in RGBA (width * height * 4 bytes),
+    // or null when it cannot be decoded.
+    val video_frame(int index) {
+#ifdef KALTIS_WEB_DECODERS
+        if (!video_ || index < 0) return val::null();
+        const MediaDecoded<RgbaImage> frame = video_->decode_frame(static_cast<std::size_t>(index));
+        if (!frame.ok()) return val::null();
+        return val(emscripten::typed_memory_view(frame->pixels.size(), frame->pixels.data()))
+            .call<val>("slice");
+#else
+        (void)index;
+        return val::null();
+#endif
     }
 
     // Set by every step after which the desktop closes the media view (a
@@ -661,8 +743,8 @@ public:
     // row1, col2, row2, number, clue (UTF-8 letters)}.
     val selection() const {
         val out = val::object();
-        const view::WordExtent w = game_.selected_word();
-        out.set("direction", static_cast<int>(game_.model().selection_direction));
+        const WordSpan w = game_.selected_word();
+        out.set("direction", static_cast<int>(direction_number(game_.model().selection_direction)));
         out.set("col1", w.col1);
         out.set("row1", w.row1);
         out.set("col2", w.col2);
@@ -842,16 +924,15 @@ private:
         p.state.scroll_value = static_cast<Integer>(value);
         // Re-mark the chosen clue when it is in this pane.
         const Long selected = game_.chosen_clue().number;
-        if (selected == 0 || m.selection_direction != d) return;
+        if (selected == 0 || direction_number(m.selection_direction) != d) return;
         if (const std::optional<int> line = entry_last_line(p.state, selected)) mark_clue(d, *line);
     }
 
     // A grid press: the word's clue at the top of its pane, marked.
     void bring_clue_to_top() {
         const PuzzleModel& m = game_.model();
-        const int d = m.selection_direction;
-        if (d != 1 && d != 2) return;
-        const Long n = m.word_number(m.selection_col1, m.selection_row1);
+        const int d = direction_number(m.selection_direction);
+        const Long n = m.word_number(m.selection.col1, m.selection.row1);
         Pane& p = panes_[static_cast<std::size_t>(d - 1)];
         const Long position = view::clue_position(m.numbering, n, direction_of(d));
         const int value = static_cast<int>(std::clamp<Long>(position, 1, p.bar_maximum));
@@ -861,7 +942,7 @@ private:
         }
         p.state.scroll_value = static_cast<Integer>(p.bar_value);
         const bool on_top = p.state.entry_count > 0 && p.state.entries[0].number == n;
-        if (n > 0 && !on_top) build_panes(pane_only(direction_of(d)), m.selection_col1, m.selection_row1);
+        if (n > 0 && !on_top) build_panes(pane_only(direction_of(d)), m.selection.col1, m.selection.row1);
         mark_clue(d, 1);
     }
 
@@ -924,7 +1005,7 @@ private:
         media_bytes_.reset();
         const PuzzleModel& m = game_.model();
         if (!is_safe_media_name(name)) return;
-        const std::optional<Integer> k = media_continuation(m, m.highlight_col1, m.highlight_row1);
+        const std::optional<Integer> k = media_continuation(m, m.highlight.col1, m.highlight.row1);
         if (!k) return;
         const std::optional<std::string> archive = media_archive_path(m, *k);
         if (!archive) return;
@@ -950,6 +1031,9 @@ private:
     MediaKind media_kind_ = MediaKind::None;
     std::string media_name_;
     std::optional<std::string> media_bytes_;
+#ifdef KALTIS_WEB_DECODERS
+    std::unique_ptr<VideoDecoder> video_;
+#endif
 };
 
 EMSCRIPTEN_BINDINGS(kaltis_web) {
@@ -978,6 +1062,9 @@ EMSCRIPTEN_BINDINGS(kaltis_web) {
         .function("scrollPane", &WebPlay::scroll_pane)
         .function("mediaItem", &WebPlay::media_item)
         .function("takeCloseMedia", &WebPlay::take_close_media)
+        .function("picture", &WebPlay::picture)
+        .function("openVideo", &WebPlay::open_video)
+        .function("videoFrame", &WebPlay::video_frame)
         .function("entry", &WebPlay::entry)
         .function("keyDown", &WebPlay::key_down)
         .function("keyPress", &WebPlay::key_press)

@@ -33,14 +33,42 @@ test('a picture clue shows the picture, centred over the pane, and a click close
   await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
   const p = await mediaClue(page, 'kos.bmp');
   await page.mouse.click(p.x, p.y, { button: 'right' });
-  const picture = page.locator('#slika');
-  await expect(picture).toBeVisible();
-  // The bitmap's own size, from its header.
+  // The bitmap's own size, from its header; its pixels as the file holds them
+  // (8-bit palette indexes or 24-bit colours, uncompressed, bottom-up rows
+  // padded to four bytes).
   const bmp = readFileSync(join(samples, 'src/kos.bmp'));
   const width = bmp.readInt32LE(18);
   const height = Math.abs(bmp.readInt32LE(22));
-  expect(await picture.evaluate((img: HTMLImageElement) => [img.naturalWidth, img.naturalHeight])).toEqual([width, height]);
-  expect(await picture.evaluate((img: HTMLImageElement) => img.style.left)).toBe(`${Math.floor((177 - width) / 2)}px`);
+  const bits = bmp.readUInt16LE(28);
+  expect([8, 24], 'the sample picture is 8- or 24-bit').toContain(bits);
+  expect(bmp.readUInt32LE(30), 'the sample picture is uncompressed').toBe(0);
+  const palette = 14 + bmp.readUInt32LE(14);
+  const colour = (x: number, y: number): number[] => {
+    const stride = Math.ceil((width * bits) / 32) * 4;
+    const row = bmp.readUInt32LE(10) + (height - 1 - y) * stride;
+    const at = bits === 8 ? palette + bmp[row + x] * 4 : row + x * 3;
+    return [bmp[at + 2], bmp[at + 1], bmp[at]];
+  };
+  const decoded = page.locator('#pic_media_5');
+  const browserShown = page.locator('#slika');
+  await expect(page.locator('#pic_media_5:visible, #slika:visible')).toHaveCount(1);
+  if (await decoded.isVisible()) {
+    // Decoded by the core: pixel for pixel the file's.
+    const shown = await decoded.evaluate((c: HTMLCanvasElement) => Array.from(c.getContext('2d')!.getImageData(0, 0, c.width, c.height).data));
+    let wrong = 0;
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) {
+        const [r, g, b] = colour(x, y);
+        const k = (y * width + x) * 4;
+        if (shown[k] !== r || shown[k + 1] !== g || shown[k + 2] !== b || shown[k + 3] !== 255) wrong++;
+      }
+    expect(wrong, 'pixels unlike the file').toBe(0);
+    expect(await decoded.evaluate((c: HTMLCanvasElement) => [c.width, c.height, c.style.left])).toEqual([width, height, `${Math.floor((177 - width) / 2)}px`]);
+  } else {
+    // The browser's own reading of the bitmap (a module without the core's decoder).
+    expect(await browserShown.evaluate((img: HTMLImageElement) => [img.naturalWidth, img.naturalHeight])).toEqual([width, height]);
+    expect(await browserShown.evaluate((img: HTMLImageElement) => img.style.left)).toBe(`${Math.floor((177 - width) / 2)}px`);
+  }
   await expect(page.locator('#txt_media_0')).toContainText(/PTICA/);
   await page.screenshot({ path: test.info().outputPath('picture-desktop.png') });
   await page.locator('#pic_media_4').click({ position: { x: 5, y: 200 } });
