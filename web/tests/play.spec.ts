@@ -51,6 +51,7 @@ test('a word typed and committed shows in the grid and the entry row, and marks 
   await page.keyboard.press('Enter');
   expect(await fieldCode(page, 3, 2)).toMatch(/^O\[\$/);
   await expect(page).toHaveTitle('*Brelvin KALTIS Multimedia (ukrstenica.pzm)');
+  await page.screenshot({ path: test.info().outputPath('desktop-word.png') });
   // Erasing the word takes its letters out again: nothing is unsaved then
   // if the file held none there.
   await page.click('#cmd_glavni_4');
