@@ -42,6 +42,11 @@ const $ = <T extends HTMLElement>(id: string): T => {
 const unsavedQuestion = 'Slova upisana posle poslednjeg snimanja nisu snimljena u ukrštenicu. Da ih snimim?';
 const restoreQuestion = 'Program je završen pre nego što su upisana slova snimljena u ukrštenicu. Da ih vratim?';
 const manualPage = 'uputstvo/pocetak.htm';
+// Larger than the largest puzzle file the format allows (about 45 MB, see
+// core/files/puzzle_format.h): refused by its size alone, as the desktop
+// refuses it. An archive beyond this is not read either.
+const largestPuzzleFile = 64 * 1024 * 1024;
+const largestArchive = 512 * 1024 * 1024;
 
 // Windows key codes of the entry row's editing keys, by the browser's names.
 const editingKeys: Record<string, number> = {
@@ -777,13 +782,21 @@ class Page {
 
   private async takeFiles(files: File[], handles: Map<string, FileSystemFileHandle>): Promise<void> {
     const given: store.KeptFile[] = [];
+    const tooLarge: string[] = [];
     for (const f of files) {
       // Only the files of the puzzle matter: its continuations and their
       // media archives, whatever folder they came in.
       const lower = f.name.toLowerCase();
       if (!lower.endsWith('.pzm') && !lower.endsWith('.pzd')) continue;
+      // What cannot be a puzzle (or an archive a page could hold) is never
+      // read into memory.
+      if (f.size > (lower.endsWith('.pzm') ? largestPuzzleFile : largestArchive)) {
+        if (lower.endsWith('.pzm')) tooLarge.push(f.name);
+        continue;
+      }
       given.push({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) });
     }
+    for (const name of tooLarge) await say(`Datoteka ${name} nije ukrštenica: veća je od najveće moguće ukrštenice.`);
     this.given = given;
     this.givenHandles.clear();
     for (const [k, v] of handles) this.givenHandles.set(k, v);

@@ -124,3 +124,26 @@ test('files dropped on the page: the continuations found among them whatever the
   expect(await page.evaluate(() => window.kaltisPage!.play()!.gridCols())).toBe(39);
   expect((await selection(page)).viewCol).toBe(14);
 });
+
+test('Cyrillic in Unikod: the Serbian Cyrillic keyboard types the letters, the grid and the entry row show them', async ({ page }) => {
+  const { fieldCode, pressField } = await import('./helpers');
+  await start(page);
+  const { openSample } = await import('./helpers');
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  await page.click('#cmd_glavni_5');
+  await page.check('#opt_opcije_0');
+  await page.check('#opt_opcije1_1');
+  await page.click('#cmd_opcije_0');
+  await pressField(page, 1, 3);
+  await page.keyboard.type('ља');
+  await expect(page.locator('#txt_rec_0')).toHaveValue('Љ');
+  await expect(page.locator('#txt_rec_1')).toHaveValue('А');
+  await page.keyboard.press('Enter');
+  expect(await fieldCode(page, 1, 3)).toMatch(/^.Q\$/);
+  expect(await fieldCode(page, 2, 3)).toMatch(/^.A\$/);
+  // The choices are kept for the next visit, as the settings file keeps them.
+  await page.reload();
+  await page.locator('#poruka_dugmad button', { hasText: 'Ne' }).click();
+  await page.waitForFunction(() => window.kaltisPage?.ready === true);
+  expect(await page.evaluate(() => [window.kaltisPage!.play()!.script(), window.kaltisPage!.play()!.keyboardCode()])).toEqual([0, 1]);
+});
