@@ -30,6 +30,7 @@ export interface PageApi {
   lastSave: () => { name: string; bytes: number[] }[];
   audio: () => HTMLAudioElement | null;
   midi: () => { state: string; notes: number };
+  video: () => { shown: number };
   timings: Record<string, number>;
 }
 
@@ -186,6 +187,10 @@ class Page {
 
   audio(): HTMLAudioElement | null {
     return this.media.player;
+  }
+
+  video(): { shown: number } {
+    return { shown: this.media.videoFrameShown };
   }
 
   midi(): { state: string; notes: number } {
@@ -984,7 +989,7 @@ async function entryFiles(entry: FileSystemEntry): Promise<File[]> {
 }
 
 async function boot(): Promise<void> {
-  const api: PageApi = { ready: false, play: () => null, lastSave: () => [], audio: () => null, midi: () => ({ state: 'none', notes: 0 }), timings: {} };
+  const api: PageApi = { ready: false, play: () => null, lastSave: () => [], audio: () => null, midi: () => ({ state: 'none', notes: 0 }), video: () => ({ shown: -1 }), timings: {} };
   window.kaltisPage = api;
   const t0 = performance.now();
   await Promise.all([
@@ -999,6 +1004,7 @@ async function boot(): Promise<void> {
   api.lastSave = () => page.saves();
   api.audio = () => page.audio();
   api.midi = () => page.midi();
+  api.video = () => page.video();
   $('ucitavanje').hidden = true;
   await page.resume();
   // Since the page began to load: the grid of a resumed puzzle is painted

@@ -41,19 +41,14 @@
 #include "core/files/recovery_file.h"
 #include "core/files/unsaved_letters.h"
 #include "core/game/game.h"
+#include "core/media/avi.h"
+#include "core/media/bmp.h"
+#include "core/media/wav.h"
 #include "core/model/field_rules.h"
 #include "core/solving/letters.h"
 #include "core/view/grid_drawing.h"
 #include "core/view/selection_rules.h"
 #include "platform/font_map.h"
-
-// The media decoders of the core, where this build of the core has them.
-#if __has_include("core/media/avi.h")
-#define KALTIS_WEB_DECODERS 1
-#include "core/media/avi.h"
-#include "core/media/bmp.h"
-#include "core/media/wav.h"
-#endif
 
 using emscripten::val;
 
@@ -507,7 +502,6 @@ public:
     // pixels (RGBA)}, or {error} in a few words.
     val picture() const {
         val out = val::object();
-#ifdef KALTIS_WEB_DECODERS
         if (!media_bytes_) {
             out.set("error", std::string("no item"));
             return out;
@@ -520,9 +514,6 @@ public:
         out.set("width", image->width);
         out.set("height", image->height);
         out.set("pixels", array_from(std::string(image->pixels.begin(), image->pixels.end())));
-#else
-        out.set("error", std::string("no decoder"));
-#endif
         return out;
     }
 
@@ -532,7 +523,6 @@ public:
     // not decoded here).
     val open_video() {
         val out = val::object();
-#ifdef KALTIS_WEB_DECODERS
         video_.reset();
         if (!media_bytes_) {
             out.set("error", std::string("no item"));
@@ -555,25 +545,17 @@ public:
         out.set("frames", static_cast<double>(movie->frames.size()));
         out.set("microsecondsPerFrame", movie->microseconds_per_frame);
         video_ = std::make_unique<VideoDecoder>(std::move(*movie));
-#else
-        out.set("error", std::string("no decoder"));
-#endif
         return out;
     }
 
     // Frame `index` of the open video in RGBA (width * height * 4 bytes),
     // or null when it cannot be decoded.
     val video_frame(int index) {
-#ifdef KALTIS_WEB_DECODERS
         if (!video_ || index < 0) return val::null();
         const MediaDecoded<RgbaImage> frame = video_->decode_frame(static_cast<std::size_t>(index));
         if (!frame.ok()) return val::null();
         return val(emscripten::typed_memory_view(frame->pixels.size(), frame->pixels.data()))
             .call<val>("slice");
-#else
-        (void)index;
-        return val::null();
-#endif
     }
 
     // Set by every step after which the desktop closes the media view (a
@@ -1031,9 +1013,7 @@ private:
     MediaKind media_kind_ = MediaKind::None;
     std::string media_name_;
     std::optional<std::string> media_bytes_;
-#ifdef KALTIS_WEB_DECODERS
     std::unique_ptr<VideoDecoder> video_;
-#endif
 };
 
 EMSCRIPTEN_BINDINGS(kaltis_web) {

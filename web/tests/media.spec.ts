@@ -125,3 +125,48 @@ test('a text clue shows its page, which cannot be typed into', async ({ page }) 
   await page.mouse.click(p.x, p.y);
   await expect(page.locator('#pic_media_4')).toBeHidden();
 });
+
+test('a video clue plays frame by frame, each frame as the desktop\'s player decodes it', async ({ page }) => {
+  const desktop = readFileSync(join(process.env.KALTIS_REFERENCE ?? '../build/web/reference', 'vetar.rgba'));
+  const frameBytes = 160 * 120 * 4;
+  expect(desktop.length % frameBytes, 'whole 160 x 120 frames from the desktop').toBe(0);
+  const errors = watchErrors(page);
+  await start(page);
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  const p = await mediaClue(page, 'vetar.avi');
+  await page.mouse.click(p.x, p.y, { button: 'right' });
+  const video = page.locator('#pic_media_5');
+  await expect(video).toBeVisible();
+  await expect(page.locator('#mm_media')).toBeVisible();
+  // The item the page took out of the archive is the sample's movie.
+  const item = await page.evaluate(() => Array.from(window.kaltisPage!.play()!.mediaItem().bytes!));
+  expect(Buffer.from(item).equals(readFileSync(join(samples, 'src/vetar.avi')))).toBe(true);
+  // While it plays, a click on it does not close the view.
+  await video.click();
+  await expect(video).toBeVisible();
+  // Frames as they are shown, each against the desktop's frame of that index.
+  const compared = new Set<number>();
+  for (let guard = 0; guard < 200 && compared.size < 4; guard++) {
+    const shot = await page.evaluate(() => {
+      const c = document.getElementById('pic_media_5') as HTMLCanvasElement;
+      return { index: window.kaltisPage!.video().shown, pixels: Array.from(c.getContext('2d')!.getImageData(0, 0, 160, 120).data) };
+    });
+    if (shot.index < 0 || compared.has(shot.index)) {
+      await page.waitForTimeout(30);
+      continue;
+    }
+    const want = desktop.subarray(shot.index * frameBytes, (shot.index + 1) * frameBytes);
+    let wrong = 0;
+    for (let k = 0; k < frameBytes; k++) if (shot.pixels[k] !== want[k]) wrong++;
+    expect(wrong, `frame ${shot.index}: bytes unlike the desktop's`).toBe(0);
+    compared.add(shot.index);
+  }
+  expect(compared.size, 'frames seen playing').toBeGreaterThanOrEqual(4);
+  await page.screenshot({ path: test.info().outputPath('video-desktop.png') });
+  // After its last frame a click closes the view.
+  await expect.poll(() => page.evaluate(() => window.kaltisPage!.video().shown), { timeout: 10_000 }).toBe(desktop.length / frameBytes - 1);
+  await page.waitForTimeout(200);
+  await video.click();
+  await expect(page.locator('#pic_media_4')).toBeHidden();
+  expect(errors).toEqual([]);
+});
