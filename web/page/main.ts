@@ -517,6 +517,9 @@ class Page {
       if (box.value !== text) box.value = text;
       const hidden = i >= e.length;
       if (this.labels[i].hidden !== hidden) this.labels[i].hidden = hidden;
+      // Tab stops at the word's boxes only, as on the desktop.
+      const stop = hidden ? -1 : 0;
+      if (box.tabIndex !== stop) box.tabIndex = stop;
       if (all) box.classList.toggle('in-word', i < e.length);
     });
   }

@@ -27,7 +27,8 @@ test('a word played on a phone-sized touch screen', async ({ page }) => {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
   await page.waitForTimeout(700);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await expect(page.locator('#slika')).toBeVisible();
+  // The picture as the core decodes it.
+  await expect(page.locator('#pic_media_5')).toBeVisible();
   await page.screenshot({ path: test.info().outputPath('phone-picture.png'), fullPage: true });
   // A tap on the view closes it.
   const area = (await page.locator('#pic_media_4').boundingBox())!;
