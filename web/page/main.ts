@@ -655,13 +655,16 @@ class Page {
   async openFiles(files: store.KeptFile[], chosen: string, handles: Map<string, FileSystemFileHandle>, keep = true): Promise<boolean> {
     const started = performance.now();
     // A trial in the dialog's own game: a puzzle that does not load leaves
-    // the one on screen untouched.
-    this.dialogPlay.clearFiles();
-    for (const f of files) this.dialogPlay.addFile(f.name, f.bytes);
-    const trial = this.dialogPlay.open(chosen);
-    if (!trial.ok) {
-      await say(trial.message ?? '');
-      return false;
+    // the one on screen untouched (with none on screen, there is nothing to
+    // keep).
+    if (this.play.hasPuzzle()) {
+      this.dialogPlay.clearFiles();
+      for (const f of files) this.dialogPlay.addFile(f.name, f.bytes);
+      const trial = this.dialogPlay.open(chosen);
+      if (!trial.ok) {
+        await say(trial.message ?? '');
+        return false;
+      }
     }
     this.media.close();
     this.play.clearFiles();
