@@ -12,9 +12,9 @@ export function pixels(points: number): number {
 }
 
 // "bold 14" or "8" (as the bindings name a grid text) as a canvas font.
-export function canvasFont(spec: string): string {
-  const bold = spec.startsWith('bold ');
-  const points = Number(bold ? spec.slice(5) : spec);
+export function canvasFont(named: string): string {
+  const bold = named.startsWith('bold ');
+  const points = Number(bold ? named.slice(5) : named);
   return `${bold ? '700' : '400'} ${pixels(points)}px ${family}`;
 }
 

@@ -1,4 +1,4 @@
-// The page: the designed window around one game of the core. Every press
+// The page: the desktop's window around one game of the core. Every press
 // and key goes to the game (through the bindings); after each the page draws
 // what the game and its clue panes say, as the desktop's window does.
 

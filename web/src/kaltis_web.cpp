@@ -115,16 +115,16 @@ public:
         painter_.call<void>("arc", cx, cy, radius, a1, a2, std::string(colour_name(colour)));
     }
     int text_width(std::string_view bytes, GridText kind) override {
-        return painter_.call<int>("textWidth", shown(bytes, font_, charset_), font_spec(kind));
+        return painter_.call<int>("textWidth", shown(bytes, font_, charset_), font_of(kind));
     }
     void text(int x, int y, std::string_view bytes, GridText kind, GridColour colour) override {
-        painter_.call<void>("text", x, y, shown(bytes, font_, charset_), font_spec(kind),
+        painter_.call<void>("text", x, y, shown(bytes, font_, charset_), font_of(kind),
                             std::string(colour_name(colour)));
     }
 
 private:
     // "bold 14" or "8": the weight and the size in points of a grid text.
-    std::string font_spec(GridText kind) const {
+    std::string font_of(GridText kind) const {
         if (kind == GridText::Letter) return "bold " + std::to_string(static_cast<int>(letter_points(font_)));
         return std::to_string(static_cast<int>(number_points));
     }

@@ -13,6 +13,7 @@ const chromiumFlags = ['--disable-background-networking', '--disable-component-u
 
 export default defineConfig({
   testDir: '.',
+  testMatch: '*.test.ts',
   outputDir: process.env.KALTIS_WEB_RESULTS ?? `${here}/../test-results`,
   workers: 2,
   retries: 0,
