@@ -147,3 +147,28 @@ test('Cyrillic in Unikod: the Serbian Cyrillic keyboard types the letters, the g
   await page.waitForFunction(() => window.kaltisPage?.ready === true);
   expect(await page.evaluate(() => [window.kaltisPage!.play()!.script(), window.kaltisPage!.play()!.keyboardCode()])).toEqual([0, 1]);
 });
+
+test('Pomoć opens the manual among the page\'s own files; Kraj asks about unsaved letters and starts the page again', async ({ page, context }) => {
+  const { openSample, pressField } = await import('./helpers');
+  await start(page);
+  const [manual] = await Promise.all([context.waitForEvent('page'), page.click('#cmd_glavni_6')]);
+  await manual.waitForLoadState();
+  expect(new URL(manual.url()).pathname).toBe('/uputstvo/pocetak.htm');
+  await manual.close();
+
+  await openSample(page, 'ukrstenica.pzm', ['ukrstenica.pzd']);
+  await pressField(page, 1, 3);
+  await page.keyboard.type('ka');
+  await page.keyboard.press('Enter');
+  await page.click('#cmd_glavni_2');
+  await expect(page.locator('#poruka_tekst')).toHaveText(
+    'Slova upisana posle poslednjeg snimanja nisu snimljena u ukrštenicu. Da ih snimim?');
+  await page.locator('#poruka_dugmad button', { hasText: 'Prekid' }).click();
+  await expect(page).toHaveTitle('*Brelvin KALTIS Multimedia (ukrstenica.pzm)');
+  await page.click('#cmd_glavni_2');
+  await page.locator('#poruka_dugmad button', { hasText: 'Ne snimaj' }).click();
+  // The page begins again without a puzzle, and nothing is offered back.
+  await page.waitForFunction(() => window.kaltisPage?.ready === true && !window.kaltisPage.play()!.hasPuzzle());
+  await expect(page).toHaveTitle('Brelvin KALTIS Multimedia');
+  await expect(page.locator('#cmd_glavni_1')).toBeDisabled();
+});
