@@ -125,6 +125,7 @@ export interface WebPlay {
   restore(text: string): boolean;
   takeEvents(): string[];
   selection(): SelectionView;
+  selectedClue(): string;
   gridCols(): number;
   gridRows(): number;
   fieldCode(c: number, r: number): string;

@@ -414,6 +414,17 @@ class Page {
     this.refresh();
     if (events.includes('letters')) void this.keepLetters();
     if (events.includes('entry') || events.includes('selection')) this.focusEntry();
+    if (events.includes('selection') || events.includes('clue')) this.announce();
+  }
+
+  // For a screen reader: the word selected now, its clue and its letters.
+  private announce(): void {
+    const s = this.play.selection();
+    const e = this.play.entry();
+    if (!e.enabled) return;
+    const letters = e.boxes.slice(0, e.length).join(' ');
+    const direction = s.direction === 1 ? 'vodoravno' : 'uspravno';
+    $('izabrano').textContent = `${this.play.selectedClue()}, ${direction}, ${e.length} slova: ${letters}`;
   }
 
   private focusEntry(): void {

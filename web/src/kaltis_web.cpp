@@ -739,6 +739,18 @@ public:
         return out;
     }
 
+    // The clue of the selected word as a pane shows it ("N: clue"), in
+    // UTF-8 letters; "" when nothing is selected.
+    std::string selected_clue() const {
+        const PuzzleModel& m = game_.model();
+        const WordSpan w = game_.selected_word();
+        if (!game_.has_puzzle() || !m.grid.contains(w.col1, w.row1)) return {};
+        const LetterChoices& choices = game_.choices();
+        const Long n = m.word_number(w.col1, w.row1);
+        return shown(std::to_string(n) + ": " + shown_clue(m, w.col1, w.row1, m.selection_direction, choices),
+                     display_font_for(choices), charset_for(choices));
+    }
+
     int grid_cols() const { return game_.model().grid_cols(); }
     int grid_rows() const { return game_.model().grid_rows(); }
     std::string field_code(int c, int r) const {
@@ -1065,6 +1077,7 @@ EMSCRIPTEN_BINDINGS(kaltis_web) {
         .function("restore", &WebPlay::restore)
         .function("takeEvents", &WebPlay::take_events)
         .function("selection", &WebPlay::selection)
+        .function("selectedClue", &WebPlay::selected_clue)
         .function("gridCols", &WebPlay::grid_cols)
         .function("gridRows", &WebPlay::grid_rows)
         .function("fieldCode", &WebPlay::field_code)

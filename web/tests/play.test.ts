@@ -44,6 +44,8 @@ test('a word typed and committed shows in the grid and the entry row, and marks 
   await page.keyboard.type('ut');
   await expect(page.locator('#txt_rec_0')).toHaveValue('U');
   await expect(page.locator('#txt_rec_1')).toHaveValue('T');
+  // A screen reader hears the word selected: its clue, direction and length.
+  await expect(page.locator('#izabrano')).toHaveText(/^10: .+, vodoravno, 6 slova: /);
   await expect(page.locator('#txt_rec_2')).toBeFocused();
   // Capitals are no letters in YU ASCII; "[" is Š.
   await page.keyboard.type('O[');
