@@ -7,6 +7,29 @@ import type { Painter } from './kaltis';
 
 export const family = 'KaltisSans';
 
+// Device pixels per pixel of a canvas's drawing: a whole number, so that
+// each of the desktop's pixels is a square of whole device pixels and every
+// rectangle stays sharp on a phone's dense screen.
+const ratios = new WeakMap<CanvasRenderingContext2D, number>();
+
+export function ratioOf(ctx: CanvasRenderingContext2D): number {
+  return ratios.get(ctx) ?? 1;
+}
+
+// The canvas drawn in pixels of width x height at the screen's density.
+export function fitToScreen(ctx: CanvasRenderingContext2D, width: number, height: number): void {
+  const ratio = Math.max(1, Math.round(window.devicePixelRatio || 1));
+  if (ratios.get(ctx) === ratio && ctx.canvas.width === width * ratio) return;
+  ctx.canvas.width = width * ratio;
+  ctx.canvas.height = height * ratio;
+  ctx.canvas.dataset.width = String(width);
+  ctx.canvas.dataset.height = String(height);
+  ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  ctx.imageSmoothingEnabled = false;
+  ratios.set(ctx, ratio);
+  fonts.delete(ctx);
+}
+
 export function pixels(points: number): number {
   return Math.round((points * 96) / 72);
 }
@@ -113,10 +136,13 @@ export function aliasedArc(ctx: CanvasRenderingContext2D, cx: number, cy: number
 // Exclusive-or of a colour over rectangles (corners included), read and
 // written back in one piece: drawn twice, the picture is as before.
 export function xorRects(ctx: CanvasRenderingContext2D, rects: [number, number, number, number][], rgb: [number, number, number]): void {
+  const ratio = ratioOf(ctx);
   const w = ctx.canvas.width;
   const h = ctx.canvas.height;
+  // In device pixels: each pixel of the rectangle is ratio x ratio of them.
   const clipped = rects
-    .map(([x1, y1, x2, y2]) => [Math.max(0, Math.min(x1, x2)), Math.max(0, Math.min(y1, y2)), Math.min(w - 1, Math.max(x1, x2)), Math.min(h - 1, Math.max(y1, y2))])
+    .map(([x1, y1, x2, y2]) => [Math.min(x1, x2) * ratio, Math.min(y1, y2) * ratio, (Math.max(x1, x2) + 1) * ratio - 1, (Math.max(y1, y2) + 1) * ratio - 1])
+    .map(([x1, y1, x2, y2]) => [Math.max(0, x1), Math.max(0, y1), Math.min(w - 1, x2), Math.min(h - 1, y2)])
     .filter(([l, t, r, b]) => r >= l && b >= t);
   if (clipped.length === 0) return;
   const left = Math.min(...clipped.map((r) => r[0]));

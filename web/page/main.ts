@@ -352,9 +352,21 @@ class Page {
     this.wireOptions();
   }
 
+  // A point of the event in the canvas's own pixels (the desktop's), whatever
+  // its scale on the screen.
   private canvasPoint(canvas: HTMLCanvasElement, e: PointerEvent | MouseEvent): [number, number] {
     const r = canvas.getBoundingClientRect();
-    return [((e.clientX - r.left) * canvas.width) / r.width, ((e.clientY - r.top) * canvas.height) / r.height];
+    const w = Number(canvas.dataset.width ?? canvas.width);
+    const h = Number(canvas.dataset.height ?? canvas.height);
+    return [((e.clientX - r.left) * w) / r.width, ((e.clientY - r.top) * h) / r.height];
+  }
+
+  // Every canvas at the screen's density (again after a change of zoom).
+  private fitCanvases(): void {
+    draw.fitToScreen(this.gridCtx, 420, 420);
+    for (const ctx of this.paneCtx) draw.fitToScreen(ctx, 161, 210);
+    draw.fitToScreen(this.rowRuler, 15, 419);
+    draw.fitToScreen(this.colRuler, 436, 15);
   }
 
   private accelerator(e: KeyboardEvent): void {
@@ -442,6 +454,7 @@ class Page {
   // --- Drawing
 
   refresh(): void {
+    this.fitCanvases();
     this.renderGrid();
     this.renderRulers();
     this.renderPane(1);
@@ -487,11 +500,11 @@ class Page {
     const font = `700 ${draw.pixels(8)}px ${draw.family}`;
     for (const ctx of [this.rowRuler, this.colRuler]) {
       ctx.fillStyle = '#c0c0c0';
-      ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+      ctx.fillRect(0, 0, 436, 419);
     }
     for (const r of rulers.rows) {
       const w = draw.textWidth(this.rowRuler, r.text, font);
-      draw.drawText(this.rowRuler, this.rowRuler.canvas.width - w - 2, r.y, r.text, font, '#000');
+      draw.drawText(this.rowRuler, 15 - w - 2, r.y, r.text, font, '#000');
     }
     for (const c of rulers.cols) {
       const w = draw.textWidth(this.colRuler, c.text, font);
@@ -503,7 +516,7 @@ class Page {
   private renderPane(d: number): void {
     const ctx = this.paneCtx[d - 1];
     ctx.fillStyle = '#ffffff';
-    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+    ctx.fillRect(0, 0, 161, 210);
     if (!this.play.hasPuzzle()) return;
     const view = this.play.pane(d);
     const font = `400 ${draw.pixels(view.points)}px ${draw.family}`;
@@ -512,7 +525,7 @@ class Page {
       if (line.icon) draw.drawIcon(ctx, line.icon, line.iconX, line.y);
     }
     if (view.markFirst > 0 && view.markLast > 0)
-      draw.xorRect(ctx, 0, 15 * (view.markFirst - 1) - 2, ctx.canvas.width, 15 * view.markLast - 2, [0, 0, 0x80]);
+      draw.xorRect(ctx, 0, 15 * (view.markFirst - 1) - 2, 161, 15 * view.markLast - 2, [0, 0, 0x80]);
     const bar = this.paneBars[d - 1];
     bar.setRange(1, view.barMaximum, view.barValue);
     bar.enabled = true;

@@ -4,7 +4,8 @@
 import { expect, test } from '@playwright/test';
 import { fieldCode, openSample, pressField, start } from './helpers';
 
-test.use({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+// At three device pixels a pixel, as many phones draw.
+test.use({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
 
 test('a word played on a phone-sized touch screen', async ({ page }) => {
   await start(page);
