@@ -4,10 +4,13 @@
 // fresh processes carrying the same probe (startup_probe, preloaded), which
 // reports two moments: the first window mapped, and idle (after mapping,
 // the event loop has run empty once). The probe ends the process there, so
-// its exit is not timed. The runs of the two alternate, so that a drift of
-// the machine hits both alike.
+// its exit is not timed, and the next start waits a moment for the window
+// system to finish with it. The runs of the two alternate, so that a drift
+// of the machine hits both alike.
 //
-//   startup_bench [runs]     (default 15; median of each)
+//   startup_bench [runs [player]]   (default 15 runs, median of each; the
+//                                   player of this build unless another
+//                                   program is named)
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +54,9 @@ std::string make_home() {
 }
 
 Start one_start(const std::vector<std::string>& command, const std::string& home) {
+    // The window system first finishes with the last run's process, which
+    // ended just now and whose windows it may still be taking down.
+    ::usleep(100 * 1000);
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) {
         std::perror("pipe");
@@ -101,7 +107,7 @@ int main(int argc, char** argv) {
     const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
     const std::string home = make_home();
 
-    const std::vector<std::string> player_command{KALTIS_PLAYER};
+    const std::vector<std::string> player_command{argc >= 3 ? argv[2] : KALTIS_PLAYER};
     // The first start also warms the file cache.
     const Start first = one_start(player_command, home);
     const std::vector<std::string> bare_command{KALTIS_BARE_WINDOW, std::to_string(first.width),

@@ -8,14 +8,18 @@
 #   - a run killed by SIGKILL leaves its copy, which the next start removes,
 #     while the copy another running program shows stays.
 #
-#   media_copies_and_signals.sh PROGRAM SAMPLES_DIR TESTS_WM_DIR
+#   media_copies_and_signals.sh PROGRAM SAMPLES_DIR TESTS_WM_DIR MODULES_DIR
 set -euo pipefail
-exe=$1 samples=$2 wm=$3
+exe=$1 samples=$2 wm=$3 modules=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A copy of the program's folder, so that the settings it writes stay here.
+# A copy of the program's folder, so that the settings it writes stay here,
+# and of its modules, where the program looks for them from its folder.
 cp -r "$(dirname "$exe")" "$work/program"
+beside=$(realpath -m --relative-to="$(dirname "$exe")" "$modules")
+mkdir -p "$(dirname "$work/program/$beside")"
+cp -r "$modules" "$work/program/$beside"
 mkdir -p "$work/puzzles" "$work/home"
 cp "$samples/ukrstenica.pzm" "$samples/ukrstenica.pzd" "$work/puzzles/"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
