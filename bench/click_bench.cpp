@@ -25,7 +25,7 @@
 #include "core/model/puzzle_model.h"
 #include "bench_mouse.h"
 #include "bench_support.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
@@ -58,24 +58,25 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int reps = argc >= 2 ? std::max(11, std::atoi(argv[1])) : 301;
 
-    kaltis::Form_Load();
-    kaltis::MainWindow& w = kaltis::frm_glavni();
+    kaltis::prepare_process();
+    kaltis::Program program;
+    kaltis::MainWindow& w = program.main_window;
     w.show();
-    kaltis::session().display.choices = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
+    program.game.set_choices(kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii});
 
     QTemporaryDir dir;
     {
         std::ofstream f(dir.filePath("proba.pzm").toStdString(), std::ios::binary);
         f << puzzle_text();
     }
-    if (!kaltis::load_puzzle({dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}})) {
+    if (!kaltis::load_puzzle(program, {dir.path().toStdString() + "/", "proba.pzm", {"proba.pzm"}})) {
         std::fprintf(stderr, "the puzzle did not load\n");
         return 1;
     }
 
     // Letter fields of across words in window rows 1 and 15.
     const QPoint top(28 * 1 + 14, 14), bottom(28 * 1 + 14, 28 * 14 + 14);
-    QWidget* grid = w.pic_ukr;
+    QWidget* grid = w.grid;
     const auto click_at = [&](QPoint at) {
         const auto start = Clock::now();
         mouse_down(grid, at);
@@ -83,11 +84,11 @@ int main(int argc, char** argv) {
         mouse_up(grid, at);
         return us;
     };
-    const auto redraw = [] {
+    const auto redraw = [&program] {
         const auto start = Clock::now();
-        kaltis::redraw_grid();
+        kaltis::redraw_grid(program);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        kaltis::toggle_highlight();  // the redraw wiped it; the next click takes it off
+        kaltis::toggle_highlight(program);  // the redraw wiped it; the next click takes it off
         return us;
     };
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();  // the widget repaints outside the timing
     }
     const int last_row = (reps - 1) % 2 == 0 ? 15 : 1;
-    if (kaltis::puzzle().selection_direction != 1 || kaltis::puzzle().selection_row1 != last_row) {
+    if (program.game.model().selection_direction != kaltis::Direction::Across || program.game.model().selection.row1 != last_row) {
         std::fprintf(stderr, "the clicks did not select alternating across words\n");
         return 1;
     }

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "bench_mouse.h"
 #include "bench_support.h"
@@ -70,10 +70,11 @@ int main(int argc, char** argv) {
     constexpr int rounds = 7;
     const int per_round = (reps + rounds - 1) / rounds;
 
-    kaltis::Form_Load();
-    kaltis::MainWindow& w = kaltis::frm_glavni();
+    kaltis::prepare_process();
+    kaltis::Program program;
+    kaltis::MainWindow& w = program.main_window;
     w.show();
-    kaltis::session().display.choices = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
+    program.game.set_choices(kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii});
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
@@ -85,17 +86,17 @@ int main(int argc, char** argv) {
     }
 
     const auto load = [&](const char* name, const Shape& shape) {
-        if (!kaltis::load_puzzle({folder, name, {name}})) {
+        if (!kaltis::load_puzzle(program, {folder, name, {name}})) {
             std::fprintf(stderr, "%s did not load\n", name);
             std::exit(1);
         }
-        w.scr_hor->setValue((shape.cols - 15) / 2);
-        w.scr_ver->setValue((shape.rows - 15) / 2);
+        w.column_bar->setValue((shape.cols - 15) / 2);
+        w.row_bar->setValue((shape.rows - 15) / 2);
     };
     // The centre of the first field of window row `row` that lies in an
     // across word.
     const auto across_field = [&](const Shape& shape, int row) {
-        const kaltis::PuzzleModel& m = kaltis::puzzle();
+        const kaltis::PuzzleModel& m = program.game.model();
         const int r = m.view_row + row - 1;
         for (int k = 1; k <= 15; ++k) {
             const int c = m.view_col + k - 1;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window row %d holds no across word\n", row);
         std::exit(1);
     };
-    QWidget* grid = w.pic_ukr;
+    QWidget* grid = w.grid;
     const auto click_at = [&](QPoint at) {
         const auto start = Clock::now();
         mouse_down(grid, at);
@@ -119,9 +120,9 @@ int main(int argc, char** argv) {
         const QPoint top = across_field(shape, 1), bottom = across_field(shape, 8);
         for (int i = 0; i < 6; ++i) click_at(i % 2 == 0 ? bottom : top);  // caches warm
         for (int i = 0; i < per_round; ++i) into.push_back(click_at(i % 2 == 0 ? bottom : top));
-        const kaltis::PuzzleModel& m = kaltis::puzzle();
+        const kaltis::PuzzleModel& m = program.game.model();
         const int last_row = m.view_row + ((per_round - 1) % 2 == 0 ? 7 : 0);
-        if (m.selection_direction != 1 || m.selection_row1 != last_row) {
+        if (m.selection_direction != kaltis::Direction::Across || m.selection.row1 != last_row) {
             std::fprintf(stderr, "the clicks on %s did not select alternating across words\n", name);
             std::exit(1);
         }

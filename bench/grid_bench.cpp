@@ -19,7 +19,7 @@
 #include "core/model/puzzle_model.h"
 #include "platform/fonts.h"
 #include "bench_support.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
@@ -62,7 +62,7 @@ std::vector<Text> window_texts(const kaltis::PuzzleModel& m, const kaltis::platf
     for (Integer i = 1; i <= 15; ++i)
         for (Integer j = 1; j <= 15; ++j) {
             const int x0 = 28 * (i - 1), y0 = 28 * (j - 1);
-            const std::string shown = display_form(m.grid.field_code(i, j)[1], session().display.choices);
+            const std::string shown = display_form(m.grid.field_code(i, j)[1], kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii});
             const int w = platform::text_width(shown, letter);
             texts.push_back({x0 + (28 - w) / 2, y0 + 8 + lm.ascent(), platform::to_qstring(shown, letter), true});
             const std::string n = std::to_string(m.word_number(i, j));
@@ -79,14 +79,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int reps = argc >= 2 ? std::max(11, std::atoi(argv[1])) : 301;
 
-    kaltis::Form_Load();
-    kaltis::session().display.choices = kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii};
-    kaltis::apply_script();
-    kaltis::puzzle() = full_window();
+    kaltis::prepare_process();
+    kaltis::Program program;
+    program.game.set_choices(kaltis::LetterChoices{kaltis::Script::Latin, kaltis::KeyboardCode::YuAscii});
+    kaltis::apply_script(program);
+    program.game.edit_model([&](kaltis::PuzzleModel& model) { model = full_window(); });
 
-    const kaltis::platform::FontSpec letter{kaltis::session().display.display_font, 14, true, false, 0};
-    const kaltis::platform::FontSpec number{kaltis::session().display.display_font, 8, false, false, 0};
-    const std::vector<Text> texts = window_texts(kaltis::puzzle(), letter, number);
+    const kaltis::platform::FontSpec letter{program.session.display_font, 14, true, false, 0};
+    const kaltis::platform::FontSpec number{program.session.display_font, 8, false, false, 0};
+    const std::vector<Text> texts = window_texts(program.game.model(), letter, number);
     const QFont letter_font = kaltis::platform::make_font(letter);
     const QFont number_font = kaltis::platform::make_font(number);
     QImage image(420, 420, QImage::Format_RGB32);
@@ -107,12 +108,12 @@ int main(int argc, char** argv) {
     };
 
     for (int i = 0; i < 20; ++i) {  // glyph caches and fonts warm for both
-        kaltis::redraw_grid();
+        kaltis::redraw_grid(program);
         texts_alone();
     }
     std::vector<double> redraw, alone;
     for (int i = 0; i < reps; ++i) {  // interleaved, so drift hits both alike
-        redraw.push_back(timed([] { kaltis::redraw_grid(); }));
+        redraw.push_back(timed([&program] { kaltis::redraw_grid(program); }));
         alone.push_back(timed(texts_alone));
     }
     const double r = kaltis::bench::median(redraw), a = kaltis::bench::median(alone);

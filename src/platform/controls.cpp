@@ -180,6 +180,13 @@ void ScrollBar::reset_range(int minimum, int maximum) {
     setValue(minimum);
 }
 
+bool ScrollBar::set_value_quietly(int value) {
+    const int before = this->value();
+    const QSignalBlocker quiet(this);
+    setValue(value);
+    return this->value() != before;
+}
+
 void ScrollBar::scroll_by_wheel(int notches) {
     const int per_notch = std::min(singleStep() * QApplication::wheelScrollLines(), pageStep());
     const long long moved = static_cast<long long>(value()) - static_cast<long long>(notches) * per_notch;

@@ -110,6 +110,9 @@ public:
     // the caller sets the value it wants next, which runs the event when it
     // differs.
     void reset_range(int minimum, int maximum);
+    // The value set without the change event, for a bar that follows what
+    // it controls; true when it changed.
+    bool set_value_quietly(int value);
     // The mouse wheel over the control the bar scrolls: each notch moves the
     // value as a notch over the bar itself does (the desktop's wheel lines of
     // single steps, at most a page), up or left for positive notches, and

@@ -23,11 +23,10 @@ namespace kaltis {
 
 namespace {
 
-using view::WordExtent;
 namespace fs = std::filesystem;
 
-WordExtent across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
-WordExtent down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
+WordSpan across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
+WordSpan down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
 
 const std::vector<std::string> ukrstenica_files{"ukrstenica.pzm"};
 const std::vector<std::string> velik_files{"velik001.pzm", "velik002.pzm", "velik003.pzm"};
@@ -327,10 +326,19 @@ TEST(GameLivesAlone, TwoGamesInOneProcess) {
 // bring_into_view with its scroll bar, scroll_grid, select_neighbour_word),
 // each step through the same core rule, the pending pick a flag read a call
 // later as there. The game must arrive at the same state after every press.
+// The old desktop's record of the clue chosen.
+struct DesktopClue {
+    Long selected_number = 0;
+    std::string media_name;
+    std::string selected_clue_text;
+};
+
 struct DesktopOrder {
     PuzzleModel m;
     SelectionExtras s;
-    ClueChoice clue;
+    // Set while the click a clue pick simulates runs.
+    bool pick_pending = false;
+    DesktopClue clue;
     EntryState entry;
     LetterChoices choices;
 
@@ -340,9 +348,9 @@ struct DesktopOrder {
         if (!view::choose_clicked_word(m, s, wc, wr)) return false;
         // select_word(1)
         view::correct_direction(m, s);
-        if (!s.pick_pending) clue.selected_number = m.word_number(m.selection_col1, m.selection_row1);
+        if (!pick_pending) clue.selected_number = m.word_number(m.selection.col1, m.selection.row1);
         entry = load_entry(m);
-        s.pick_pending = false;
+        pick_pending = false;
         view::record_highlight(m, s);
         return true;
     }
@@ -394,14 +402,14 @@ struct DesktopOrder {
             r = static_cast<Integer>(m.numbering.word_start(e.number).row);
         }
         if (!m.grid.contains(c, r) || !is_letter_field(m.grid.field_code(c, r))) return;
-        const Integer kept = m.selection_direction;
+        const Direction kept = m.selection_direction;
         clue.selected_number = e.number;
-        m.selection_direction = direction_number(d);
+        m.selection_direction = d;
         bring_into_view(c, r);
-        s.pick_pending = true;
+        pick_pending = true;
         s.held_switches = 2;
         if (!click_grid(static_cast<Integer>(c - m.view_col + 1), static_cast<Integer>(r - m.view_row + 1))) {
-            s.pick_pending = false;
+            pick_pending = false;
             s.held_switches = 0;
             m.selection_direction = kept;
         }
@@ -429,23 +437,23 @@ struct DesktopOrder {
     }
 
     void page(int step) {
-        const int d = m.selection_direction;
-        if ((d != 1 && d != 2) || !m.grid.contains(m.selection_col1, m.selection_row1)) return;
-        const Long n = m.word_number(m.selection_col1, m.selection_row1);
-        const std::optional<Long> next = view::neighbour_word(m.numbering, n, direction_of(d), step);
+        const Direction d = m.selection_direction;
+        if (!m.grid.contains(m.selection.col1, m.selection.row1)) return;
+        const Long n = m.word_number(m.selection.col1, m.selection.row1);
+        const std::optional<Long> next = view::neighbour_word(m.numbering, n, d, step);
         if (!next) return;
-        if (const std::optional<ClueEntry> e = entry_of(direction_of(d), *next)) clue_click(direction_of(d), *e);
+        if (const std::optional<ClueEntry> e = entry_of(d, *next)) clue_click(d, *e);
     }
 };
 
 void expect_same(const Game& game, const DesktopOrder& desk, const std::string& step) {
     const PuzzleModel& g = game.model();
     EXPECT_EQ(g.selection_direction, desk.m.selection_direction) << step;
-    EXPECT_EQ(game.selected_word(), (WordExtent{desk.m.selection_col1, desk.m.selection_row1, desk.m.selection_col2,
-                                                desk.m.selection_row2}))
+    EXPECT_EQ(game.selected_word(), (WordSpan{desk.m.selection.col1, desk.m.selection.row1, desk.m.selection.col2,
+                                                desk.m.selection.row2}))
         << step;
-    EXPECT_EQ(game.highlighted_word(), (WordExtent{desk.m.highlight_col1, desk.m.highlight_row1,
-                                                   desk.m.highlight_col2, desk.m.highlight_row2}))
+    EXPECT_EQ(game.highlighted_word(), (WordSpan{desk.m.highlight.col1, desk.m.highlight.row1,
+                                                   desk.m.highlight.col2, desk.m.highlight.row2}))
         << step;
     EXPECT_EQ(game.selection_state().highlight_direction, desk.s.highlight_direction) << step;
     EXPECT_EQ(game.selection_state().held_switches, desk.s.held_switches) << step;

@@ -12,11 +12,12 @@
 
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/clues/media_view.h"
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
 #include "app/solving/options_window.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/script.h"
 #include "app/view/main_window.h"
 #include "core/session.h"
@@ -34,14 +35,14 @@ std::string name_of(QObject* o) { return text_of(o, QAccessible::Name); }
 class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override { dir_.put("proba.pzm", testing::small_puzzle()); }
-    void load() { ASSERT_TRUE(load_puzzle({dir_.folder(), "proba.pzm", {"proba.pzm"}})); }
+    void load() { ASSERT_TRUE(load_puzzle(testing::program(), {dir_.folder(), "proba.pzm", {"proba.pzm"}})); }
     testing::TempFolder dir_;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
-    media_view_controls();  // made on first use
+    media_view_controls(testing::program());  // made on first use
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     std::vector<QWidget*> controls;
     for (QWidget* child : w.findChildren<QWidget*>())
         if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_")) controls.push_back(child);
@@ -60,26 +61,26 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
         const char* name;
         QAccessible::Role role;
     };
-    const MediaViewControls& m = media_view_controls();
+    const MediaViewControls& m = media_view_controls(testing::program());
     const std::vector<Named> named = {
-        {w.pic_ukr, "Ukrštenica", QAccessible::Canvas},
-        {w.pic_brojevi[0], "Brojevi redova", QAccessible::Graphic},
-        {w.pic_brojevi[1], "Brojevi kolona", QAccessible::Graphic},
-        {w.pic_tekst[0], "Pojmovi vodoravno", QAccessible::StaticText},
-        {w.pic_tekst[1], "Pojmovi uspravno", QAccessible::StaticText},
-        {w.scr_tekst[0], "Pomeranje pojmova vodoravno", QAccessible::ScrollBar},
-        {w.scr_ver, "Pomeranje ukrštenice po redovima", QAccessible::ScrollBar},
-        {w.scr_hor, "Pomeranje ukrštenice po kolonama", QAccessible::ScrollBar},
-        {w.cmd_glavni[0], "Učitaj", QAccessible::Button},
-        {w.cmd_glavni[6], "Pomoć", QAccessible::Button},
-        {w.txt_rec[0], "Slovo 1 od 3", QAccessible::EditableText},
+        {w.grid, "Ukrštenica", QAccessible::Canvas},
+        {w.rulers[0], "Brojevi redova", QAccessible::Graphic},
+        {w.rulers[1], "Brojevi kolona", QAccessible::Graphic},
+        {w.clue_panes[0], "Pojmovi vodoravno", QAccessible::StaticText},
+        {w.clue_panes[1], "Pojmovi uspravno", QAccessible::StaticText},
+        {w.clue_bars[0], "Pomeranje pojmova vodoravno", QAccessible::ScrollBar},
+        {w.row_bar, "Pomeranje ukrštenice po redovima", QAccessible::ScrollBar},
+        {w.column_bar, "Pomeranje ukrštenice po kolonama", QAccessible::ScrollBar},
+        {w.commands[0], "Učitaj", QAccessible::Button},
+        {w.commands[6], "Pomoć", QAccessible::Button},
+        {w.entry_boxes[0], "Slovo 1 od 3", QAccessible::EditableText},
         {m.media_area, "Multimedijalni pojam", QAccessible::Pane},
         {m.picture, "Slika ili video", QAccessible::Graphic},
-        {m.txt_media[0], "Tekst pojma", QAccessible::EditableText},
-        {m.mm_media, "Plejer", QAccessible::ToolBar},
-        {m.mm_media->play_button(), "Pusti", QAccessible::Button},
-        {m.mm_media->pause_button(), "Pauza", QAccessible::Button},
-        {m.mm_media->stop_button(), "Zaustavi", QAccessible::Button},
+        {m.texts[0], "Tekst pojma", QAccessible::EditableText},
+        {m.buttons, "Plejer", QAccessible::ToolBar},
+        {m.buttons->play_button(), "Pusti", QAccessible::Button},
+        {m.buttons->pause_button(), "Pauza", QAccessible::Button},
+        {m.buttons->stop_button(), "Zaustavi", QAccessible::Button},
     };
     for (const Named& n : named) {
         SCOPED_TRACE(n.name);
@@ -90,90 +91,90 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
 
 TEST_F(AccessibilityTest, EntryBoxesSayTheirPlaceInTheWordAndTheirLetter) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     // Across 1 is MAR with its R entered.
     const std::vector<std::string> names = {"Slovo 1 od 3", "Slovo 2 od 3", "Slovo 3 od 3", "Slovo 4", "Slovo 15"};
     const std::vector<int> boxes = {0, 1, 2, 3, 14};
-    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(name_of(w.txt_rec[boxes[i]]), names[i]);
-    EXPECT_EQ(text_of(w.txt_rec[0], QAccessible::Value), "_");
-    EXPECT_EQ(text_of(w.txt_rec[2], QAccessible::Value), "R");
-    QTest::keyClick(w.txt_rec[0], 'q');
-    EXPECT_EQ(text_of(w.txt_rec[0], QAccessible::Value), "Lj");
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(name_of(w.entry_boxes[boxes[i]]), names[i]);
+    EXPECT_EQ(text_of(w.entry_boxes[0], QAccessible::Value), "_");
+    EXPECT_EQ(text_of(w.entry_boxes[2], QAccessible::Value), "R");
+    QTest::keyClick(w.entry_boxes[0], 'q');
+    EXPECT_EQ(text_of(w.entry_boxes[0], QAccessible::Value), "Lj");
 
     // Down 1, ME, has two letters.
-    QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
-    ASSERT_EQ(puzzle().selection_direction, 2);
-    EXPECT_EQ(name_of(w.txt_rec[0]), "Slovo 1 od 2");
-    EXPECT_EQ(name_of(w.txt_rec[2]), "Slovo 3");
+    QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
+    ASSERT_EQ(testing::program().game.model().selection_direction, Direction::Down);
+    EXPECT_EQ(name_of(w.entry_boxes[0]), "Slovo 1 od 2");
+    EXPECT_EQ(name_of(w.entry_boxes[2]), "Slovo 3");
 }
 
 TEST_F(AccessibilityTest, TheGridDescribesTheSelectedWord) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     load();
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");
 
-    QTest::keyClick(w.txt_rec[0], 'm');
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");  // not yet written
-    QTest::keyClick(w.txt_rec[1], Qt::Key_Return);
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 vodoravno: MORE; upisano: M _ R");
+    QTest::keyClick(w.entry_boxes[0], 'm');
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 vodoravno: MORE; upisano: _ _ R");  // not yet written
+    QTest::keyClick(w.entry_boxes[1], Qt::Key_Return);
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 vodoravno: MORE; upisano: M _ R");
 
-    QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: MESTO; upisano: M _");
+    QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 uspravno: MESTO; upisano: M _");
 
     // In the Cyrillic script the clue and the letters read as they show.
-    session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
-    apply_script();
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "1 uspravno: МЕСТО; upisano: М _");
-    session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
-    apply_script();
+    testing::program().game.set_choices(LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii});
+    apply_script(testing::program());
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "1 uspravno: МЕСТО; upisano: М _");
+    testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
+    apply_script(testing::program());
 }
 
 TEST_F(AccessibilityTest, CluePanesGiveTheCluesInSightAsTheirValue) {
     load();
-    MainWindow& w = frm_glavni();
-    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "1: MORE\n2: ELA");
-    EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "1: MESTO");
+    MainWindow& w = testing::program().main_window;
+    EXPECT_EQ(text_of(w.clue_panes[0], QAccessible::Value), "1: MORE\n2: ELA");
+    EXPECT_EQ(text_of(w.clue_panes[1], QAccessible::Value), "1: MESTO");
     // After a scroll the pane tells what it shows now.
-    w.scr_tekst[0]->setValue(2);
-    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "2: ELA");
+    w.clue_bars[0]->setValue(2);
+    EXPECT_EQ(text_of(w.clue_panes[0], QAccessible::Value), "2: ELA");
 }
 
 // Back at the start-up state nothing of the last puzzle is read out.
 TEST_F(AccessibilityTest, TheStartUpStateTellsNothingOfTheLastPuzzle) {
-    MainWindow& w = frm_glavni();
-    const std::string first_box = name_of(w.txt_rec[0]);
+    MainWindow& w = testing::program().main_window;
+    const std::string first_box = name_of(w.entry_boxes[0]);
     load();
-    ASSERT_NE(text_of(w.pic_ukr, QAccessible::Description), "");
-    reset_to_startup();
-    EXPECT_EQ(text_of(w.pic_ukr, QAccessible::Description), "");
-    EXPECT_EQ(text_of(w.pic_tekst[0], QAccessible::Value), "");
-    EXPECT_EQ(text_of(w.pic_tekst[1], QAccessible::Value), "");
-    EXPECT_EQ(name_of(w.txt_rec[0]), first_box);
+    ASSERT_NE(text_of(w.grid, QAccessible::Description), "");
+    reset_to_startup(testing::program());
+    EXPECT_EQ(text_of(w.grid, QAccessible::Description), "");
+    EXPECT_EQ(text_of(w.clue_panes[0], QAccessible::Value), "");
+    EXPECT_EQ(text_of(w.clue_panes[1], QAccessible::Value), "");
+    EXPECT_EQ(name_of(w.entry_boxes[0]), first_box);
 }
 
 // The two dialogs: a check mark is named by the operation beside it, not by
 // its glyph, and the lists and boxes without a caption say what they hold.
 TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
-    OptionsWindow& o = frm_opcije();
-    OpenDialog& d = frm_ucit_snimi();
+    OptionsWindow& o = testing::program().options_window;
+    OpenDialog& d = testing::program().open_dialog;
     const std::vector<std::pair<QWidget*, std::string>> names{
-        {o.cmd_opcije[2], "Briši sve reči"},
-        {o.cmd_opcije[3], "Reši sve reči"},
-        {o.cmd_opcije[4], "Broj pogrešnih slova"},
-        {o.cmd_opcije[5], "Briši pogrešna slova"},
-        {o.Label2, "Broj pogrešnih slova"},
-        {o.frm_opcije[2], "Pismo i kodni raspored"},
-        {d.txt_ucit, "Ime datoteke"},
-        {d.pic_status, "Učitavanje"},
-        {d.Dir1, "Fascikle"},
-        {d.File1, "Ukrštenice"},
+        {o.option_commands[2], "Briši sve reči"},
+        {o.option_commands[3], "Reši sve reči"},
+        {o.option_commands[4], "Broj pogrešnih slova"},
+        {o.option_commands[5], "Briši pogrešna slova"},
+        {o.wrong_count, "Broj pogrešnih slova"},
+        {o.frames[2], "Pismo i kodni raspored"},
+        {d.file_name_box, "Ime datoteke"},
+        {d.progress, "Učitavanje"},
+        {d.folders, "Fascikle"},
+        {d.files, "Ukrštenice"},
     };
     for (const auto& [control, name] : names) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_EQ(name_of(control), name);
     }
     // A drop-down list is named after the entry it shows.
-    EXPECT_EQ(text_of(d.Drive1, QAccessible::Description), "Disk");
+    EXPECT_EQ(text_of(d.drives, QAccessible::Description), "Disk");
     for (QWidget* top : std::vector<QWidget*>{&o, &d})
         for (QWidget* c : top->findChildren<QWidget*>()) {
             if (c->objectName().isEmpty() || c->objectName().startsWith("qt_")) continue;
@@ -185,16 +186,16 @@ TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
 // A reader says what a window is, and reads names without the blanks that
 // pad some captions on screen.
 TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
-    media_view_controls();
+    media_view_controls(testing::program());
     load();
-    OptionsWindow& o = frm_opcije();
-    OpenDialog& d = frm_ucit_snimi();
-    MainWindow& w = frm_glavni();
+    OptionsWindow& o = testing::program().options_window;
+    OpenDialog& d = testing::program().open_dialog;
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(access_of(&w)->role(), QAccessible::Window);  // a frame to AT-SPI
     EXPECT_EQ(access_of(&o)->role(), QAccessible::Dialog);
     EXPECT_EQ(access_of(&d)->role(), QAccessible::Dialog);
-    EXPECT_EQ(name_of(o.opt_opcije[0]), "Ćirilica");
-    EXPECT_EQ(name_of(o.opt_opcije[1]), "Latinica");
+    EXPECT_EQ(name_of(o.script_buttons[0]), "Ćirilica");
+    EXPECT_EQ(name_of(o.script_buttons[1]), "Latinica");
     for (QWidget* top : std::vector<QWidget*>{&w, &o, &d}) {
         QList<QWidget*> all = top->findChildren<QWidget*>();
         all.push_back(top);
@@ -208,15 +209,15 @@ TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
 // Only the boxes of the selected word can take the keyboard.
 TEST_F(AccessibilityTest, OnlyTheWordsEntryBoxesAreFocusable) {
     load();
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     // Across 1 has three letters, down 1 two.
     for (const auto& [length, click] : std::vector<std::pair<int, bool>>{{3, false}, {2, true}}) {
-        if (click) QTest::mouseClick(w.pic_ukr, Qt::LeftButton, {}, QPoint(14, 14));
-        ASSERT_EQ(static_cast<int>(session().entry.buffer.size()), length);
+        if (click) QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
+        ASSERT_EQ(static_cast<int>(testing::program().game.entry().buffer.size()), length);
         for (int i = 0; i < MainWindow::entry_box_count; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(access_of(w.txt_rec[static_cast<std::size_t>(i)])->state().focusable, i < length);
-            EXPECT_TRUE(w.txt_rec[static_cast<std::size_t>(i)]->isEnabled());
+            EXPECT_EQ(access_of(w.entry_boxes[static_cast<std::size_t>(i)])->state().focusable, i < length);
+            EXPECT_TRUE(w.entry_boxes[static_cast<std::size_t>(i)]->isEnabled());
         }
     }
 }

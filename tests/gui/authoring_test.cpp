@@ -19,11 +19,12 @@
 #include "../support/media_clue_click.h"
 #include "../support/message_catcher.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/clues/media_view.h"
 #include "platform/media_controls.h"
 #include "app/files/open_dialog.h"
 #include "app/view/main_window.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
@@ -81,23 +82,23 @@ protected:
         ASSERT_EQ(std::system(make.c_str()), 0);
     }
     void TearDown() override {
-        close_media_view();
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        close_media_view(testing::program());
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
     }
 
     // "&U\u010ditaj", the folder, the file, "&Dalje".
     void open_through_dialog() {
-        run_command(command_load);
-        OpenDialog& d = frm_ucit_snimi();
-        d.Dir1->set_path((root_ / "igra").string() + "/");
-        sync_lists(1);
-        const auto names = d.File1->names();
+        run_command(testing::program(), static_cast<int>(Command::Load));
+        OpenDialog& d = testing::program().open_dialog;
+        d.folders->set_path((root_ / "igra").string() + "/");
+        sync_lists(testing::program().open_dialog, ListChange::Folder);
+        const auto names = d.files->names();
         for (int i = 0; i < static_cast<int>(names.size()); ++i)
-            if (names[static_cast<std::size_t>(i)] == "rucna.pzm") d.File1->setCurrentRow(i);
-        QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+            if (names[static_cast<std::size_t>(i)] == "rucna.pzm") d.files->setCurrentRow(i);
+        QTest::mouseClick(d.buttons[0], Qt::LeftButton);
         ASSERT_FALSE(d.isVisible());
-        ASSERT_TRUE(frm_glavni().windowTitle().endsWith("(rucna.pzm)"));
+        ASSERT_TRUE(testing::program().main_window.windowTitle().endsWith("(rucna.pzm)"));
     }
 
     testing::TempFolder temp_{"authoring"};
@@ -113,10 +114,10 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
     EXPECT_EQ(made, (std::vector<std::string>{"rucna.pzd", "rucna.pzm"}));
 
     open_through_dialog();
-    ASSERT_EQ(puzzle().grid_cols(), 6);
-    ASSERT_EQ(puzzle().grid_rows(), 3);
-    EXPECT_EQ(puzzle().grid.field_code(1, 1), "K$0$1$000");
-    EXPECT_EQ(puzzle().grid.field_code(4, 1), "$1$");
+    ASSERT_EQ(testing::program().game.model().grid_cols(), 6);
+    ASSERT_EQ(testing::program().game.model().grid_rows(), 3);
+    EXPECT_EQ(testing::program().game.model().grid.field_code(1, 1), "K$0$1$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(4, 1), "$1$");
 
     // The words and their clues, numbered as the grid gives them.
     struct Shown {
@@ -128,15 +129,15 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
         {{1, ""}, {2, "vetar.avi"}, {3, ""}, {5, ""}},
     };
     for (int d = 0; d < 2; ++d) {
-        const PaneState& pane = session().panes.pane[static_cast<std::size_t>(d)];
+        const PaneState& pane = testing::program().session.panes.pane[static_cast<std::size_t>(d)];
         ASSERT_EQ(pane.entry_count, 4) << d;
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(pane.entries[static_cast<std::size_t>(k)].number, expected[d][k].number) << d << " " << k;
             EXPECT_EQ(pane.entries[static_cast<std::size_t>(k)].media, expected[d][k].media) << d << " " << k;
         }
     }
-    EXPECT_EQ(session().panes.pane[1].entries[0].text, "1: SPRAT");
-    EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: CRNA PTICA");
+    EXPECT_EQ(testing::program().session.panes.pane[1].entries[0].text, "1: SPRAT");
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].text, "1: CRNA PTICA");
 
     // Every kind of media item comes out of the archive and is shown.
     const std::vector<std::pair<std::string, MediaKind>> items = {{"kos.bmp", MediaKind::Picture},
@@ -147,35 +148,35 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
     for (const auto& [name, kind] : items) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(testing::right_click_media_clue(name));
-        EXPECT_TRUE(media_view_controls().media_area->isVisible());
-        EXPECT_EQ(session().media.kind, kind);
+        EXPECT_TRUE(media_view_controls(testing::program()).media_area->isVisible());
+        EXPECT_EQ(testing::program().session.media.kind, kind);
         if (kind == MediaKind::Picture) {
-            EXPECT_EQ(media_view_controls().picture->size(), QSize(40, 30));
+            EXPECT_EQ(media_view_controls(testing::program()).picture->size(), QSize(40, 30));
         }
         if (kind == MediaKind::Text) {
-            EXPECT_TRUE(media_view_controls().txt_media[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
+            EXPECT_TRUE(media_view_controls(testing::program()).texts[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
         }
-        close_media_view();
+        close_media_view(testing::program());
     }
 
     // A click on the first across clue selects KOS: type it, save.
-    frm_glavni().scr_tekst[0]->setValue(0);
-    QTest::mousePress(frm_glavni().pic_tekst[0], Qt::LeftButton, {}, QPoint(30, 2));
-    ASSERT_EQ(puzzle().selection_direction, 1);
-    ASSERT_EQ(puzzle().selection_col2, 3);
+    testing::program().main_window.clue_bars[0]->setValue(0);
+    QTest::mousePress(testing::program().main_window.clue_panes[0], Qt::LeftButton, {}, QPoint(30, 2));
+    ASSERT_EQ(testing::program().game.model().selection_direction, Direction::Across);
+    ASSERT_EQ(testing::program().game.model().selection.col2, 3);
     const std::string typed = "kos";
-    for (std::size_t i = 0; i < typed.size(); ++i) QTest::keyClick(frm_glavni().txt_rec[i], typed[i]);
-    QTest::keyClick(frm_glavni().txt_rec[2], Qt::Key_Return);
-    EXPECT_EQ(puzzle().grid.field_code(1, 1), "KK$0$1$000");
-    EXPECT_EQ(puzzle().grid.field_code(3, 1), "SS$0$0$000");
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_save], Qt::LeftButton);
+    for (std::size_t i = 0; i < typed.size(); ++i) QTest::keyClick(testing::program().main_window.entry_boxes[i], typed[i]);
+    QTest::keyClick(testing::program().main_window.entry_boxes[2], Qt::Key_Return);
+    EXPECT_EQ(testing::program().game.model().grid.field_code(1, 1), "KK$0$1$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(3, 1), "SS$0$0$000");
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Save), Qt::LeftButton);
 
     // Opened again, the letters are back.
     open_through_dialog();
-    EXPECT_EQ(puzzle().grid.field_code(1, 1), "KK$0$1$000");
-    EXPECT_EQ(puzzle().grid.field_code(2, 1), "OO$0$0$000");
-    EXPECT_EQ(puzzle().grid.field_code(3, 1), "SS$0$0$000");
-    EXPECT_EQ(puzzle().grid.field_code(5, 1), "L$0$0$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(1, 1), "KK$0$1$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(2, 1), "OO$0$0$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(3, 1), "SS$0$0$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(5, 1), "L$0$0$000");
 }
 
 }  // namespace

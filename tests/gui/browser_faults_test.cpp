@@ -15,7 +15,8 @@
 #include "../support/env_override.h"
 #include "../support/files_qt.h"
 #include "../support/message_catcher.h"
-#include "app/shell/program.h"
+#include "../support/startup_state.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 
@@ -37,13 +38,13 @@ protected:
         dir_.put("Program/uputstvo/pocetak.htm", "<html></html>");
         dir_.subfolder("bin");
         calls_ = testing::qt_path(dir_, "calls.txt");
-        saved_places_ = app_state();
-        app_state().run_from(program_.toStdString());
+        saved_places_ = testing::program().places;
+        testing::program().places.run_from(program_.toStdString());
         path_.emplace("PATH", testing::qt_path(dir_, "bin").toUtf8());
     }
     void TearDown() override {
         path_.reset();
-        app_state() = saved_places_;
+        testing::program().places = saved_places_;
     }
 
     // An xdg-open that notes each address it is given, then ends as told.
@@ -71,10 +72,10 @@ class BrowserOpeners : public BrowserFaults, public ::testing::WithParamInterfac
 TEST_P(BrowserOpeners, PomocReportsAnOpenerThatFailsAsNoBrowser) {
     const OpenerCase& c = GetParam();
     if (c.opener_ends_with != nullptr) put_opener(c.opener_ends_with);
-    ASSERT_TRUE(frm_glavni().isEnabled());
+    ASSERT_TRUE(testing::program().main_window.isEnabled());
 
     testing::MessageCatcher catcher;
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Help), Qt::LeftButton);
 
     EXPECT_EQ(catcher.count(), c.messages);
     if (c.messages > 0) {
@@ -84,8 +85,8 @@ TEST_P(BrowserOpeners, PomocReportsAnOpenerThatFailsAsNoBrowser) {
     if (c.opener_ends_with != nullptr) {
         EXPECT_EQ(calls(), QStringList{QUrl::fromLocalFile(program_ + "uputstvo/pocetak.htm").toString(QUrl::FullyEncoded)});
     }
-    EXPECT_TRUE(frm_glavni().isVisible());
-    EXPECT_TRUE(frm_glavni().isEnabled());
+    EXPECT_TRUE(testing::program().main_window.isVisible());
+    EXPECT_TRUE(testing::program().main_window.isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,9 +103,9 @@ TEST_F(BrowserFaults, TheMessageNamesTheManualAsItsPathOnDisk) {
     const QString program = QString::fromStdString(dir_.subfolder("Uputstva <b>ž</b> & co"));
     dir_.subfolder("Uputstva <b>ž</b> & co/uputstvo");
     dir_.put("Uputstva <b>ž</b> & co/uputstvo/pocetak.htm", "<html></html>");
-    app_state().run_from(program.toStdString());
+    testing::program().places.run_from(program.toStdString());
     testing::MessageCatcher catcher;
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Help), Qt::LeftButton);
     ASSERT_EQ(catcher.count(), 1);
     EXPECT_EQ(catcher.text().toStdString(), "Nije ostvarena veza sa Browser-om");
     EXPECT_EQ(catcher.second_line(), program + "uputstvo/pocetak.htm");
@@ -118,9 +119,9 @@ TEST_F(BrowserFaults, PomocLeavesABrowserRunningInTheForegroundAlone) {
     const QString pid_file = testing::qt_path(dir_, "pid.txt");
     put_opener(("echo $$ > '" + pid_file + "'\nexec /bin/sleep 60").toUtf8().constData());
     testing::MessageCatcher catcher;
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_help], Qt::LeftButton);
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Help), Qt::LeftButton);
     EXPECT_EQ(catcher.count(), 0);
-    EXPECT_TRUE(frm_glavni().isEnabled());
+    EXPECT_TRUE(testing::program().main_window.isEnabled());
 
     QFile f(pid_file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -13,6 +13,7 @@
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
 #include "../support/model_fixture.h"
+#include "../support/startup_state.h"
 #include "core/files/puzzle_source.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
@@ -47,30 +48,30 @@ struct Shown {
     return ::testing::AssertionSuccess();
 }
 
-int width9(const std::string& bytes) { return platform::text_width(bytes, FontSpec{session().display.display_font, 9}); }
+int width9(const std::string& bytes) { return platform::text_width(bytes, FontSpec{testing::program().session.display_font, 9}); }
 
 class ClueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_font_ = session().display.display_font;
-        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
-        set_display_font(font_kaltis);
-        connect_clue_panes();
-        session().clue.selected_number = 0;
+        saved_font_ = testing::program().session.display_font;
+        testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
+        set_display_font(testing::program(), font_kaltis);
+        connect_clue_panes(testing::program());
+        
         reset_panes();
     }
     void TearDown() override {
         reset_panes();
-        set_display_font(saved_font_);
+        set_display_font(testing::program(), saved_font_);
     }
 
     // Empty puzzle, empty panes, no marks, scroll bars disarmed.
     void reset_panes() {
-        session().panes.scroll_armed = false;
-        puzzle() = PuzzleModel{};
-        puzzle().selection_direction = 1;
-        session().panes.to_build = PanesToBuild::Both;
-        build_clue_panes(1, 1);
+        testing::program().session.panes.scroll_armed = false;
+        testing::program().game.edit_model([&](PuzzleModel& model) { model = PuzzleModel{}; });
+        testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Across; });
+        testing::program().session.panes.to_build = PanesToBuild::Both;
+        build_clue_panes(testing::program(), 1, 1);
     }
 
     // The grid as rows of cells (testing::clue_model), made the puzzle.
@@ -78,17 +79,17 @@ protected:
               const std::map<Long, std::string>& across = {}, const std::map<Long, std::string>& down = {}) {
         PuzzleModel m = testing::clue_model(std::move(rows), layout, across, down);
         m.continuation_count = 1;
-        m.selection_direction = 1;
-        puzzle() = std::move(m);
+        m.selection_direction = Direction::Across;
+        testing::program().game.edit_model([&](PuzzleModel& model) { model = std::move(m); });
     }
 
     void build(Integer col = 1, Integer row = 1, PanesToBuild which = PanesToBuild::Both) {
-        session().panes.to_build = which;
-        build_clue_panes(col, row);
+        testing::program().session.panes.to_build = which;
+        build_clue_panes(testing::program(), col, row);
     }
 
-    static PictureBox& pane(int d) { return *frm_glavni().pic_tekst[d - 1]; }
-    static platform::ScrollBar& bar(int d) { return *frm_glavni().scr_tekst[d - 1]; }
+    static PictureBox& pane(int d) { return *testing::program().main_window.clue_panes[d - 1]; }
+    static platform::ScrollBar& bar(int d) { return *testing::program().main_window.clue_bars[d - 1]; }
 
     // What pane d should look like with these lines and nothing else.
     static QImage expected(int d, const std::vector<Shown>& lines) {
@@ -102,8 +103,8 @@ protected:
 
     static std::vector<Long> shown_numbers(int d) {
         std::vector<Long> numbers;
-        for (int k = 1; k <= session().panes.pane[d - 1].entry_count; ++k) {
-            const std::string& t = session().panes.pane[d - 1].entries[k - 1].text;
+        for (int k = 1; k <= testing::program().session.panes.pane[d - 1].entry_count; ++k) {
+            const std::string& t = testing::program().session.panes.pane[d - 1].entries[k - 1].text;
             numbers.push_back(std::stol(t.substr(0, t.find(':'))));
         }
         return numbers;
@@ -120,8 +121,8 @@ TEST_F(ClueBuild, MediaClueShowsPictureIconThenNumberAndClueInCapitals) {
     // Eleven down words first, so the across clue is number 12.
     load({"DDDDDDDDDDDA.."}, ContinuationLayout::None, {{12, "/slika.bmp/~a{a vode"}});
     build();
-    ASSERT_EQ(session().panes.pane[0].entry_count, 1);
-    const ClueEntry& e = session().panes.pane[0].entries[0];
+    ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 1);
+    const ClueEntry& e = testing::program().session.panes.pane[0].entries[0];
     EXPECT_EQ(e.text, "12: ^A[A VODE");
     EXPECT_EQ(e.media, "slika.bmp");
     EXPECT_EQ(e.column, 12);
@@ -154,9 +155,9 @@ TEST_F(ClueBuild, IconIsChosenByTheExactCaseOfTheEnding) {
         SCOPED_TRACE(c.clue);
         load({"A"}, ContinuationLayout::None, {{1, c.clue}});
         build();
-        ASSERT_EQ(session().panes.pane[0].entry_count, 1);
-        EXPECT_EQ(session().panes.pane[0].entries[0].media, c.media);
-        EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: OK");
+        ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 1);
+        EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].media, c.media);
+        EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].text, "1: OK");
         EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "1: OK", c.icon}})));
     }
 }
@@ -182,8 +183,8 @@ TEST(ClueIcons, TheFourKindsLookDifferent) {
 TEST_F(ClueBuild, SlashWithoutSecondSlashIsAnOrdinaryClueShownWhole) {
     load({"A"}, ContinuationLayout::None, {{1, "/slika.bmp"}});
     build();
-    EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: /SLIKA.BMP");
-    EXPECT_EQ(session().panes.pane[0].entries[0].media, "");
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].text, "1: /SLIKA.BMP");
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].media, "");
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "1: /SLIKA.BMP"}})));
 }
 
@@ -192,10 +193,10 @@ TEST_F(ClueBuild, LongClueWrapsAtTheLastBlankThatFitsAndTheNextEntryFollows) {
     ASSERT_GT(width9("1: PRVA DRUGA TRE]A ^ETVRTA"), limit);
     load({"AA"}, ContinuationLayout::None, {{1, "prva druga tre}a ~etvrta"}});
     build();
-    ASSERT_EQ(session().panes.pane[0].entry_count, 2);
-    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 2);
-    EXPECT_EQ(session().panes.pane[0].entries[1].lines, 1);
-    EXPECT_EQ(session().panes.pane[0].last_line, 2);
+    ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 2);
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].lines, 2);
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[1].lines, 1);
+    EXPECT_EQ(testing::program().session.panes.pane[0].last_line, 2);
     EXPECT_TRUE(same_pixels(pane(1).image(),
                             expected(1, {{0, "1: PRVA DRUGA TRE]A"}, {1, "^ETVRTA"}, {2, "2: V2"}})));
 }
@@ -207,7 +208,7 @@ TEST_F(ClueBuild, SingleOverlongWordIsBrokenAfterItsFirstCharacterAgainAndAgain)
     // until it fits.
     load({"A"}, ContinuationLayout::None, {{1, std::string(fit + 2, 'm')}});
     build();
-    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 4);
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].lines, 4);
     EXPECT_TRUE(same_pixels(pane(1).image(),
                             expected(1, {{0, "1:"}, {1, "M"}, {2, "M"}, {3, std::string(fit, 'M')}})));
 }
@@ -231,7 +232,7 @@ TEST_F(ClueBuild, EntriesStartOnlyWhileAtMostFourteenLinesAreUsed) {
         if (c.wrapped != 0) across[c.wrapped] = two_lines;
         load({"AAAAAAAAAAAAAAAAAAAA"}, ContinuationLayout::None, across);
         build();
-        const PaneState& across_pane = session().panes.pane[0];
+        const PaneState& across_pane = testing::program().session.panes.pane[0];
         EXPECT_EQ(across_pane.entry_count, c.entries);
         EXPECT_EQ(across_pane.last_line, c.last_line);
         EXPECT_EQ(across_pane.entries[c.entries - 1].text,
@@ -267,12 +268,12 @@ TEST_F(ClueBuild, ScanRunsFromTheStartFieldInTheLayoutsOrder) {
         SCOPED_TRACE(c.what);
         load({"AAA", "AAA"}, c.layout);
         build(c.start_col, c.start_row);
-        ASSERT_EQ(session().panes.pane[0].entry_count, static_cast<Integer>(c.fields.size()));
+        ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, static_cast<Integer>(c.fields.size()));
         for (std::size_t k = 0; k < c.fields.size(); ++k) {
-            const ClueEntry& e = session().panes.pane[0].entries[k];
+            const ClueEntry& e = testing::program().session.panes.pane[0].entries[k];
             EXPECT_EQ(std::pair(e.column, e.row), c.fields[k]) << "entry " << k + 1;
             // Numbered in the same order, so the numbers rise by one.
-            EXPECT_EQ(e.text.substr(0, e.text.find(':')), std::to_string(puzzle().word_number(e.column, e.row)));
+            EXPECT_EQ(e.text.substr(0, e.text.find(':')), std::to_string(testing::program().game.model().word_number(e.column, e.row)));
         }
     }
 }
@@ -282,8 +283,8 @@ TEST_F(ClueBuild, DownPaneTakesTheDownCluesOfFieldsWithBothWords) {
     build();
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{1, 3}));
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2}));
-    EXPECT_EQ(session().panes.pane[0].entries[0].text, "1: PRVO");
-    EXPECT_EQ(session().panes.pane[1].entries[0].text, "1: DRUGO");
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].text, "1: PRVO");
+    EXPECT_EQ(testing::program().session.panes.pane[1].entries[0].text, "1: DRUGO");
 }
 
 // A clue typed in Latin, as the authoring tool stores it: the pane draws its
@@ -312,12 +313,12 @@ TEST_F(ClueBuild, DigraphsOfAClueTypedInLatinAreDrawnAsCapitalsInBothScripts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        session().display.choices = c.choices;
-        set_display_font(std::string(c.font));
+        testing::program().game.set_choices(c.choices);
+        set_display_font(testing::program(), std::string(c.font));
         load({"A"}, ContinuationLayout::None, {{1, *clue}});
         build();
-        ASSERT_EQ(session().panes.pane[0].entry_count, 1);
-        const ClueEntry& e = session().panes.pane[0].entries[0];
+        ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 1);
+        const ClueEntry& e = testing::program().session.panes.pane[0].entries[0];
         EXPECT_EQ(e.text, c.bytes);
         EXPECT_EQ(e.lines, 1);
         EXPECT_EQ(platform::shown_utf8(c.bytes, pane(1).font.name, pane(1).font.charset), c.screen);
@@ -329,8 +330,8 @@ TEST_F(ClueBuild, DigraphsOfAClueTypedInLatinAreDrawnAsCapitalsInBothScripts) {
 }
 
 TEST_F(ClueBuild, UnikodDrawsAtEightPointsButWrapsAtNine) {
-    session().display.choices = LetterChoices{Script::Latin, KeyboardCode::Unikod};
-    set_display_font(font_arial);
+    testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::Unikod});
+    set_display_font(testing::program(), font_arial);
     const FontSpec eight{"Arial", 8, false, false, charset_east_europe};
     ASSERT_LE(platform::text_width("1: KRATAK OPIS POJMA S", eight), limit);
     ASSERT_GT(width9("1: KRATAK OPIS POJMA S"), limit);
@@ -338,7 +339,7 @@ TEST_F(ClueBuild, UnikodDrawsAtEightPointsButWrapsAtNine) {
     build();
     EXPECT_EQ(pane(1).font.points, 8);
     EXPECT_EQ(pane(1).font.charset, charset_east_europe);
-    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 2);
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].lines, 2);
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "1: KRATAK OPIS POJMA"}, {1, "S"}})));
 }
 
@@ -349,7 +350,7 @@ TEST_F(ClueBuild, RebuildingOnePaneLeavesTheOtherAlone) {
     build(3, 1, PanesToBuild::Across);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{3, 4}));
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2, 3, 4}));
-    EXPECT_EQ(session().panes.pane[1].last_line, 3);
+    EXPECT_EQ(testing::program().session.panes.pane[1].last_line, 3);
     EXPECT_TRUE(same_pixels(pane(2).image(), down_before));
 }
 
@@ -357,9 +358,9 @@ TEST_F(ClueBuild, EnormousClueStopsCountingFarBelowThePane) {
     // 100 000 letters without a blank would take a line for each letter.
     load({"AA"}, ContinuationLayout::None, {{1, std::string(100000, 'm')}, {2, "kraj"}});
     build();
-    EXPECT_EQ(session().panes.pane[0].entry_count, 1);
-    EXPECT_EQ(session().panes.pane[0].entries[0].lines, 256);
-    EXPECT_EQ(session().panes.pane[0].last_line, 255);
+    EXPECT_EQ(testing::program().session.panes.pane[0].entry_count, 1);
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].lines, 256);
+    EXPECT_EQ(testing::program().session.panes.pane[0].last_line, 255);
     std::vector<Shown> lines{{0, "1:"}};
     for (int k = 1; k < 14; ++k) lines.push_back({k, "M"});
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, lines)));
@@ -408,16 +409,16 @@ TEST_F(ClueScroll, SetUpPutsEachBarAtItsFirstShownEntryWithoutMovingThePanes) {
         load(mixed_rows);
         build();
         const std::vector<Long> across_before = shown_numbers(1);
-        session().panes.scroll_armed = true;
-        setup_clue_scroll_bars(c.start_number, 4, 6);
-        EXPECT_TRUE(session().panes.scroll_armed);
+        testing::program().session.panes.scroll_armed = true;
+        setup_clue_scroll_bars(testing::program(), c.start_number, 4, 6);
+        EXPECT_TRUE(testing::program().session.panes.scroll_armed);
         EXPECT_EQ(bar(1).maximum(), 4);
         EXPECT_EQ(bar(2).maximum(), 6);
         for (int d = 1; d <= 2; ++d) {
             EXPECT_EQ(bar(d).minimum(), 1);
             EXPECT_EQ(bar(d).singleStep(), 1);
             EXPECT_EQ(bar(d).pageStep(), pane_page_step);
-            EXPECT_EQ(session().panes.pane[d - 1].scroll_value, bar(d).value());
+            EXPECT_EQ(testing::program().session.panes.pane[d - 1].scroll_value, bar(d).value());
         }
         EXPECT_EQ(bar(1).value(), c.across_value);
         EXPECT_EQ(bar(2).value(), c.down_value);
@@ -428,14 +429,14 @@ TEST_F(ClueScroll, SetUpPutsEachBarAtItsFirstShownEntryWithoutMovingThePanes) {
 TEST_F(ClueScroll, PuzzleWithoutDownWordsHasAnEmptyDownPaneAndAStillBar) {
     load({"AAA"});
     build();
-    setup_clue_scroll_bars(1, 3, 0);
-    EXPECT_EQ(session().panes.pane[1].entry_count, 0);
+    setup_clue_scroll_bars(testing::program(), 1, 3, 0);
+    EXPECT_EQ(testing::program().session.panes.pane[1].entry_count, 0);
     EXPECT_TRUE(same_pixels(pane(2).image(), expected(2, {})));
     // A bar cannot run from 1 to 0; 1..1 leaves it nowhere to go.
     EXPECT_EQ(bar(2).minimum(), 1);
     EXPECT_EQ(bar(2).maximum(), 1);
     EXPECT_EQ(bar(2).value(), 1);
-    EXPECT_EQ(session().panes.pane[1].scroll_value, 1);
+    EXPECT_EQ(testing::program().session.panes.pane[1].scroll_value, 1);
 }
 
 struct MoveCase {
@@ -446,7 +447,7 @@ struct MoveCase {
 TEST_F(ClueScroll, BarMovesTheAcrossPaneByWholeAcrossEntries) {
     load(mixed_row);
     build();
-    setup_clue_scroll_bars(1, 4, 5);
+    setup_clue_scroll_bars(testing::program(), 1, 4, 5);
     const std::vector<MoveCase> moves = {
         {2, {3, 4, 6}},  // arrow down: the next across word
         {4, {6}},        // by two: on to the last one
@@ -457,7 +458,7 @@ TEST_F(ClueScroll, BarMovesTheAcrossPaneByWholeAcrossEntries) {
         SCOPED_TRACE(m.value);
         bar(1).setValue(m.value);
         EXPECT_EQ(shown_numbers(1), m.across_shown);
-        EXPECT_EQ(session().panes.pane[0].scroll_value, m.value);
+        EXPECT_EQ(testing::program().session.panes.pane[0].scroll_value, m.value);
     }
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{2, 3, 5, 6, 7}));
 }
@@ -465,11 +466,11 @@ TEST_F(ClueScroll, BarMovesTheAcrossPaneByWholeAcrossEntries) {
 TEST_F(ClueScroll, DisarmedBarDoesNotMoveThePane) {
     load(mixed_row);
     build();
-    setup_clue_scroll_bars(1, 4, 5);
-    session().panes.scroll_armed = false;
+    setup_clue_scroll_bars(testing::program(), 1, 4, 5);
+    testing::program().session.panes.scroll_armed = false;
     bar(1).setValue(3);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{1, 3, 4, 6}));
-    EXPECT_EQ(session().panes.pane[0].scroll_value, 1);
+    EXPECT_EQ(testing::program().session.panes.pane[0].scroll_value, 1);
 }
 
 TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
@@ -477,8 +478,8 @@ TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
     // and its bar stands at the maximum.
     load({"DDDAAA"});
     build(4, 1);
-    setup_clue_scroll_bars(4, 3, 3);
-    ASSERT_EQ(session().panes.pane[1].entry_count, 0);
+    setup_clue_scroll_bars(testing::program(), 4, 3, 3);
+    ASSERT_EQ(testing::program().session.panes.pane[1].entry_count, 0);
     ASSERT_EQ(bar(2).value(), 3);
 
     bar(2).setValue(2);  // up by one from after the end: the last down word
@@ -488,7 +489,7 @@ TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
     bar(2).setValue(3);  // down again: no further down word
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{3}));
     EXPECT_TRUE(same_pixels(pane(2).image(), at_end));
-    EXPECT_EQ(session().panes.pane[1].scroll_value, 3);
+    EXPECT_EQ(testing::program().session.panes.pane[1].scroll_value, 3);
 
     bar(2).setValue(1);  // up by two from word 3: word 1
     EXPECT_EQ(shown_numbers(2), (std::vector<Long>{1, 2, 3}));
@@ -497,17 +498,17 @@ TEST_F(ClueScroll, PastTheEndOnlyTheRememberedValueChanges) {
 TEST_F(ClueScroll, UnchangedValueRebuildsInPlaceWithTheCurrentConversion) {
     load({"AAA"}, ContinuationLayout::None, {{2, "qwx"}});
     build();
-    setup_clue_scroll_bars(1, 3, 0);
+    setup_clue_scroll_bars(testing::program(), 1, 3, 0);
     bar(1).setValue(2);
-    ASSERT_EQ(session().panes.pane[0].entries[0].text, "2: LjNjD`");
+    ASSERT_EQ(testing::program().session.panes.pane[0].entries[0].text, "2: LjNjD`");
 
-    session().display.choices = LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii};
-    set_display_font(font_c_kaltis);
-    scroll_clue_pane(1);
+    testing::program().game.set_choices(LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii});
+    set_display_font(testing::program(), font_c_kaltis);
+    scroll_clue_pane(testing::program(), 1);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{2, 3}));
-    EXPECT_EQ(session().panes.pane[0].entries[0].text, "2: QWX");
+    EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].text, "2: QWX");
     EXPECT_EQ(pane(1).font.name, font_c_kaltis);
-    EXPECT_EQ(session().panes.pane[0].scroll_value, 2);
+    EXPECT_EQ(testing::program().session.panes.pane[0].scroll_value, 2);
 }
 
 // --- the clue mark ------------------------------------------------------------
@@ -519,7 +520,7 @@ protected:
         ClueFixture::SetUp();
         load({"AAAB"}, ContinuationLayout::None, {{2, "prva druga tre}a ~etvrta"}});
         build();
-        ASSERT_EQ(session().panes.pane[0].entries[1].lines, 2);
+        ASSERT_EQ(testing::program().session.panes.pane[0].entries[1].lines, 2);
         plain_[0] = pane(1).image();
         plain_[1] = pane(2).image();
     }
@@ -542,9 +543,9 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.line);
-        mark_clue(1, c.line);
-        EXPECT_EQ(session().clue_marks.first[0], c.first);
-        EXPECT_EQ(session().clue_marks.last[0], c.last);
+        mark_clue(testing::program(), 1, c.line);
+        EXPECT_EQ(testing::program().session.clue_marks.first[0], c.first);
+        EXPECT_EQ(testing::program().session.clue_marks.last[0], c.last);
         // From 2 pixels above the first line to 2 above the line after the last.
         const int top = 15 * (c.first - 1) - 2;
         const int bottom = 15 * c.last - 2;
@@ -555,31 +556,31 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
             EXPECT_TRUE(row_plain(1, top - 1));
         }
         EXPECT_TRUE(row_plain(1, bottom + 1));
-        unmark_clue(1);
-        EXPECT_EQ(session().clue_marks.first[0], 0);
-        EXPECT_EQ(session().clue_marks.last[0], 0);
+        unmark_clue(testing::program(), 1);
+        EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
+        EXPECT_EQ(testing::program().session.clue_marks.last[0], 0);
         EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
     }
 }
 
 TEST_F(ClueMark, MarkMovesToTheOtherPane) {
-    mark_clue(1, 2);
-    mark_clue(2, 1);
+    mark_clue(testing::program(), 1, 2);
+    mark_clue(testing::program(), 2, 1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
-    EXPECT_EQ(session().clue_marks.first[0], 0);
+    EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
     EXPECT_TRUE(row_marked(2, 0));
-    EXPECT_EQ(session().clue_marks.first[1], 1);
-    mark_clue(1, 4);
+    EXPECT_EQ(testing::program().session.clue_marks.first[1], 1);
+    mark_clue(testing::program(), 1, 4);
     EXPECT_TRUE(same_pixels(pane(2).image(), plain_[1]));
     EXPECT_TRUE(row_marked(1, 58));
 }
 
 TEST_F(ClueMark, MarkingAgainInTheSamePaneLeavesOneMark) {
-    mark_clue(1, 1);
-    mark_clue(1, 4);
+    mark_clue(testing::program(), 1, 1);
+    mark_clue(testing::program(), 1, 4);
     EXPECT_TRUE(row_plain(1, 5));
     EXPECT_TRUE(row_marked(1, 50));
-    unmark_clue(1);
+    unmark_clue(testing::program(), 1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
 }
 
@@ -587,58 +588,61 @@ TEST_F(ClueMark, EmptyPaneShowsNoMark) {
     load({"A"});
     build();
     const QImage empty = pane(2).image();
-    mark_clue(2, 1);
+    mark_clue(testing::program(), 2, 1);
     EXPECT_TRUE(same_pixels(pane(2).image(), empty));
-    EXPECT_EQ(session().clue_marks.first[1], 0);
+    EXPECT_EQ(testing::program().session.clue_marks.first[1], 0);
 }
 
 TEST_F(ClueMark, RebuildForgetsTheWipedMark) {
-    mark_clue(1, 1);
+    mark_clue(testing::program(), 1, 1);
     build(1, 1, PanesToBuild::Across);
-    EXPECT_EQ(session().clue_marks.first[0], 0);
-    unmark_clue(1);
+    EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
+    unmark_clue(testing::program(), 1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
 }
 
 TEST_F(ClueMark, ScrollingMarksTheSelectedClueWhereItNowStands) {
-    setup_clue_scroll_bars(1, 4, 1);
-    session().clue.selected_number = 3;
-    puzzle().selection_direction = 1;
-    mark_clue(1, 4);  // entry 3 on line 4
+    setup_clue_scroll_bars(testing::program(), 1, 4, 1);
+    testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
+    
+    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Across; });
+    mark_clue(testing::program(), 1, 4);  // entry 3 on line 4
 
     bar(1).setValue(2);  // entries 2 (lines 1-2), 3, 4
-    EXPECT_EQ(session().clue_marks.first[0], 3);
-    EXPECT_EQ(session().clue_marks.last[0], 3);
+    EXPECT_EQ(testing::program().session.clue_marks.first[0], 3);
+    EXPECT_EQ(testing::program().session.clue_marks.last[0], 3);
     EXPECT_TRUE(row_marked(1, 35));
     EXPECT_TRUE(row_plain(1, 50));
 
     const QImage before = pane(1).image();
-    scroll_clue_pane(1);  // unchanged value: rebuilt in place, marked again
+    scroll_clue_pane(testing::program(), 1);  // unchanged value: rebuilt in place, marked again
     EXPECT_TRUE(same_pixels(pane(1).image(), before));
-    EXPECT_EQ(session().clue_marks.first[0], 3);
+    EXPECT_EQ(testing::program().session.clue_marks.first[0], 3);
 }
 
 TEST_F(ClueScroll, ThatFindsNothingKeepsTheMarkAsDrawn) {
     load({"DDDAAA"});
     build(4, 1);
-    setup_clue_scroll_bars(4, 3, 3);  // down pane empty, its bar at 3
-    session().clue.selected_number = 3;
-    puzzle().selection_direction = 2;
+    setup_clue_scroll_bars(testing::program(), 4, 3, 3);  // down pane empty, its bar at 3
+    testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
+    
+    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Down; });
     bar(2).setValue(2);  // shows down word 3 and marks it
-    ASSERT_EQ(session().clue_marks.first[1], 1);
+    ASSERT_EQ(testing::program().session.clue_marks.first[1], 1);
     const QImage marked = pane(2).image();
     ASSERT_EQ(marked.pixel(160, 0), qRgb(0xFF, 0xFF, 0x7F));
     bar(2).setValue(3);  // no further down word: nothing rebuilt
     EXPECT_TRUE(same_pixels(pane(2).image(), marked));
-    EXPECT_EQ(session().clue_marks.first[1], 1);
+    EXPECT_EQ(testing::program().session.clue_marks.first[1], 1);
 }
 
 TEST_F(ClueMark, ScrollingLeavesTheMarkOfTheOtherDirectionAlone) {
-    setup_clue_scroll_bars(1, 4, 1);
-    session().clue.selected_number = 3;
-    puzzle().selection_direction = 2;
+    setup_clue_scroll_bars(testing::program(), 1, 4, 1);
+    testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
+    
+    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Down; });
     bar(1).setValue(2);
-    EXPECT_EQ(session().clue_marks.first[0], 0);
+    EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "2: PRVA DRUGA TRE]A"}, {1, "^ETVRTA"}, {2, "3: V3"}, {3, "4: V4"}})));
 }
 

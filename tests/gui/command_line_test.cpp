@@ -14,7 +14,7 @@
 #include "../support/temp_folder.h"
 #include "app/files/open_dialog.h"
 #include "app/shell/command_line.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
 #include "core/session.h"
@@ -47,9 +47,9 @@ void PrintTo(const Seen& s, std::ostream* os) {
 }
 
 Seen seen() {
-    const MainWindow& w = frm_glavni();
-    const PuzzleModel& m = puzzle();
-    const OpenDialog& d = frm_ucit_snimi();
+    const MainWindow& w = testing::program().main_window;
+    const PuzzleModel& m = testing::program().game.model();
+    const OpenDialog& d = testing::program().open_dialog;
     Seen s;
     s.caption = w.windowTitle().toStdString();
     s.puzzle_path = m.puzzle_path;
@@ -58,20 +58,20 @@ Seen seen() {
     s.view_col = m.view_col;
     s.view_row = m.view_row;
     s.continuations = m.continuation_count;
-    s.selection_direction = m.selection_direction;
-    s.selection_col1 = m.selection_col1;
-    s.selection_row1 = m.selection_row1;
-    s.no_puzzle_yet = app_state().no_puzzle_yet;
-    s.dialog_folder = d.Dir1->path();
+    s.selection_direction = direction_number(m.selection_direction);
+    s.selection_col1 = m.selection.col1;
+    s.selection_row1 = m.selection.row1;
+    s.no_puzzle_yet = testing::program().places.no_puzzle_yet;
+    s.dialog_folder = d.folders->path();
     s.chosen_name = d.chosen_name();
-    s.previewed_path = session().dialog.previewed_path;
-    s.preview = d.lbl_ucit->text().toStdString();
-    s.dialog_mode = static_cast<int>(session().dialog.mode);
+    s.previewed_path = testing::program().session.dialog.previewed_path;
+    s.preview = d.preview->text().toStdString();
+    s.dialog_mode = static_cast<int>(testing::program().session.dialog.mode);
     s.dialog_visible = d.isVisible();
     s.main_enabled = w.isEnabled();
-    s.save_enabled = w.cmd_glavni[command_save]->isEnabled();
-    for (const auto* box : w.txt_rec) s.entry.push_back(box->text().toStdString());
-    s.grid = w.pic_ukr->image();
+    s.save_enabled = w.command_button(Command::Save)->isEnabled();
+    for (const auto* box : w.entry_boxes) s.entry.push_back(box->text().toStdString());
+    s.grid = w.grid->image();
     return s;
 }
 
@@ -83,15 +83,15 @@ protected:
     }
     // Učitaj, our folder, the file, Dalje; false when the list lacks it.
     bool choose_in_dialog(const std::string& name) {
-        run_command(command_load);
-        OpenDialog& d = frm_ucit_snimi();
-        if (!d.Dir1->set_path(folder_.folder())) return false;
-        sync_lists(1);
-        const std::vector<std::string> names = d.File1->names();
+        run_command(testing::program(), static_cast<int>(Command::Load));
+        OpenDialog& d = testing::program().open_dialog;
+        if (!d.folders->set_path(folder_.folder())) return false;
+        sync_lists(testing::program().open_dialog, ListChange::Folder);
+        const std::vector<std::string> names = d.files->names();
         const auto at = std::find(names.begin(), names.end(), name);
         if (at == names.end()) return false;
-        d.File1->setCurrentRow(static_cast<int>(at - names.begin()));
-        dialog_button(0);
+        d.files->setCurrentRow(static_cast<int>(at - names.begin()));
+        dialog_button(testing::program(), 0);
         return true;
     }
     testing::TempFolder folder_;
@@ -105,9 +105,9 @@ TEST_F(CommandLinePuzzle, LoadsAsTheDialogAndDaljeWould) {
     ASSERT_EQ(through_dialog.continuations, 3);
     ASSERT_EQ(through_dialog.no_puzzle_yet, 0);
 
-    testing::return_to_startup_state();
+    testing::fresh_program();
     testing::MessageCatcher catcher;
-    EXPECT_TRUE(open_puzzle_file(folder_.path("velik002.pzm")));
+    EXPECT_TRUE(open_puzzle_file(testing::program(), folder_.path("velik002.pzm")));
     EXPECT_EQ(seen(), through_dialog);
     EXPECT_EQ(catcher.count(), 0);
 }
@@ -137,10 +137,10 @@ TEST_F(CommandLinePuzzle, ABadOrMissingFileIsReportedAndLeavesTheStartState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::return_to_startup_state();
+        testing::fresh_program();
         const Seen at_start = seen();
         testing::MessageCatcher catcher;
-        EXPECT_FALSE(open_puzzle_file(c.path));
+        EXPECT_FALSE(open_puzzle_file(testing::program(), c.path));
         EXPECT_EQ(catcher.count(), 1);
         EXPECT_FALSE(catcher.text().isEmpty());
         EXPECT_EQ(seen(), at_start);
@@ -155,9 +155,9 @@ TEST_F(CommandLinePuzzle, ABadFileSaysWhatTheDialogSays) {
         ASSERT_TRUE(choose_in_dialog("pokvarena.pzm"));
         through_dialog = catcher.text();
     }
-    testing::return_to_startup_state();
+    testing::fresh_program();
     testing::MessageCatcher catcher;
-    open_puzzle_file(folder_.path("pokvarena.pzm"));
+    open_puzzle_file(testing::program(), folder_.path("pokvarena.pzm"));
     EXPECT_EQ(catcher.text(), through_dialog);
 }
 

@@ -16,8 +16,9 @@
 
 #include "../support/files_qt.h"
 #include "../support/message_catcher.h"
+#include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
@@ -53,36 +54,36 @@ void type_key(Qt::Key key, const QString& text = {}) {
 class DialogFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
-        apply_script();
+        testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
+        apply_script(testing::program());
         for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
             ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, testing::qt_path(dir_, name)));
-        frm_glavni().activateWindow();
+        testing::program().main_window.activateWindow();
         settle();
     }
     void TearDown() override {
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
-        if (frm_opcije().isVisible()) close_options();
-        apply_script();
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
+        if (testing::program().options_window.isVisible()) close_options(testing::program());
+        apply_script(testing::program());
         settle();
     }
 
 public:
     // Učitaj, the sample highlighted in our folder.
     void open_dialog_on_sample() {
-        click(frm_glavni().cmd_glavni[command_load]);
-        OpenDialog& d = frm_ucit_snimi();
+        click(testing::program().main_window.command_button(Command::Load));
+        OpenDialog& d = testing::program().open_dialog;
         ASSERT_TRUE(d.isVisible());
-        d.Dir1->set_path(dir_.folder());
-        sync_lists(1);
-        d.File1->setCurrentRow(0);
+        d.folders->set_path(dir_.folder());
+        sync_lists(testing::program().open_dialog, ListChange::Folder);
+        d.files->setCurrentRow(0);
         ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
     }
     void load_sample() {
         open_dialog_on_sample();
-        click(frm_ucit_snimi().cmd_ucit[0]);
-        ASSERT_FALSE(frm_ucit_snimi().isVisible());
-        ASSERT_EQ(puzzle().grid_cols(), 13);
+        click(testing::program().open_dialog.buttons[0]);
+        ASSERT_FALSE(testing::program().open_dialog.isVisible());
+        ASSERT_EQ(testing::program().game.model().grid_cols(), 13);
     }
 
 protected:
@@ -105,56 +106,56 @@ TEST_F(DialogFaults, TheKeyboardIsInTheFirstEntryBoxWhenTheMainWindowComesBack) 
         {"Enter in the file list",
          [](DialogFaults& t) {
              t.open_dialog_on_sample();
-             QTest::keyClick(frm_ucit_snimi().File1, Qt::Key_Return);
+             QTest::keyClick(testing::program().open_dialog.files, Qt::Key_Return);
              settle();
          }},
         {"Prekid in the open dialog",
          [](DialogFaults& t) {
              t.open_dialog_on_sample();
-             click(frm_ucit_snimi().cmd_ucit[1]);
+             click(testing::program().open_dialog.buttons[1]);
          }},
         {"Dalje in the options window",
          [](DialogFaults&) {
-             click(frm_glavni().cmd_glavni[command_options]);
-             ASSERT_TRUE(frm_opcije().isVisible());
-             click(frm_opcije().cmd_opcije[0]);
+             click(testing::program().main_window.command_button(Command::Options));
+             ASSERT_TRUE(testing::program().options_window.isVisible());
+             click(testing::program().options_window.option_commands[0]);
          }},
         {"the options window's close box",
          [](DialogFaults&) {
-             click(frm_glavni().cmd_glavni[command_options]);
-             ASSERT_TRUE(frm_opcije().isVisible());
-             frm_opcije().close();
+             click(testing::program().main_window.command_button(Command::Options));
+             ASSERT_TRUE(testing::program().options_window.isVisible());
+             testing::program().options_window.close();
              settle();
          }},
         {"an operation, then Dalje in the options window",
          [](DialogFaults&) {
-             click(frm_glavni().cmd_glavni[command_options]);
-             click(frm_opcije().cmd_opcije[2]);  // erase all
-             click(frm_opcije().cmd_opcije[0]);
+             click(testing::program().main_window.command_button(Command::Options));
+             click(testing::program().options_window.option_commands[2]);  // erase all
+             click(testing::program().options_window.option_commands[0]);
          }},
     };
     load_sample();
-    MainWindow& main = frm_glavni();
+    MainWindow& main = testing::program().main_window;
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);
         p.run(*this);
-        ASSERT_FALSE(frm_ucit_snimi().isVisible());
-        ASSERT_FALSE(frm_opcije().isVisible());
+        ASSERT_FALSE(testing::program().open_dialog.isVisible());
+        ASSERT_FALSE(testing::program().options_window.isVisible());
         ASSERT_TRUE(main.isEnabled());
         EXPECT_EQ(QGuiApplication::focusWindow(), main.windowHandle());
-        EXPECT_EQ(QApplication::focusWidget(), main.txt_rec[0]);
+        EXPECT_EQ(QApplication::focusWidget(), main.entry_boxes[0]);
 
-        const std::string word = session().entry.buffer;
+        const std::string word = testing::program().game.entry().buffer;
         ASSERT_GE(word.size(), 2u);
         type_key(Qt::Key_Space, " ");
-        EXPECT_FALSE(frm_ucit_snimi().isVisible()) << "Space pressed Učitaj";
+        EXPECT_FALSE(testing::program().open_dialog.isVisible()) << "Space pressed Učitaj";
         type_key(Qt::Key_Home);
         type_key(Qt::Key_K, "k");
         type_key(Qt::Key_O, "o");
-        EXPECT_EQ(session().entry.buffer.substr(0, 2), "KO");
+        EXPECT_EQ(testing::program().game.entry().buffer.substr(0, 2), "KO");
         type_key(Qt::Key_Return, "\r");
-        EXPECT_FALSE(frm_ucit_snimi().isVisible());
-        EXPECT_EQ(entered_letter(puzzle().grid.field_code(puzzle().selection_col1, puzzle().selection_row1)), 'K');
+        EXPECT_FALSE(testing::program().open_dialog.isVisible());
+        EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(testing::program().game.model().selection.col1, testing::program().game.model().selection.row1)), 'K');
     }
 }
 
@@ -169,10 +170,10 @@ TEST_F(DialogFaults, TheDialogsStayAboveTheMainWindowAndKeepItWaiting) {
     };
     load_sample();
     const std::vector<Dialog> dialogs = {
-        {"open dialog", [](DialogFaults& t) { t.open_dialog_on_sample(); }, frm_ucit_snimi()},
-        {"options window", [](DialogFaults&) { click(frm_glavni().cmd_glavni[command_options]); }, frm_opcije()},
+        {"open dialog", [](DialogFaults& t) { t.open_dialog_on_sample(); }, testing::program().open_dialog},
+        {"options window", [](DialogFaults&) { click(testing::program().main_window.command_button(Command::Options)); }, testing::program().options_window},
     };
-    MainWindow& main = frm_glavni();
+    MainWindow& main = testing::program().main_window;
     const std::string title = main.windowTitle().toStdString();
     for (const Dialog& d : dialogs) {
         SCOPED_TRACE(d.name);
@@ -215,33 +216,37 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         bool counts;           // the wrong letters were counted
     };
     const auto open_dialog_on_sample = [](DialogFaults& t) { t.open_dialog_on_sample(); };
-    const auto open_options_window = [](DialogFaults&) { click(frm_glavni().cmd_glavni[command_options]); };
+    const auto open_options_window = [](DialogFaults&) { click(testing::program().main_window.command_button(Command::Options)); };
     const std::vector<Case> cases = {
-        {"Enter on Dalje in the open dialog", open_dialog_on_sample, [] { return frm_ucit_snimi().cmd_ucit[0]; },
+        {"Enter on Dalje in the open dialog", open_dialog_on_sample, [] { return testing::program().open_dialog.buttons[0]; },
          Qt::Key_Return, true, false, false},
         {"keypad Enter on Dalje in the open dialog", open_dialog_on_sample,
-         [] { return frm_ucit_snimi().cmd_ucit[0]; }, Qt::Key_Enter, true, false, false},
-        {"Enter on Prekid", open_dialog_on_sample, [] { return frm_ucit_snimi().cmd_ucit[1]; }, Qt::Key_Return,
+         [] { return testing::program().open_dialog.buttons[0]; }, Qt::Key_Enter, true, false, false},
+        {"Enter on Prekid", open_dialog_on_sample, [] { return testing::program().open_dialog.buttons[1]; }, Qt::Key_Return,
          false, false, false},
         {"Escape in the file list", open_dialog_on_sample, nullptr, Qt::Key_Escape, false, false, false},
-        {"Escape on Dalje in the open dialog", open_dialog_on_sample, [] { return frm_ucit_snimi().cmd_ucit[0]; },
+        {"Escape on Dalje in the open dialog", open_dialog_on_sample, [] { return testing::program().open_dialog.buttons[0]; },
          Qt::Key_Escape, false, false, false},
-        {"Enter on a check mark", open_options_window, [] { return frm_opcije().cmd_opcije[4]; }, Qt::Key_Return,
+        {"Enter on a check mark", open_options_window, [] { return testing::program().options_window.option_commands[4]; }, Qt::Key_Return,
          false, true, true},
-        {"Enter on Dalje in the options window", open_options_window, [] { return frm_opcije().cmd_opcije[0]; },
+        {"Enter on Dalje in the options window", open_options_window, [] { return testing::program().options_window.option_commands[0]; },
          Qt::Key_Return, false, false, false},
-        {"Escape in the options window", open_options_window, [] { return frm_opcije().opt_opcije[0]; },
+        {"Escape in the options window", open_options_window, [] { return testing::program().options_window.script_buttons[0]; },
          Qt::Key_Escape, false, false, false},
     };
     load_sample();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A letter the file does not hold: a load would drop it.
-        std::string& first = puzzle().grid.field_code(puzzle().selection_col1, puzzle().selection_row1);
-        set_entered_letter(first, first[0] == 'A' ? 'B' : 'A');
+        std::string first;
+        testing::program().game.edit_model([&first](PuzzleModel& model) {
+            std::string& code = model.grid.field_code(model.selection.col1, model.selection.row1);
+            set_entered_letter(code, code[0] == 'A' ? 'B' : 'A');
+            first = code;
+        });
         const std::string marked = first;
         c.open(*this);
-        QWidget* window = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &frm_opcije();
+        QWidget* window = testing::program().open_dialog.isVisible() ? static_cast<QWidget*>(&testing::program().open_dialog) : &testing::program().options_window;
         ASSERT_TRUE(window->isVisible());
         window->activateWindow();
         settle();
@@ -253,19 +258,19 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         }
         type_key(c.key, c.key == Qt::Key_Escape ? QString(QChar(27)) : QString("\r"));
         EXPECT_EQ(window->isVisible(), c.stays_open);
-        EXPECT_EQ(frm_glavni().isEnabled(), !c.stays_open);
-        const std::string now = puzzle().grid.field_code(puzzle().selection_col1, puzzle().selection_row1);
+        EXPECT_EQ(testing::program().main_window.isEnabled(), !c.stays_open);
+        const std::string now = testing::program().game.model().grid.field_code(testing::program().game.model().selection.col1, testing::program().game.model().selection.row1);
         if (c.loads) {
             EXPECT_NE(now, marked) << "no load ran";
         } else {
             EXPECT_EQ(now, marked) << "a load ran";
         }
         if (c.counts) {
-            EXPECT_FALSE(frm_opcije().Label2->caption().empty());
+            EXPECT_FALSE(testing::program().options_window.wrong_count->caption().empty());
         }
         if (window->isVisible()) {
-            if (window == &frm_opcije()) close_options();
-            else dialog_button(1);
+            if (window == &testing::program().options_window) close_options(testing::program());
+            else dialog_button(testing::program(), 1);
             settle();
         }
     }
@@ -281,37 +286,41 @@ TEST_F(DialogFaults, AWholePuzzleOperationDrawsInTheScriptJustChosen) {
     };
     const std::vector<Case> cases = {{"erase all", 2}, {"solve all", 3}, {"erase wrong letters", 5}};
     load_sample();
-    MainWindow& main = frm_glavni();
-    OptionsWindow& o = frm_opcije();
+    MainWindow& main = testing::program().main_window;
+    OptionsWindow& o = testing::program().options_window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
-        apply_script();
-        click(main.cmd_glavni[command_options]);
-        click(o.cmd_opcije[3]);  // every letter shown, in Latin
+        testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
+        apply_script(testing::program());
+        click(main.command_button(Command::Options));
+        click(o.option_commands[3]);  // every letter shown, in Latin
         // One wrong letter in the selected word, so erasing wrong letters has
         // something to do.
-        std::string& first = puzzle().grid.field_code(puzzle().selection_col1, puzzle().selection_row1);
-        set_entered_letter(first, first[0] == 'A' ? 'B' : 'A');
+        std::string first;
+        testing::program().game.edit_model([&first](PuzzleModel& model) {
+            std::string& code = model.grid.field_code(model.selection.col1, model.selection.row1);
+            set_entered_letter(code, code[0] == 'A' ? 'B' : 'A');
+            first = code;
+        });
 
-        click(o.opt_opcije[0]);   // Ćirilica
-        click(o.opt_opcije1[1]);  // Unikod
-        click(o.cmd_opcije[static_cast<std::size_t>(c.button)]);
-        EXPECT_EQ(main.pic_ukr->font.name, "Arial");
-        EXPECT_EQ(main.pic_ukr->font.charset, 204);
-        EXPECT_EQ(main.txt_rec[0]->font_spec().name, "Arial");
-        EXPECT_EQ(main.txt_rec[0]->font_spec().charset, 204);
-        const QImage grid = main.pic_ukr->image().copy();
-        const QImage across = main.pic_tekst[0]->image().copy();
-        const QImage down = main.pic_tekst[1]->image().copy();
-        const QString box = main.txt_rec[1]->text();
+        click(o.script_buttons[0]);   // Ćirilica
+        click(o.layout_buttons[1]);  // Unikod
+        click(o.option_commands[static_cast<std::size_t>(c.button)]);
+        EXPECT_EQ(main.grid->font.name, "Arial");
+        EXPECT_EQ(main.grid->font.charset, 204);
+        EXPECT_EQ(main.entry_boxes[0]->font_spec().name, "Arial");
+        EXPECT_EQ(main.entry_boxes[0]->font_spec().charset, 204);
+        const QImage grid = main.grid->image().copy();
+        const QImage across = main.clue_panes[0]->image().copy();
+        const QImage down = main.clue_panes[1]->image().copy();
+        const QString box = main.entry_boxes[1]->text();
 
         // Dalje applies the same choices again: nothing may change on screen.
-        click(o.cmd_opcije[0]);
-        EXPECT_TRUE(main.pic_ukr->image() == grid);
-        EXPECT_TRUE(main.pic_tekst[0]->image() == across);
-        EXPECT_TRUE(main.pic_tekst[1]->image() == down);
-        EXPECT_EQ(main.txt_rec[1]->text(), box);
+        click(o.option_commands[0]);
+        EXPECT_TRUE(main.grid->image() == grid);
+        EXPECT_TRUE(main.clue_panes[0]->image() == across);
+        EXPECT_TRUE(main.clue_panes[1]->image() == down);
+        EXPECT_EQ(main.entry_boxes[1]->text(), box);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/model_fixture.h"
+#include "../support/startup_state.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/view/main_window.h"
@@ -108,33 +109,33 @@ const FontSpec ruler_font{"MS Sans Serif", 8, true, false, 0};
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainWindow& w = frm_glavni();
-        saved_puzzle_ = puzzle();
-        saved_grid_font_ = w.pic_ukr->font;
-        for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.pic_tekst[d]->font;
-        for (int i = 0; i < MainWindow::entry_box_count; ++i) saved_box_fonts_[i] = w.txt_rec[i]->font_spec();
+        MainWindow& w = testing::program().main_window;
+        saved_puzzle_ = testing::program().game.model();
+        saved_grid_font_ = w.grid->font;
+        for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.clue_panes[d]->font;
+        for (int i = 0; i < MainWindow::entry_box_count; ++i) saved_box_fonts_[i] = w.entry_boxes[i]->font_spec();
         use(Script::Latin, KeyboardCode::YuAscii);
     }
     void TearDown() override {
-        MainWindow& w = frm_glavni();
-        apply_script();
-        w.pic_ukr->font = saved_grid_font_;
-        for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
-        for (int i = 0; i < MainWindow::entry_box_count; ++i) w.txt_rec[i]->set_font_spec(saved_box_fonts_[i]);
-        puzzle() = saved_puzzle_;
+        MainWindow& w = testing::program().main_window;
+        apply_script(testing::program());
+        w.grid->font = saved_grid_font_;
+        for (int d = 0; d < 2; ++d) w.clue_panes[d]->font = saved_pane_fonts_[d];
+        for (int i = 0; i < MainWindow::entry_box_count; ++i) w.entry_boxes[i]->set_font_spec(saved_box_fonts_[i]);
+        testing::program().game.edit_model([&](PuzzleModel& model) { model = saved_puzzle_; });
     }
 
     static void use(Script s, KeyboardCode k) {
-        session().display.choices = LetterChoices{s, k};
-        apply_script();
+        testing::program().game.set_choices(LetterChoices{s, k});
+        apply_script(testing::program());
     }
     static void show(const PuzzleModel& m) {
-        puzzle() = m;
-        redraw_grid();
+        testing::program().game.edit_model([&](PuzzleModel& model) { model = m; });
+        redraw_grid(testing::program());
     }
-    static PictureBox& grid() { return *frm_glavni().pic_ukr; }
-    static PictureBox& row_ruler() { return *frm_glavni().pic_brojevi[0]; }
-    static PictureBox& col_ruler() { return *frm_glavni().pic_brojevi[1]; }
+    static PictureBox& grid() { return *testing::program().main_window.grid; }
+    static PictureBox& row_ruler() { return *testing::program().main_window.rulers[0]; }
+    static PictureBox& col_ruler() { return *testing::program().main_window.rulers[1]; }
 
 private:
     PuzzleModel saved_puzzle_;

@@ -20,8 +20,9 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
@@ -51,28 +52,28 @@ protected:
         folder_ = dir_.folder();
     }
     void TearDown() override {
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
     }
     // Opens the dialog the way the user does, then points it at our folder.
     void open_on_folder() {
-        run_command(command_load);
-        OpenDialog& d = frm_ucit_snimi();
-        d.Dir1->set_path(folder_);
-        sync_lists(1);
+        run_command(testing::program(), static_cast<int>(Command::Load));
+        OpenDialog& d = testing::program().open_dialog;
+        d.folders->set_path(folder_);
+        sync_lists(testing::program().open_dialog, ListChange::Folder);
     }
     // Highlights the entry whose on-disk name is `name`, as a click does.
     bool click(const std::string& name) {
-        OpenDialog& d = frm_ucit_snimi();
-        const auto names = d.File1->names();
+        OpenDialog& d = testing::program().open_dialog;
+        const auto names = d.files->names();
         for (int i = 0; i < static_cast<int>(names.size()); ++i) {
             if (names[static_cast<std::size_t>(i)] != name) continue;
-            const QRect rect = d.File1->visualItemRect(d.File1->item(i));
-            QTest::mouseClick(d.File1->viewport(), Qt::LeftButton, {}, rect.center());
-            return d.File1->currentRow() == i;
+            const QRect rect = d.files->visualItemRect(d.files->item(i));
+            QTest::mouseClick(d.files->viewport(), Qt::LeftButton, {}, rect.center());
+            return d.files->currentRow() == i;
         }
         return false;
     }
-    std::string label_text() const { return frm_ucit_snimi().lbl_ucit->text().toStdString(); }
+    std::string label_text() const { return testing::program().open_dialog.preview->text().toStdString(); }
 
     testing::TempFolder dir_{"kaltis_lists"};
     std::string folder_;
@@ -84,44 +85,44 @@ TEST_F(ListsFaults, APuzzleCopiedInWhileTheDialogWasClosedIsListedAndLoadsWithIt
     options.side_by_side = true;
     write_file(folder_ + "dugac001.pzm", testing::puzzle_file(blocks[0], options));
     open_on_folder();
-    ASSERT_EQ(frm_ucit_snimi().File1->names(), (std::vector<std::string>{"dugac001.pzm"}));
-    dialog_button(1);
+    ASSERT_EQ(testing::program().open_dialog.files->names(), (std::vector<std::string>{"dugac001.pzm"}));
+    dialog_button(testing::program(), 1);
 
     // Copied in while the program runs, with the dialog closed.
     options.continuation = 2;
     write_file(folder_ + "dugac002.pzm", testing::puzzle_file(blocks[1], options));
     write_file(folder_ + "nova.pzm", testing::puzzle_file(small_rows));
-    run_command(command_load);
-    OpenDialog& d = frm_ucit_snimi();
-    EXPECT_EQ(d.Dir1->path(), folder_);
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"dugac001.pzm", "dugac002.pzm", "nova.pzm"}));
+    run_command(testing::program(), static_cast<int>(Command::Load));
+    OpenDialog& d = testing::program().open_dialog;
+    EXPECT_EQ(d.folders->path(), folder_);
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"dugac001.pzm", "dugac002.pzm", "nova.pzm"}));
 
     ASSERT_TRUE(click("dugac001.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
-    EXPECT_TRUE(frm_glavni().windowTitle().endsWith(" (dugac001.pzm)"));
-    EXPECT_EQ(puzzle().continuation_state, (std::vector<Integer>{1, 2}));
-    EXPECT_EQ(puzzle().grid_cols(), 30);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
+    EXPECT_TRUE(testing::program().main_window.windowTitle().endsWith(" (dugac001.pzm)"));
+    EXPECT_EQ(testing::program().game.model().continuation_state, (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(testing::program().game.model().grid_cols(), 30);
 
-    run_command(command_load);
+    run_command(testing::program(), static_cast<int>(Command::Load));
     ASSERT_TRUE(click("nova.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
-    EXPECT_TRUE(frm_glavni().windowTitle().endsWith(" (nova.pzm)"));
-    EXPECT_EQ(puzzle().grid_cols(), 3);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
+    EXPECT_TRUE(testing::program().main_window.windowTitle().endsWith(" (nova.pzm)"));
+    EXPECT_EQ(testing::program().game.model().grid_cols(), 3);
 }
 
 TEST_F(ListsFaults, AFolderRemovedWhileTheDialogWasClosedGivesWayToOneThatExists) {
     const std::string gone = folder_ + "stara/";
     ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
-    run_command(command_load);
-    OpenDialog& d = frm_ucit_snimi();
-    d.Dir1->set_path(gone);
-    sync_lists(1);
-    dialog_button(1);
+    run_command(testing::program(), static_cast<int>(Command::Load));
+    OpenDialog& d = testing::program().open_dialog;
+    d.folders->set_path(gone);
+    sync_lists(testing::program().open_dialog, ListChange::Folder);
+    dialog_button(testing::program(), 1);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     write_file(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
-    run_command(command_load);
-    EXPECT_EQ(d.Dir1->path(), folder_);
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    run_command(testing::program(), static_cast<int>(Command::Load));
+    EXPECT_EQ(d.folders->path(), folder_);
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"prva.pzm"}));
 }
 
 TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedByTheirBytes) {
@@ -139,25 +140,25 @@ TEST_F(ListsFaults, NamesThatAreNotUtf8AreListedShownWithAReplacementAndOpenedBy
     write_file(folder_ + prefix + "002.pzd", "arhiva");
 
     open_on_folder();
-    OpenDialog& d = frm_ucit_snimi();
-    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{prefix + "001.pzm", prefix + "002.pzm", single}));
-    EXPECT_EQ(d.File1->item(2)->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
+    OpenDialog& d = testing::program().open_dialog;
+    ASSERT_EQ(d.files->names(), (std::vector<std::string>{prefix + "001.pzm", prefix + "002.pzm", single}));
+    EXPECT_EQ(d.files->item(2)->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
 
     ASSERT_TRUE(click(single));
     EXPECT_EQ(d.chosen_name(), single);
-    EXPECT_EQ(d.txt_ucit->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
+    EXPECT_EQ(d.file_name_box->text(), QString::fromUtf8("ukr\xef\xbf\xbdtenica.pzm"));
     EXPECT_EQ(label_text().rfind("Naziv: Stara\n", 0), 0u) << label_text();
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
-    EXPECT_EQ(puzzle().puzzle_path, folder_ + single);
-    EXPECT_EQ(puzzle().grid_cols(), 3);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
+    EXPECT_EQ(testing::program().game.model().puzzle_path, folder_ + single);
+    EXPECT_EQ(testing::program().game.model().grid_cols(), 3);
 
-    run_command(command_load);
+    run_command(testing::program(), static_cast<int>(Command::Load));
     ASSERT_TRUE(click(prefix + "002.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
-    EXPECT_EQ(puzzle().continuation_state, (std::vector<Integer>{1, 2}));
-    EXPECT_EQ(puzzle().continuation_file,
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
+    EXPECT_EQ(testing::program().game.model().continuation_state, (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(testing::program().game.model().continuation_file,
               (std::vector<std::string>{folder_ + prefix + "001.pzm", folder_ + prefix + "002.pzm"}));
-    EXPECT_EQ(media_archive_path(puzzle(), 2), folder_ + prefix + "002.pzd");
+    EXPECT_EQ(media_archive_path(testing::program().game.model(), 2), folder_ + prefix + "002.pzd");
 }
 
 TEST_F(ListsFaults, AFolderWhoseNameIsNotUtf8CanBeEnteredAndItsFilesOpened) {
@@ -165,18 +166,18 @@ TEST_F(ListsFaults, AFolderWhoseNameIsNotUtf8CanBeEnteredAndItsFilesOpened) {
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
     write_file(sub + "prva.pzm", testing::puzzle_file(small_rows));
     open_on_folder();
-    OpenDialog& d = frm_ucit_snimi();
+    OpenDialog& d = testing::program().open_dialog;
     int row = -1;
-    for (int i = 0; i < d.Dir1->count(); ++i)
-        if (d.Dir1->item(i)->text().trimmed() == QString::fromUtf8("zbirka\xef\xbf\xbd")) row = i;
+    for (int i = 0; i < d.folders->count(); ++i)
+        if (d.folders->item(i)->text().trimmed() == QString::fromUtf8("zbirka\xef\xbf\xbd")) row = i;
     ASSERT_GE(row, 0);
-    d.Dir1->setCurrentRow(row);
-    QTest::keyClick(d.Dir1, Qt::Key_Return);
-    EXPECT_EQ(d.Dir1->path(), sub);
-    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    d.folders->setCurrentRow(row);
+    QTest::keyClick(d.folders, Qt::Key_Return);
+    EXPECT_EQ(d.folders->path(), sub);
+    ASSERT_EQ(d.files->names(), (std::vector<std::string>{"prva.pzm"}));
     ASSERT_TRUE(click("prva.pzm"));
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
-    EXPECT_EQ(puzzle().puzzle_path, sub + "prva.pzm");
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
+    EXPECT_EQ(testing::program().game.model().puzzle_path, sub + "prva.pzm");
 }
 
 // Lets a test go on when the code under test blocks on a named pipe: after a
@@ -218,8 +219,8 @@ TEST_F(ListsFaults, ANamedPipeInPlaceOfAListedPuzzleNeitherHangsThePreviewNorThe
     write_file(folder_ + "cev.pzm", testing::puzzle_file(small_rows));
     write_file(folder_ + "prva.pzm", testing::puzzle_file(small_rows));
     open_on_folder();
-    OpenDialog& d = frm_ucit_snimi();
-    ASSERT_EQ(d.File1->names(), (std::vector<std::string>{"cev.pzm", "prva.pzm"}));
+    OpenDialog& d = testing::program().open_dialog;
+    ASSERT_EQ(d.files->names(), (std::vector<std::string>{"cev.pzm", "prva.pzm"}));
     ASSERT_TRUE(click("prva.pzm"));
     ASSERT_FALSE(label_text().empty());
 
@@ -232,15 +233,15 @@ TEST_F(ListsFaults, ANamedPipeInPlaceOfAListedPuzzleNeitherHangsThePreviewNorThe
     EXPECT_TRUE(label_text().empty());
     {
         testing::MessageCatcher catcher;
-        QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+        QTest::mouseClick(d.buttons[0], Qt::LeftButton);
         EXPECT_FALSE(catcher.text().isEmpty());
     }
-    QTest::mouseClick(d.cmd_ucit[1], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[1], Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(frm_glavni().isEnabled());
+    EXPECT_TRUE(testing::program().main_window.isEnabled());
     // Opened again, the pipe is no longer offered.
-    run_command(command_load);
-    EXPECT_EQ(d.File1->names(), (std::vector<std::string>{"prva.pzm"}));
+    run_command(testing::program(), static_cast<int>(Command::Load));
+    EXPECT_EQ(d.files->names(), (std::vector<std::string>{"prva.pzm"}));
     EXPECT_FALSE(watchdog.had_to_free());
 }
 
@@ -258,7 +259,7 @@ TEST_F(ListsFaults, APreviewKeepsEveryHeaderLineWhereverTheReadBoundaryFalls) {
         EXPECT_EQ(label_text(),
                   "Naziv: Dugi indeks\nDimenzije:  003x003\nUkrštenica u 'horizontalnim' nastavcima\n"
                   "Nastavak broj: 2\nOpis: na kraju");
-        dialog_button(1);
+        dialog_button(testing::program(), 1);
     }
 }
 
@@ -304,10 +305,10 @@ TEST_F(ListsFaults, AFileTooLargeOrAGiantHeaderLineIsRefusedWithAMessage) {
         EXPECT_EQ(label_text().rfind("Naziv: ", 0), 0u) << label_text().substr(0, 300);
         EXPECT_LT(label_text().size(), 1000u);
         testing::MessageCatcher catcher;
-        QTest::mouseClick(frm_ucit_snimi().cmd_ucit[0], Qt::LeftButton);
+        QTest::mouseClick(testing::program().open_dialog.buttons[0], Qt::LeftButton);
         EXPECT_EQ(catcher.text(), QString::fromUtf8(c.message));
-        EXPECT_EQ(app_state().no_puzzle_yet, 1) << "nothing was loaded";
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        EXPECT_EQ(testing::program().places.no_puzzle_yet, 1) << "nothing was loaded";
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
         ::unlink((folder_ + c.name).c_str());
     }
 }
@@ -317,7 +318,7 @@ TEST_F(ListsFaults, AFurtherDotInTheNameIsReportedAsTheMissingFileItReallyIs) {
     open_on_folder();
     ASSERT_TRUE(click("moja.v2.pzm"));
     testing::MessageCatcher catcher;
-    QTest::mouseClick(frm_ucit_snimi().cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(testing::program().open_dialog.buttons[0], Qt::LeftButton);
     EXPECT_EQ(catcher.text(),
               QString::fromUtf8("Nije pronađena datoteka moja.pzm: ime ukrštenice se čita do prve tačke u imenu datoteke."));
 }

@@ -10,6 +10,7 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
 #include "app/shell/settings.h"
 #include "core/model/puzzle_model.h"
@@ -42,14 +43,14 @@ protected:
 };
 
 TEST_F(LogCapture, ASettingsFileThatCannotBeWrittenSaysWhyInItsCategory) {
-    const AppState places = app_state();
+    const AppState places = testing::program().places;
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     // Neither place can take the file: no such program folder, and a
     // configuration folder under a file.
-    app_state().run_from("/nonexistent-kaltis-folder/");
+    testing::program().places.run_from("/nonexistent-kaltis-folder/");
     qputenv("XDG_CONFIG_HOME", "/dev/null/config");
-    write_settings();
-    app_state() = places;
+    write_settings(testing::program());
+    testing::program().places = places;
     qputenv("XDG_CONFIG_HOME", config);
 
     ASSERT_EQ(lines_.size(), 1);
@@ -69,7 +70,7 @@ TEST_F(LogCapture, AContinuationNotInTheFolderIsNamedInTheLoadCategory) {
                 testing::puzzle_file(blocks[static_cast<std::size_t>(p - 1)], options));
     }
     const std::string folder = std::filesystem::absolute(dir.root()).string() + "/";
-    ASSERT_TRUE(load_puzzle(LoadRequest{folder, "logcc001.pzm", {"logcc001.pzm", "logcc003.pzm"}}));
+    ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{folder, "logcc001.pzm", {"logcc001.pzm", "logcc003.pzm"}}));
     EXPECT_TRUE(lines_.contains("kaltis.load: continuation 2 not in the folder (logcc002.pzm): its fields are missing"))
         << lines_.join("\n").toStdString();
 }
@@ -80,7 +81,7 @@ TEST_F(LogCapture, APuzzleThatIsNotLoadedIsLoggedInLetters) {
     testing::TempFolder dir;
     const std::string folder = std::filesystem::absolute(dir.root()).string() + "/";
     testing::MessageCatcher catcher;
-    EXPECT_FALSE(load_puzzle(LoadRequest{folder, "nema.pzm", {"nema.pzm"}}));
+    EXPECT_FALSE(load_puzzle(testing::program(), LoadRequest{folder, "nema.pzm", {"nema.pzm"}}));
     EXPECT_EQ(catcher.count(), 1);
     EXPECT_TRUE(lines_.contains(QString::fromUtf8("kaltis.load: not loaded: ") + QString::fromStdString(folder) +
                                 QString::fromUtf8("nema.pzm: Datoteka ukrštenice ne može da se pročita.")))

@@ -31,6 +31,7 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 
 namespace kaltis {
 namespace {
@@ -47,12 +48,12 @@ using testing::write_file;
 using testing::folder_tree;
 std::string contents(const fs::path& path) { return testing::read_file(path); }
 
-MediaViewControls& view() { return media_view_controls(); }
+MediaViewControls& view() { return media_view_controls(testing::program()); }
 bool view_shown() { return view().media_area->isVisible(); }
 
 // The k-th clue of a pane whose clues are one line each.
 void click_clue(int pane, int k, Qt::MouseButton button) {
-    QTest::mousePress(frm_glavni().pic_tekst[static_cast<std::size_t>(pane)], button, {},
+    QTest::mousePress(testing::program().main_window.clue_panes[static_cast<std::size_t>(pane)], button, {},
                       QPoint(30, (k - 1) * 15 + 2));
 }
 
@@ -66,7 +67,7 @@ protected:
         cache_.reset();
     }
     void SetUp() override {
-        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
         std::error_code ec;
         fs::remove_all(media_folder(), ec);
         outside_ = dir_.root() / "outside";
@@ -74,7 +75,7 @@ protected:
         write_file((outside_ / "slika.bmp").string(), "theirs");
     }
     void TearDown() override {
-        close_media_view();
+        close_media_view(testing::program());
         std::error_code ec;
         fs::remove(media_folder(), ec);  // a link a test left there
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
@@ -98,7 +99,7 @@ protected:
         ASSERT_NE(text.find("$/" + name + "/" + clue + "$"), std::string::npos) << clue;
         dir_.put("proba.pzd", archive.archive);
         dir_.put("proba.pzm", text);
-        ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
+        ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
     }
 
     static std::unique_ptr<testing::PrivateCache> cache_;
@@ -118,7 +119,7 @@ TEST_F(MediaFaults, ACopyFolderThatIsALinkIsNotWrittenInto) {
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
     EXPECT_FALSE(view().picture->isVisible());  // nothing to show but the clue text
-    EXPECT_EQ(view().txt_media[0]->bytes(), "1: VODORAVNO 1");
+    EXPECT_EQ(view().texts[0]->bytes(), "1: VODORAVNO 1");
     EXPECT_EQ(folder_tree(outside_), before);
 
     QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(100, 190));
@@ -132,7 +133,7 @@ TEST_F(MediaFaults, ClosingTheViewAfterItsFolderWasSwappedDeletesOnlyTheCopyItWr
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
     ASSERT_TRUE(view().picture->isVisible());
-    const fs::path copy = session().media.copy.path;
+    const fs::path copy = testing::program().session.media.copy.path;
     ASSERT_EQ(copy.parent_path(), media_folder());
     ASSERT_EQ(contents(copy), picture);
     // Only the user may enter the folder; a program of the user's own can
@@ -178,7 +179,7 @@ TEST_F(MediaFaults, TheClueTextShowsOnlyWholeLinesAndAllOfAShortClue) {
     load("vodoravno 1", "slika.bmp", bitmap(40, 30));
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
-    platform::TextPage& box = *view().txt_media[0];
+    platform::TextPage& box = *view().texts[0];
     // Clear of the picture or text page below it.
     EXPECT_LE(box.geometry().bottom(), media_content_top - 1);
     EXPECT_EQ(box.geometry().topLeft(), QPoint(7, 5));

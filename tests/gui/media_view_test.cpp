@@ -28,7 +28,7 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
 #include "media_pack.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
@@ -44,6 +44,7 @@
 #include "../support/media_clue_click.h"
 #include "../support/right_click.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 
 namespace kaltis {
 namespace {
@@ -67,14 +68,14 @@ bool exists(const std::string& path) {
     return !path.empty() && fs::exists(path, error);
 }
 
-MediaViewControls& view() { return media_view_controls(); }
+MediaViewControls& view() { return media_view_controls(testing::program()); }
 bool view_shown() { return view().media_area->isVisible(); }
 
 // Top of the k-th clue of a pane whose clues are one line each.
 QPoint clue_point(int k) { return QPoint(30, (k - 1) * 15 + 2); }
 
 void click_clue(int pane, int k, Qt::MouseButton button) {
-    QTest::mousePress(frm_glavni().pic_tekst[static_cast<std::size_t>(pane)], button, {}, clue_point(k));
+    QTest::mousePress(testing::program().main_window.clue_panes[static_cast<std::size_t>(pane)], button, {}, clue_point(k));
 }
 
 class MediaViewTest : public ::testing::Test {
@@ -88,10 +89,10 @@ protected:
     }
 
     void SetUp() override {
-        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
+        testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
     }
     void TearDown() override {
-        close_media_view();
+        close_media_view(testing::program());
         EXPECT_EQ(messages_.count(), 0) << messages_.text().toStdString();
     }
 
@@ -116,7 +117,7 @@ protected:
         for (const Item& item : items)
             ASSERT_NE(text.find("$/" + item.name + "/" + item.clue + "$"), std::string::npos) << item.clue;
         dir_.put("proba.pzm", text);
-        ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
+        ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{folder(), "proba.pzm", {"proba.pzm"}}));
     }
 
     static std::unique_ptr<testing::PrivateCache> cache_;
@@ -129,35 +130,35 @@ std::unique_ptr<testing::PrivateCache> MediaViewTest::cache_;
 TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStaysUsable) {
     const std::string picture = bitmap(40, 30);
     load({{"uspravno 2", "slika.bmp", picture}});
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     click_clue(1, 2, Qt::RightButton);
 
     ASSERT_TRUE(view_shown());
-    EXPECT_EQ(puzzle().selection_direction, 2);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Down);
     const QRect area = view().media_area->geometry();
     EXPECT_EQ(area, QRect(5, 268, 177, 210));
-    EXPECT_TRUE(area.contains(w.pic_tekst[1]->geometry()));
-    EXPECT_TRUE(area.contains(w.scr_tekst[1]->geometry()));
-    EXPECT_FALSE(area.intersects(w.pic_tekst[0]->geometry()));
-    EXPECT_FALSE(area.intersects(w.scr_tekst[0]->geometry()));
+    EXPECT_TRUE(area.contains(w.clue_panes[1]->geometry()));
+    EXPECT_TRUE(area.contains(w.clue_bars[1]->geometry()));
+    EXPECT_FALSE(area.intersects(w.clue_panes[0]->geometry()));
+    EXPECT_FALSE(area.intersects(w.clue_bars[0]->geometry()));
     // What the user's mouse reaches there.
-    EXPECT_EQ(w.childAt(w.pic_tekst[0]->geometry().center()), w.pic_tekst[0]);
-    EXPECT_NE(w.childAt(w.pic_tekst[1]->geometry().center()), w.pic_tekst[1]);
+    EXPECT_EQ(w.childAt(w.clue_panes[0]->geometry().center()), w.clue_panes[0]);
+    EXPECT_NE(w.childAt(w.clue_panes[1]->geometry().center()), w.clue_panes[1]);
 
     EXPECT_TRUE(view().picture->isVisible());
     EXPECT_EQ(view().picture->geometry(), QRect(68, 50, 40, 30));
     EXPECT_EQ(view().picture->picture().pixel(20, 15), qRgb(200, 30, 30));
-    EXPECT_EQ(view().txt_media[0]->bytes(), "2: USPRAVNO 2");
+    EXPECT_EQ(view().texts[0]->bytes(), "2: USPRAVNO 2");
 
     // The copy is the item's bytes, in the per-user folder.
-    const std::string copy = session().media.copy.path;
+    const std::string copy = testing::program().session.media.copy.path;
     EXPECT_EQ(copy.rfind(cache_->path().toStdString(), 0), 0u) << copy;
     std::ifstream in(copy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), picture);
 
     click_clue(0, 2, Qt::LeftButton);
-    EXPECT_EQ(puzzle().selection_direction, 1);
-    EXPECT_EQ(session().clue.selected_number, 4);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Across);
+    EXPECT_EQ(testing::program().game.chosen_clue().number, 4);
     EXPECT_FALSE(view_shown());
     EXPECT_FALSE(exists(copy));
 }
@@ -175,7 +176,7 @@ TEST_F(MediaViewTest, PictureIsCentredRoundingDownSoAWidePictureGetsANegativeLef
         ASSERT_TRUE(view_shown());
         EXPECT_EQ(view().media_area->geometry().topLeft(), QPoint(5, 42));
         EXPECT_EQ(view().picture->geometry(), QRect(c.left, 50, c.width, 20));
-        close_media_view();
+        close_media_view(testing::program());
     }
 }
 
@@ -193,22 +194,22 @@ TEST_F(MediaViewTest, TextPageEndsEveryLineWithCrLfAndShowsDigraphsInLatinOnly) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        session().display.choices.script = c.script;
+        { LetterChoices chosen = testing::program().game.choices(); chosen.script = c.script; testing::program().game.set_choices(chosen); }
         load({{"vodoravno 4", "strana.txt", c.file}});
         click_clue(0, 2, Qt::RightButton);
         ASSERT_TRUE(view_shown());
-        platform::TextPage& page = *view().txt_media[1];
+        platform::TextPage& page = *view().texts[1];
         EXPECT_TRUE(page.isVisible());
         EXPECT_EQ(page.geometry(), QRect(7, 50, 162, 154));
         EXPECT_EQ(page.bytes(), c.shown);
-        close_media_view();
+        close_media_view(testing::program());
     }
 }
 
 TEST_F(MediaViewTest, TextPageCannotBeEditedByTypingOrPasting) {
     load({{"vodoravno 1", "strana.txt", "Prvi red\r\nDrugi red\r\n"}});
     click_clue(0, 1, Qt::RightButton);
-    platform::TextPage& page = *view().txt_media[1];
+    platform::TextPage& page = *view().texts[1];
     ASSERT_TRUE(page.isVisible());
     const QString before = page.toPlainText();
     EXPECT_EQ(before, QString("Prvi red\nDrugi red\n"));
@@ -227,7 +228,7 @@ TEST_F(MediaViewTest, ARightClickInItsTextBoxesShowsNoMenuAndClosesTheViewAsAnyC
     struct Case {
         const char* label;
         Item item;
-        int box;  // txt_media index
+        int box;  // texts index
     };
     const std::vector<Case> cases = {
         {"the clue text above a picture", {"vodoravno 1", "slika.bmp", bitmap(30, 30)}, 0},
@@ -238,9 +239,9 @@ TEST_F(MediaViewTest, ARightClickInItsTextBoxesShowsNoMenuAndClosesTheViewAsAnyC
         load({c.item});
         click_clue(0, 1, Qt::RightButton);
         ASSERT_TRUE(view_shown());
-        platform::TextPage& box = *view().txt_media[static_cast<std::size_t>(c.box)];
+        platform::TextPage& box = *view().texts[static_cast<std::size_t>(c.box)];
         ASSERT_TRUE(box.isVisible());
-        const std::string copy = session().media.copy.path;
+        const std::string copy = testing::program().session.media.copy.path;
         EXPECT_EQ(testing::popup_after_right_click(*box.viewport(), QPoint(5, 5)), "");
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_FALSE(view_shown());
@@ -251,29 +252,29 @@ TEST_F(MediaViewTest, ARightClickInItsTextBoxesShowsNoMenuAndClosesTheViewAsAnyC
 TEST_F(MediaViewTest, OpeningASecondItemClosesTheFirstAndDeletesItsCopy) {
     load({{"vodoravno 1", "prva.bmp", bitmap(30, 30)}, {"vodoravno 4", "druga.txt", "tekst\r\n"}});
     click_clue(0, 1, Qt::RightButton);
-    const std::string first = session().media.copy.path;
+    const std::string first = testing::program().session.media.copy.path;
     ASSERT_TRUE(exists(first));
-    EXPECT_EQ(session().media.kind, MediaKind::Picture);
+    EXPECT_EQ(testing::program().session.media.kind, MediaKind::Picture);
 
     click_clue(0, 2, Qt::RightButton);
     EXPECT_FALSE(exists(first));
-    EXPECT_TRUE(exists(session().media.copy.path));
-    EXPECT_EQ(session().media.kind, MediaKind::Text);
+    EXPECT_TRUE(exists(testing::program().session.media.copy.path));
+    EXPECT_EQ(testing::program().session.media.kind, MediaKind::Text);
     EXPECT_FALSE(view().picture->isVisible());
-    EXPECT_TRUE(view().txt_media[1]->isVisible());
+    EXPECT_TRUE(view().texts[1]->isVisible());
 
     // The same item again takes the same name: the old copy went first.
-    const std::string second = session().media.copy.path;
+    const std::string second = testing::program().session.media.copy.path;
     click_clue(0, 2, Qt::RightButton);
-    EXPECT_EQ(session().media.copy.path, second);
-    close_media_view();
+    EXPECT_EQ(testing::program().session.media.copy.path, second);
+    close_media_view(testing::program());
     EXPECT_FALSE(exists(second));
     std::error_code error;
     EXPECT_TRUE(fs::is_empty(fs::path(second).parent_path(), error)) << "a subfolder or copy was left behind";
 }
 
 TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     struct Case {
         const char* label;
         std::function<void()> close;
@@ -282,25 +283,25 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         {"a click on the media area", [] { QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(170, 205)); }},
         {"a click on the picture", [] { QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(2, 2)); }},
         {"a click on the clue text",
-         [] { QTest::mousePress(view().txt_media[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+         [] { QTest::mousePress(view().texts[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
         {"a left click on a clue", [] { click_clue(1, 1, Qt::LeftButton); }},
         {"a right click on a clue without media", [] { click_clue(1, 2, Qt::RightButton); }},
-        {"a click on a letter field", [&w] { QTest::mousePress(w.pic_ukr, Qt::LeftButton, {}, QPoint(70, 70)); }},
+        {"a click on a letter field", [&w] { QTest::mousePress(w.grid, Qt::LeftButton, {}, QPoint(70, 70)); }},
         {"Opcije", [] {
-             run_command(command_options);
-             close_options();
+             run_command(testing::program(), static_cast<int>(Command::Options));
+             close_options(testing::program());
          }},
         {"Dalje of the open dialog", [this] {
-             run_command(command_load);
-             OpenDialog& d = frm_ucit_snimi();
-             d.Dir1->set_path(folder());
-             sync_lists(1);
-             d.File1->setCurrentRow(0);
-             dialog_button(0);
+             run_command(testing::program(), static_cast<int>(Command::Load));
+             OpenDialog& d = testing::program().open_dialog;
+             d.folders->set_path(folder());
+             sync_lists(testing::program().open_dialog, ListChange::Folder);
+             d.files->setCurrentRow(0);
+             dialog_button(testing::program(), 0);
          }},
         {"exit", [] {
              // Inside the event loop, as the program runs it; exit ends it.
-             QTimer::singleShot(0, [] { exit_program(); });
+             QTimer::singleShot(0, [] { exit_program(testing::program()); });
              EXPECT_EQ(testing::run_event_loop(), 0);
          }},
     };
@@ -308,13 +309,13 @@ TEST_F(MediaViewTest, EveryWayOfClosingTheViewDeletesTheCopy) {
         SCOPED_TRACE(c.label);
         load({{"vodoravno 1", "slika.bmp", bitmap(30, 30)}});
         click_clue(0, 1, Qt::RightButton);
-        const std::string copy = session().media.copy.path;
+        const std::string copy = testing::program().session.media.copy.path;
         ASSERT_TRUE(view_shown());
         ASSERT_TRUE(exists(copy));
         c.close();
         EXPECT_FALSE(view_shown());
         EXPECT_FALSE(exists(copy));
-        EXPECT_TRUE(session().media.copy.path.empty());
+        EXPECT_TRUE(testing::program().session.media.copy.path.empty());
         EXPECT_TRUE(w.isEnabled());
     }
 }
@@ -341,8 +342,8 @@ TEST_F(MediaViewTest, AnItemThatCannotBeShownLeavesTheViewWithItsClueTextOnly) {
         click_clue(0, 1, Qt::RightButton);
         ASSERT_TRUE(view_shown());
         EXPECT_FALSE(view().picture->isVisible());
-        EXPECT_FALSE(view().txt_media[1]->isVisible());
-        EXPECT_EQ(view().txt_media[0]->bytes(), "1: VODORAVNO 1");
+        EXPECT_FALSE(view().texts[1]->isVisible());
+        EXPECT_EQ(view().texts[0]->bytes(), "1: VODORAVNO 1");
         // Whatever the player makes of it, nothing is reported and the view
         // still closes on a click.
         QTest::qWait(200);
@@ -396,7 +397,7 @@ TEST_F(MediaViewTest, AnItemThatCannotBeCopiedSaysWhyInTheMediaLog) {
         CategoryLog log("kaltis.media");
         click_clue(0, 1, Qt::RightButton);
         ASSERT_TRUE(view_shown());
-        close_media_view();
+        close_media_view(testing::program());
         if (c.logged.empty())
             EXPECT_EQ(log.lines, std::vector<std::string>{});
         else
@@ -408,7 +409,7 @@ TEST_F(MediaViewTest, AVideoThatCannotPlayStillEndsSoAClickClosesIt) {
     load({{"vodoravno 1", "film.avi", "RIFF nije film"}});
     click_clue(0, 1, Qt::RightButton);
     ASSERT_TRUE(view_shown());
-    ASSERT_TRUE(QTest::qWaitFor([] { return session().media.kind == MediaKind::None; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return testing::program().session.media.kind == MediaKind::None; }, 10000));
     QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(view_shown());
 }
@@ -424,7 +425,7 @@ protected:
             fs::copy_file(fs::path(KALTIS_SAMPLES_DIR) / name, fs::path(folder()) / name, error);
             ASSERT_FALSE(error) << name;
         }
-        ASSERT_TRUE(load_puzzle(LoadRequest{folder(), "ukrstenica.pzm", {"ukrstenica.pzm"}}));
+        ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{folder(), "ukrstenica.pzm", {"ukrstenica.pzm"}}));
     }
 
     static bool open_clue(const std::string& name) { return testing::right_click_media_clue(name); }
@@ -441,17 +442,17 @@ TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(open_clue(c.name));
-        ASSERT_TRUE(view_shown()) << session().clue.selected_clue_text << " / " << session().clue.media_name;
-        EXPECT_TRUE(view().mm_media->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([] { return session().media.kind == MediaKind::None; }, 20000)) << "no end of playback";
+        ASSERT_TRUE(view_shown()) << testing::program().game.chosen_clue().text << " / " << testing::program().game.chosen_clue().media_name;
+        EXPECT_TRUE(view().buttons->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([] { return testing::program().session.media.kind == MediaKind::None; }, 20000)) << "no end of playback";
         EXPECT_GE(clock.elapsed(), c.least_ms);
         // Opened again, ready to be played once more.
         EXPECT_TRUE(view().player->is_open());
-        EXPECT_TRUE(view().mm_media->play_button()->isEnabled());
-        QTest::mouseClick(view().mm_media->play_button(), Qt::LeftButton);
+        EXPECT_TRUE(view().buttons->play_button()->isEnabled());
+        QTest::mouseClick(view().buttons->play_button(), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([] { return view().player->is_playing(); }, 5000));
-        const std::string copy = session().media.copy.path;
-        close_media_view();
+        const std::string copy = testing::program().session.media.copy.path;
+        close_media_view(testing::program());
         EXPECT_FALSE(view().player->is_open());
         EXPECT_FALSE(exists(copy));
     }
@@ -459,9 +460,9 @@ TEST_F(MediaViewPlayback, EachKindShowsOrPlaysToTheEndOfPlaybackNotification) {
     ASSERT_TRUE(open_clue("kos.bmp"));
     EXPECT_TRUE(view().picture->isVisible());
     EXPECT_EQ(view().picture->size(), QSize(150, 110));
-    close_media_view();
+    close_media_view(testing::program());
     ASSERT_TRUE(open_clue("tara.txt"));
-    EXPECT_TRUE(view().txt_media[1]->bytes().starts_with("TARA\r\n\r\nTara izvire"));
+    EXPECT_TRUE(view().texts[1]->bytes().starts_with("TARA\r\n\r\nTara izvire"));
 }
 
 TEST_F(MediaViewPlayback, AClickDuringAVideoDoesNotCloseItButAfterItsEndItDoes) {
@@ -469,17 +470,17 @@ TEST_F(MediaViewPlayback, AClickDuringAVideoDoesNotCloseItButAfterItsEndItDoes) 
     ASSERT_TRUE(view_shown());
     EXPECT_EQ(view().media_area->geometry().topLeft(), QPoint(5, 268));  // VETAR is a down word
     EXPECT_EQ(view().picture->geometry(), QRect(8, 50, 160, 120));
-    EXPECT_EQ(view().mm_media->geometry(), QRect(8, 180, 92, 23));
-    const std::string copy = session().media.copy.path;
+    EXPECT_EQ(view().buttons->geometry(), QRect(8, 180, 92, 23));
+    const std::string copy = testing::program().session.media.copy.path;
 
     ASSERT_TRUE(QTest::qWaitFor([] { return view().picture->has_frame(); }, 5000));
     QTest::mousePress(view().picture, Qt::LeftButton, {}, QPoint(80, 60));
     QTest::mousePress(view().media_area, Qt::LeftButton, {}, QPoint(170, 205));
-    QTest::mousePress(view().txt_media[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(view().texts[0]->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(view_shown());
-    EXPECT_EQ(session().media.kind, MediaKind::Video);
+    EXPECT_EQ(testing::program().session.media.kind, MediaKind::Video);
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return session().media.kind == MediaKind::None; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return testing::program().session.media.kind == MediaKind::None; }, 20000));
     // The last frame stays: the windmill's sky in the corner.
     const QImage shown = view().picture->grab().toImage();
     const QColor corner = shown.pixelColor(5, 5);

@@ -6,6 +6,7 @@
 
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
 #include "core/session.h"
 
@@ -19,7 +20,7 @@ struct ControlPlace {
 };
 
 TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
-    OpenDialog& d = frm_ucit_snimi();
+    OpenDialog& d = testing::program().open_dialog;
     const std::vector<ControlPlace> places = {
         {"txt_ucit", {12, 10, 177, 19}, "frm_ucit_snimi"},
         {"pic_status", {196, 10, 152, 19}, "frm_ucit_snimi"},
@@ -38,10 +39,10 @@ TEST(OpenDialogLayout, EveryControlHasItsDesignedPlaceAndParent) {
         EXPECT_EQ(control->geometry(), p.pixels);
         EXPECT_EQ(control->parentWidget()->objectName(), p.parent);
     }
-    EXPECT_EQ(d.cmd_ucit[0]->objectName(), "cmd_ucit_0");
-    EXPECT_EQ(d.lbl_ucit->parentWidget(), d.Frame1);
-    EXPECT_EQ(d.pic_status->surface_height(), 19);
-    EXPECT_FALSE(d.txt_ucit->isEnabled());
+    EXPECT_EQ(d.buttons[0]->objectName(), "cmd_ucit_0");
+    EXPECT_EQ(d.preview->parentWidget(), d.preview_frame);
+    EXPECT_EQ(d.progress->surface_height(), 19);
+    EXPECT_FALSE(d.file_name_box->isEnabled());
 }
 
 // The preview belongs to the dialog's session state: blank until the dialog
@@ -52,19 +53,19 @@ TEST(OpenDialogSession, ThePreviewWaitsForTheFirstOpeningThenNamesThePreviewedFi
     dir.put("sesija.pzm", testing::puzzle_file({"AB", "CD"}, {.title = "Sesija"}));
     const std::string folder = dir.folder();
 
-    OpenDialog& d = frm_ucit_snimi();
-    d.Dir1->set_path(folder);
-    sync_lists(1);
-    d.File1->setCurrentRow(0);
+    OpenDialog& d = testing::program().open_dialog;
+    d.folders->set_path(folder);
+    sync_lists(testing::program().open_dialog, ListChange::Folder);
+    d.files->setCurrentRow(0);
     EXPECT_EQ(d.chosen_name(), "sesija.pzm");
-    EXPECT_EQ(d.lbl_ucit->caption(), "");
-    EXPECT_EQ(session().dialog.previewed_path, "");
+    EXPECT_EQ(d.preview->caption(), "");
+    EXPECT_EQ(testing::program().session.dialog.previewed_path, "");
 
-    open_dialog(0);
-    EXPECT_EQ(session().dialog.mode, DialogMode::Loading);
-    EXPECT_EQ(session().dialog.previewed_path, folder + "sesija.pzm");
-    EXPECT_EQ(d.lbl_ucit->caption().rfind("Naziv: Sesija", 0), 0u) << d.lbl_ucit->caption();
-    dialog_button(1);
+    open_dialog(testing::program());
+    EXPECT_EQ(testing::program().session.dialog.mode, DialogMode::Loading);
+    EXPECT_EQ(testing::program().session.dialog.previewed_path, folder + "sesija.pzm");
+    EXPECT_EQ(d.preview->caption().rfind("Naziv: Sesija", 0), 0u) << d.preview->caption();
+    dialog_button(testing::program(), 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
 #include "app/view/main_window.h"
 #include "core/session.h"
@@ -458,15 +459,15 @@ protected:
             printer.setOutputFileName(QString::fromStdString(pdf_));
             return true;
         });
-        frm_glavni().activateWindow();
+        testing::program().main_window.activateWindow();
         settle();
     }
     void TearDown() override { platform::set_print_dialog_stand_in({}); }
 
     void load_velik() {
         for (const char* name : {"velik001.pzm", "velik002.pzm", "velik003.pzm"}) copy_sample(dir_, name);
-        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.folder(), "velik001.pzm", {"velik001.pzm", "velik002.pzm", "velik003.pzm"}}));
-        focus_entry_box_at_cursor();
+        ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{dir_.folder(), "velik001.pzm", {"velik001.pzm", "velik002.pzm", "velik003.pzm"}}));
+        focus_entry_box_at_cursor(testing::program());
         settle();
     }
 
@@ -497,7 +498,7 @@ TEST_F(PrintCommand, CtrlPPrintsTheLoadedPuzzleAsThePdfCommandDrawsIt) {
 }
 
 TEST_F(PrintCommand, CtrlPPrintsInTheScriptThePlayerShows) {
-    session().display.choices.script = Script::Cyrillic;
+    { LetterChoices chosen = testing::program().game.choices(); chosen.script = Script::Cyrillic; testing::program().game.set_choices(chosen); }
     load_velik();
     press_ctrl_p();
     const std::string text = pdf_text(pdf_);

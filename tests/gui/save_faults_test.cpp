@@ -20,8 +20,9 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
@@ -41,10 +42,10 @@ public:
     LoadedPuzzle() {
         put(first_file, continuation('A'));
         put(second_file, continuation('K'));
-        EXPECT_TRUE(load_puzzle(LoadRequest{dir_.folder(), first_file, {first_file, second_file}}));
-        EXPECT_EQ(puzzle().grid_rows(), 4);
-        set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
-        set_entered_letter(puzzle().grid.field_code(2, 3), 'X');
+        EXPECT_TRUE(load_puzzle(testing::program(), LoadRequest{dir_.folder(), first_file, {first_file, second_file}}));
+        EXPECT_EQ(testing::program().game.model().grid_rows(), 4);
+        testing::program().game.edit_model([&](PuzzleModel& model) { set_entered_letter(model.grid.field_code(2, 1), 'X'); });
+        testing::program().game.edit_model([&](PuzzleModel& model) { set_entered_letter(model.grid.field_code(2, 3), 'X'); });
     }
     ~LoadedPuzzle() { ::chmod(folder().c_str(), 0700); }
     LoadedPuzzle(const LoadedPuzzle&) = delete;
@@ -70,7 +71,7 @@ private:
     testing::TempFolder dir_;
 };
 
-void press_snimi() { QTest::mouseClick(frm_glavni().cmd_glavni[command_save], Qt::LeftButton); }
+void press_snimi() { QTest::mouseClick(testing::program().main_window.command_button(Command::Save), Qt::LeftButton); }
 
 struct FaultCase {
     const char* name;

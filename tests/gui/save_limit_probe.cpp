@@ -15,7 +15,7 @@
 
 #include "../support/message_catcher.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
@@ -26,20 +26,21 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_DFL);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    kaltis::Form_Load();
-    kaltis::frm_glavni().show();
+    kaltis::prepare_process();
+    kaltis::Program program;
+    program.main_window.show();
 
     const std::string first = argv[2];
     const std::string second = argv[3];
-    if (!kaltis::load_puzzle(kaltis::LoadRequest{std::string(argv[1]) + "/", first, {first, second}})) return 3;
-    kaltis::set_entered_letter(kaltis::puzzle().grid.field_code(2, 1), 'X');
-    kaltis::set_entered_letter(kaltis::puzzle().grid.field_code(2, 3), 'X');
+    if (!kaltis::load_puzzle(program, kaltis::LoadRequest{std::string(argv[1]) + "/", first, {first, second}})) return 3;
+    program.game.edit_model([&](kaltis::PuzzleModel& model) { kaltis::set_entered_letter(model.grid.field_code(2, 1), 'X'); });
+    program.game.edit_model([&](kaltis::PuzzleModel& model) { kaltis::set_entered_letter(model.grid.field_code(2, 3), 'X'); });
 
     const auto limit = static_cast<rlim_t>(std::atol(argv[4]));
     const rlimit size_limit{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 4;
     kaltis::testing::MessageCatcher catcher;
-    QTest::mouseClick(kaltis::frm_glavni().cmd_glavni[kaltis::command_save], Qt::LeftButton);
+    QTest::mouseClick(program.main_window.command_button(kaltis::Command::Save), Qt::LeftButton);
     std::fputs(catcher.text().toUtf8().constData(), stdout);
     return 0;
 }

@@ -13,8 +13,9 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
@@ -33,33 +34,33 @@ protected:
         load();
     }
     void load() {
-        ASSERT_TRUE(load_puzzle(LoadRequest{dir_.folder(), "sniml001.pzm", {"sniml001.pzm", "sniml002.pzm"}}));
-        ASSERT_EQ(puzzle().grid_rows(), 4);
+        ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{dir_.folder(), "sniml001.pzm", {"sniml001.pzm", "sniml002.pzm"}}));
+        ASSERT_EQ(testing::program().game.model().grid_rows(), 4);
     }
-    static void press_snimi() { QTest::mouseClick(frm_glavni().cmd_glavni[command_save], Qt::LeftButton); }
+    static void press_snimi() { QTest::mouseClick(testing::program().main_window.command_button(Command::Save), Qt::LeftButton); }
 
     testing::TempFolder dir_;
 };
 
 TEST_F(SaveCommand, SnimiStoresTheEnteredLettersThatTheNextLoadBringsBack) {
-    set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
-    set_entered_letter(puzzle().grid.field_code(3, 4), '@');
+    testing::program().game.edit_model([&](PuzzleModel& model) { set_entered_letter(model.grid.field_code(2, 1), 'X'); });
+    testing::program().game.edit_model([&](PuzzleModel& model) { set_entered_letter(model.grid.field_code(3, 4), '@'); });
     testing::MessageCatcher catcher;
     press_snimi();
     EXPECT_TRUE(catcher.text().isEmpty()) << catcher.text().toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(dir_.names(), (std::vector<std::string>{"sniml001.pzm", "sniml002.pzm"}));
 
-    clear_entered_letter(puzzle().grid.field_code(2, 1));
+    testing::program().game.edit_model([](PuzzleModel& model) { clear_entered_letter(model.grid.field_code(2, 1)); });
     load();
-    EXPECT_EQ(puzzle().grid.field_code(2, 1), "DX$0$0$000");
-    EXPECT_EQ(puzzle().grid.field_code(3, 4), "P@$0$0$000");
-    EXPECT_EQ(puzzle().grid.field_code(1, 1), "C$0$1$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(2, 1), "DX$0$0$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(3, 4), "P@$0$0$000");
+    EXPECT_EQ(testing::program().game.model().grid.field_code(1, 1), "C$0$1$000");
 }
 
 TEST_F(SaveCommand, AFileThatCannotBeSavedIsNamedInOneMessage) {
-    set_entered_letter(puzzle().grid.field_code(2, 1), 'X');
-    set_entered_letter(puzzle().grid.field_code(2, 3), 'X');
+    testing::program().game.edit_model([&](PuzzleModel& model) { set_entered_letter(model.grid.field_code(2, 1), 'X'); });
+    testing::program().game.edit_model([&](PuzzleModel& model) { set_entered_letter(model.grid.field_code(2, 3), 'X'); });
     ASSERT_TRUE(std::filesystem::remove(dir_.path("sniml002.pzm")));
     testing::MessageCatcher catcher;
     press_snimi();
@@ -67,8 +68,8 @@ TEST_F(SaveCommand, AFileThatCannotBeSavedIsNamedInOneMessage) {
     EXPECT_EQ(dir_.names(), std::vector<std::string>{"sniml001.pzm"});
 
     // The file that could be saved was.
-    load_puzzle(LoadRequest{dir_.folder(), "sniml001.pzm", {"sniml001.pzm"}});
-    EXPECT_EQ(puzzle().grid.field_code(2, 1), "DX$0$0$000");
+    load_puzzle(testing::program(), LoadRequest{dir_.folder(), "sniml001.pzm", {"sniml001.pzm"}});
+    EXPECT_EQ(testing::program().game.model().grid.field_code(2, 1), "DX$0$0$000");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "../support/scroll_bar_parts.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/clues/clue_pane.h"
 #include "app/clues/clue_selection.h"
 #include "app/files/load_puzzle.h"
@@ -124,12 +125,12 @@ Sel across(int c1, int c2, int r) { return {1, c1, r, c2, r}; }
 Sel down(int c, int r1, int r2) { return {2, c, r1, c, r2}; }
 
 Sel selection() {
-    const PuzzleModel& m = puzzle();
-    return {m.selection_direction, m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2};
+    const PuzzleModel& m = testing::program().game.model();
+    return {direction_number(m.selection_direction), m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2};
 }
 Sel recorded_highlight() {
-    const PuzzleModel& m = puzzle();
-    return {direction_number(session().selection.highlight_direction.value_or(Direction::Down)), m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2};
+    const PuzzleModel& m = testing::program().game.model();
+    return {direction_number(testing::program().game.selection_state().highlight_direction.value_or(Direction::Down)), m.highlight.col1, m.highlight.row1, m.highlight.col2, m.highlight.row2};
 }
 
 bool is_grid_line(int x, int y) { return x % field_pitch == field_pitch - 1 || y % field_pitch == field_pitch - 1; }
@@ -138,13 +139,13 @@ bool is_grid_line(int x, int y) { return x % field_pitch == field_pitch - 1 || y
 // and "." (as the grid draws it); "?" for anything else. A final "lines
 // touched" row appears when a pixel outside the field interiors differs.
 std::vector<std::string> highlight_map() {
-    MainWindow& w = frm_glavni();
-    const PuzzleModel& m = puzzle();
+    MainWindow& w = testing::program().main_window;
+    const PuzzleModel& m = testing::program().game.model();
     PictureBox plain(nullptr, 420, 420);
-    PictureBox rows_ruler(nullptr, w.pic_brojevi[0]->surface_width(), w.pic_brojevi[0]->surface_height());
-    PictureBox cols_ruler(nullptr, w.pic_brojevi[1]->surface_width(), w.pic_brojevi[1]->surface_height());
-    draw_grid(m, GridLook{session().display.display_font, w.pic_ukr->font.charset, session().display.choices}, plain, rows_ruler, cols_ruler);
-    const PictureBox& live = *w.pic_ukr;
+    PictureBox rows_ruler(nullptr, w.rulers[0]->surface_width(), w.rulers[0]->surface_height());
+    PictureBox cols_ruler(nullptr, w.rulers[1]->surface_width(), w.rulers[1]->surface_height());
+    draw_grid(m, GridLook{testing::program().session.display_font, w.grid->font.charset, testing::program().game.choices()}, plain, rows_ruler, cols_ruler);
+    const PictureBox& live = *w.grid;
 
     const int cols = std::min<int>(m.grid_cols(), window_fields);
     const int rows = std::min<int>(m.grid_rows(), window_fields);
@@ -177,7 +178,7 @@ std::vector<std::string> highlight_map() {
 // The pixel rows of the pane (index 0 or 1) that the clue mark covers, as
 // "first-last"; "" when there is none, "broken" when they are not one band.
 std::string mark_rows(int index) {
-    const PictureBox& p = *frm_glavni().pic_tekst[index];
+    const PictureBox& p = *testing::program().main_window.clue_panes[index];
     std::vector<int> ys;
     for (int y = 0; y < p.surface_height(); ++y) {
         const bool left = p.pixel(0, y) == marked_white;
@@ -192,37 +193,37 @@ std::string mark_rows(int index) {
 
 // The number of the first clue pane d shows; 0 when it is empty.
 Long first_entry(int d) {
-    const PaneState& pane = session().panes.pane[d - 1];
+    const PaneState& pane = testing::program().session.panes.pane[d - 1];
     return pane.entry_count > 0 ? pane.entries[0].number : 0;
 }
 
-// The centre of window field (vc, vr) in pic_ukr.
+// The centre of window field (vc, vr) in grid.
 QPoint field_centre(int vc, int vr) { return {field_pitch * vc - 14, field_pitch * vr - 14}; }
 
 class SelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_font_ = session().display.display_font;
-        session().display.choices = LetterChoices{Script::Latin, KeyboardCode::YuAscii};
-        set_display_font(font_kaltis);
+        saved_font_ = testing::program().session.display_font;
+        testing::program().game.set_choices(LetterChoices{Script::Latin, KeyboardCode::YuAscii});
+        set_display_font(testing::program(), font_kaltis);
     }
     void TearDown() override {
-        set_display_font(saved_font_);
+        set_display_font(testing::program(), saved_font_);
     }
 
     static void load(const std::vector<std::string>& rows, const std::vector<Clue>& clues = {}) {
         testing::TempFolder dir;
         dir.put("proba.pzm", puzzle_text(rows, clues));
-        ASSERT_TRUE(load_puzzle({dir.folder(), "proba.pzm", {"proba.pzm"}}));
+        ASSERT_TRUE(load_puzzle(testing::program(), {dir.folder(), "proba.pzm", {"proba.pzm"}}));
     }
     static void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(frm_glavni().pic_ukr, b, {}, at);
+        QTest::mouseClick(testing::program().main_window.grid, b, {}, at);
     }
     static void click_field(int vc, int vr) { click(field_centre(vc, vr)); }
     static void click_clue(int index, int y, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(frm_glavni().pic_tekst[index], b, {}, QPoint(40, y));
+        QTest::mouseClick(testing::program().main_window.clue_panes[index], b, {}, QPoint(40, y));
     }
-    static platform::ScrollBar& hor() { return *frm_glavni().scr_hor; }
+    static platform::ScrollBar& hor() { return *testing::program().main_window.column_bar; }
 
 private:
     std::string saved_font_;
@@ -239,13 +240,12 @@ TEST_F(SelectWord, LoadSelectsTheFirstAcrossWordOfTheWindowAndFillsTheEntryBoxes
     EXPECT_EQ(highlight_map(), (std::vector<std::string>{"HHH....", ".......", ".......", ".......", "......."}));
     EXPECT_EQ(mark_rows(0), "0-13");
     EXPECT_EQ(mark_rows(1), "");
-    EXPECT_EQ(session().clue.selected_number, 1);
-    EXPECT_EQ(session().clue.selected_clue_text, "1: REC");
-    EXPECT_EQ(session().entry.buffer, "___");
-    EXPECT_TRUE(frm_glavni().txt_rec[0]->isEnabled());
+    EXPECT_EQ(testing::program().game.chosen_clue().number, 1);
+    EXPECT_EQ(testing::program().game.chosen_clue().text, "1: REC");
+    EXPECT_EQ(testing::program().game.entry().buffer, "___");
+    EXPECT_TRUE(testing::program().main_window.entry_boxes[0]->isEnabled());
     // The pick's hold on the direction is used up by the load's own click.
-    EXPECT_EQ(session().selection.held_switches, 0);
-    EXPECT_FALSE(session().selection.pick_pending);
+    EXPECT_EQ(testing::program().game.selection_state().held_switches, 0);
 }
 
 TEST_F(SelectWord, ClicksOnOneFieldCycleAcrossDownAcross) {
@@ -269,8 +269,8 @@ TEST_F(SelectWord, ClicksOnOneFieldCycleAcrossDownAcross) {
         EXPECT_EQ(mark_rows(steps[k].marked_pane), "0-13");
         EXPECT_EQ(mark_rows(1 - steps[k].marked_pane), "");
         EXPECT_EQ(first_entry(steps[k].marked_pane + 1), steps[k].first_shown);
-        EXPECT_EQ(session().clue.selected_number, steps[k].first_shown);
-        EXPECT_EQ(session().entry.buffer, std::string(steps[k].word.dir == 1 ? 7 : 5, '_'));
+        EXPECT_EQ(testing::program().game.chosen_clue().number, steps[k].first_shown);
+        EXPECT_EQ(testing::program().game.entry().buffer, std::string(steps[k].word.dir == 1 ? 7 : 5, '_'));
     }
 }
 
@@ -311,10 +311,10 @@ TEST_F(SelectWord, PixelPositionsMapToFieldsAndPastANarrowGridToItsLastColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y));
         click(QPoint(c.x, c.y));
-        EXPECT_EQ(puzzle().click_col, c.col);
-        EXPECT_EQ(puzzle().click_row, c.row);
-        EXPECT_EQ(puzzle().selection_col1, c.col);
-        EXPECT_EQ(puzzle().selection_row1, c.row);
+        EXPECT_EQ(testing::program().game.model().click_col, c.col);
+        EXPECT_EQ(testing::program().game.model().click_row, c.row);
+        EXPECT_EQ(testing::program().game.model().selection.col1, c.col);
+        EXPECT_EQ(testing::program().game.model().selection.row1, c.row);
     }
     click(QPoint(400, 5));
     EXPECT_EQ(highlight_map().front().substr(9), "H");
@@ -335,27 +335,27 @@ TEST_F(SelectWord, ClickOnAFieldWithoutAWordChangesNothing) {
         {"blocked", 2, 2}, {"missing", 3, 2}, {"empty code", 3, 3}, {"letter in no word", 5, 1}};
     load(grid);
     click_field(1, 2);  // down word 1, so that both panes and the grid show something
-    MainWindow& w = frm_glavni();
-    const PuzzleModel before = puzzle();
-    const QImage grid_before = w.pic_ukr->image().copy();
-    const QImage across_before = w.pic_tekst[0]->image().copy();
-    const QImage down_before = w.pic_tekst[1]->image().copy();
-    const std::string entry_before = session().entry.buffer;
-    w.txt_rec[0]->set_bytes("x");  // a reload of the boxes would empty it
+    MainWindow& w = testing::program().main_window;
+    const PuzzleModel before = testing::program().game.model();
+    const QImage grid_before = w.grid->image().copy();
+    const QImage across_before = w.clue_panes[0]->image().copy();
+    const QImage down_before = w.clue_panes[1]->image().copy();
+    const std::string entry_before = testing::program().game.entry().buffer;
+    w.entry_boxes[0]->set_bytes("x");  // a reload of the boxes would empty it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         click_field(c.vc, c.vr);
-        const PuzzleModel& m = puzzle();
-        EXPECT_EQ(selection(), (Sel{before.selection_direction, before.selection_col1, before.selection_row1,
-                                    before.selection_col2, before.selection_row2}));
+        const PuzzleModel& m = testing::program().game.model();
+        EXPECT_EQ(selection(), (Sel{direction_number(before.selection_direction), before.selection.col1, before.selection.row1,
+                                    before.selection.col2, before.selection.row2}));
         EXPECT_EQ(m.click_col, before.click_col);
         EXPECT_EQ(m.click_row, before.click_row);
         EXPECT_EQ(recorded_highlight(), down(1, 1, 3));
-        EXPECT_TRUE(w.pic_ukr->image() == grid_before);
-        EXPECT_TRUE(w.pic_tekst[0]->image() == across_before);
-        EXPECT_TRUE(w.pic_tekst[1]->image() == down_before);
-        EXPECT_EQ(session().entry.buffer, entry_before);
-        EXPECT_EQ(w.txt_rec[0]->bytes(), "x");
+        EXPECT_TRUE(w.grid->image() == grid_before);
+        EXPECT_TRUE(w.clue_panes[0]->image() == across_before);
+        EXPECT_TRUE(w.clue_panes[1]->image() == down_before);
+        EXPECT_EQ(testing::program().game.entry().buffer, entry_before);
+        EXPECT_EQ(w.entry_boxes[0]->bytes(), "x");
     }
 }
 
@@ -380,7 +380,7 @@ TEST_F(SelectWord, LetterFieldOutsideEveryWordOfTheDirectionSelectsItsWordOfTheO
         click(c.at);
         EXPECT_EQ(selection(), c.word);
         EXPECT_EQ(recorded_highlight(), c.word);
-        EXPECT_EQ(session().entry.buffer, "_____");
+        EXPECT_EQ(testing::program().game.entry().buffer, "_____");
     }
 }
 
@@ -399,21 +399,21 @@ TEST_F(SelectWord, WordToTheRightEdgeEndsThereAndShowsOnlyItsVisibleFields) {
     EXPECT_EQ(selection(), across(11, 20, 1));
     EXPECT_EQ(highlight_map().front(), "..........HHHHH");
     EXPECT_EQ(highlight_map().size(), 2U);  // no "lines touched"
-    EXPECT_EQ(session().entry.buffer, std::string(10, '_'));
+    EXPECT_EQ(testing::program().game.entry().buffer, std::string(10, '_'));
 }
 
 TEST_F(SelectWord, SelectedWordsClueComesFirstAlsoInAPaneOutOfStepWithItsBar) {
     // The window first shows columns 1-15, where only down word 2 starts: the
     // across pane starts empty with its bar at 1, the position of across 1.
     load({"###############A....", "D###################"});
-    ASSERT_EQ(session().panes.pane[0].entry_count, 0);
-    ASSERT_EQ(frm_glavni().scr_tekst[0]->value(), 1);
+    ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 0);
+    ASSERT_EQ(testing::program().main_window.clue_bars[0]->value(), 1);
     hor().setValue(5);
     click_field(11, 1);
     EXPECT_EQ(selection(), across(16, 20, 1));
     EXPECT_EQ(first_entry(1), 1);
     EXPECT_EQ(mark_rows(0), "0-13");
-    EXPECT_EQ(frm_glavni().scr_tekst[0]->value(), 1);
+    EXPECT_EQ(testing::program().main_window.clue_bars[0]->value(), 1);
 }
 
 // ------------------------------------------------------------ page keys
@@ -458,18 +458,18 @@ TEST_F(PageKeys, WalkTheWordsOfTheSelectedDirectionAndStopAtTheEnds) {
         SCOPED_TRACE(c.name);
         load(crossing);
         if (c.start) click(*c.start);
-        MainWindow& w = frm_glavni();
+        MainWindow& w = testing::program().main_window;
         for (const Step& step : c.steps) {
             SCOPED_TRACE(::testing::PrintToString(step.word));
             // Letters typed and not committed are dropped with the word.
-            QTest::keyClick(w.txt_rec[0], 'k');
+            QTest::keyClick(w.entry_boxes[0], 'k');
             QTest::keyClick(w.focusWidget(), step.key);
             EXPECT_EQ(selection(), step.word);
             EXPECT_EQ(mark_rows(c.pane), step.mark);
             EXPECT_EQ(mark_rows(1 - c.pane), "");
             EXPECT_EQ(first_entry(c.pane + 1), step.top);
-            EXPECT_EQ(session().entry.buffer.find('K') == 0, step.at_end);
-            EXPECT_EQ(w.focusWidget(), w.txt_rec[step.at_end ? 1 : 0]);
+            EXPECT_EQ(testing::program().game.entry().buffer.find('K') == 0, step.at_end);
+            EXPECT_EQ(w.focusWidget(), w.entry_boxes[step.at_end ? 1 : 0]);
         }
     }
 }
@@ -477,47 +477,47 @@ TEST_F(PageKeys, WalkTheWordsOfTheSelectedDirectionAndStopAtTheEnds) {
 TEST_F(PageKeys, AClueOutOfSightComesToTheTopThroughItsScrollBar) {
     // 20 across words of one row each; the pane shows 14 of them.
     load(std::vector<std::string>(20, "A.."));
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (int i = 0; i < 13; ++i) QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
     ASSERT_EQ(selection(), across(1, 3, 14));
     ASSERT_EQ(first_entry(1), 1);
     QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(selection(), across(1, 3, 15));
     EXPECT_EQ(first_entry(1), 15);
-    EXPECT_EQ(w.scr_tekst[0]->value(), 15);
+    EXPECT_EQ(w.clue_bars[0]->value(), 15);
     EXPECT_EQ(mark_rows(0), "0-13");
-    EXPECT_EQ(puzzle().view_row, 1);
+    EXPECT_EQ(testing::program().game.model().view_row, 1);
     QTest::keyClick(w.focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(selection(), across(1, 3, 16));
     // Its clue is in sight below; the window moves as far as the grid allows.
     EXPECT_EQ(first_entry(1), 15);
     EXPECT_EQ(mark_rows(0), "13-28");
-    EXPECT_EQ(puzzle().view_row, 6);
-    EXPECT_EQ(w.scr_ver->value(), 5);
+    EXPECT_EQ(testing::program().game.model().view_row, 6);
+    EXPECT_EQ(w.row_bar->value(), 5);
     EXPECT_EQ(highlight_map()[10], "HHH");
 }
 
 TEST_F(PageKeys, TheGridWindowFollowsAsAfterAClueClick) {
     load(wide);
-    MainWindow& w = frm_glavni();
-    QTest::keyClick(w.txt_rec[0], Qt::Key_PageDown);
+    MainWindow& w = testing::program().main_window;
+    QTest::keyClick(w.entry_boxes[0], Qt::Key_PageDown);
     EXPECT_EQ(selection(), across(38, 40, 1));
-    EXPECT_EQ(puzzle().view_col, 26);
+    EXPECT_EQ(testing::program().game.model().view_col, 26);
     EXPECT_EQ(hor().value(), 25);
     EXPECT_EQ(highlight_map().front(), "............HHH");
-    const QImage grid_by_key = w.pic_ukr->image().copy();
-    const QImage pane_by_key = w.pic_tekst[0]->image().copy();
+    const QImage grid_by_key = w.grid->image().copy();
+    const QImage pane_by_key = w.clue_panes[0]->image().copy();
 
-    QTest::keyClick(w.txt_rec[0], Qt::Key_PageUp);
+    QTest::keyClick(w.entry_boxes[0], Qt::Key_PageUp);
     EXPECT_EQ(selection(), across(1, 5, 1));
-    EXPECT_EQ(puzzle().view_col, 1);
+    EXPECT_EQ(testing::program().game.model().view_col, 1);
     EXPECT_EQ(highlight_map().front(), "HHHHH..........");
 
     // The click on the clue of across 2 leaves the same pictures.
     load(wide);
     click_clue(0, 16);
-    EXPECT_TRUE(w.pic_ukr->image() == grid_by_key);
-    EXPECT_TRUE(w.pic_tekst[0]->image() == pane_by_key);
+    EXPECT_TRUE(w.grid->image() == grid_by_key);
+    EXPECT_TRUE(w.clue_panes[0]->image() == pane_by_key);
 }
 
 // Tab walks the main window's controls as they stand on screen: the commands
@@ -525,12 +525,12 @@ TEST_F(PageKeys, TheGridWindowFollowsAsAfterAClueClick) {
 // scroll bars; Shift+Tab walks back.
 TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
     load(full_row);
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     std::vector<std::string> expected;
     for (const int i : {0, 1, 3, 4, 5, 6, 2}) expected.push_back("cmd_glavni_" + std::to_string(i));
     for (int i = 0; i < MainWindow::entry_box_count; ++i) expected.push_back("txt_rec_" + std::to_string(i));
-    for (QWidget* bar : {static_cast<QWidget*>(w.scr_tekst[0]), static_cast<QWidget*>(w.scr_tekst[1]),
-                         static_cast<QWidget*>(w.scr_ver), static_cast<QWidget*>(w.scr_hor)})
+    for (QWidget* bar : {static_cast<QWidget*>(w.clue_bars[0]), static_cast<QWidget*>(w.clue_bars[1]),
+                         static_cast<QWidget*>(w.row_bar), static_cast<QWidget*>(w.column_bar)})
         if (bar->focusPolicy() & Qt::TabFocus) expected.push_back(bar->objectName().toStdString());
     // The order is the screen's: left to right along the top row.
     for (int i = 1; i < 7 + MainWindow::entry_box_count; ++i) {
@@ -539,7 +539,7 @@ TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
         EXPECT_LT(before->x(), after->x()) << expected[i];
     }
 
-    w.cmd_glavni[0]->setFocus();
+    w.commands[0]->setFocus();
     std::vector<std::string> reached{w.focusWidget()->objectName().toStdString()};
     for (std::size_t i = 1; i < expected.size() + 1; ++i) {
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
@@ -552,7 +552,7 @@ TEST_F(PageKeys, TabFollowsTheControlsInTheirVisualOrder) {
     // Shift+Tab walks back. In an entry box the Shift key alone already
     // brings the focus to the cursor's box, as every key there does, so the
     // walk back from a box leaves the row at its cursor box (box 0 here).
-    w.cmd_glavni[0]->setFocus();
+    w.commands[0]->setFocus();
     std::vector<std::string> back;
     for (int i = 0; i < 9; ++i) {
         QTest::keyClick(w.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -571,10 +571,10 @@ TEST_F(ScrollGrid, HighlightMovesWithTheWindow) {
     load({"A........#A.........", std::string(20, '#')});
     click_field(12, 1);
     hor().setValue(5);
-    EXPECT_EQ(puzzle().view_col, 6);
+    EXPECT_EQ(testing::program().game.model().view_col, 6);
     EXPECT_EQ(highlight_map().front(), ".....HHHHHHHHHH");
     hor().setValue(1);
-    EXPECT_EQ(puzzle().view_col, 2);
+    EXPECT_EQ(testing::program().game.model().view_col, 2);
     EXPECT_EQ(highlight_map().front(), ".........HHHHHH");
     EXPECT_EQ(selection(), across(11, 20, 1));
 }
@@ -582,14 +582,14 @@ TEST_F(ScrollGrid, HighlightMovesWithTheWindow) {
 TEST_F(ScrollGrid, WordScrolledOutOfViewStaysSelectedAndInTheEntryBoxes) {
     load(wide);
     ASSERT_EQ(selection(), across(1, 5, 1));
-    MainWindow& w = frm_glavni();
-    w.txt_rec[0]->set_bytes("x");
+    MainWindow& w = testing::program().main_window;
+    w.entry_boxes[0]->set_bytes("x");
     hor().setValue(25);
-    EXPECT_EQ(puzzle().view_col, 26);
+    EXPECT_EQ(testing::program().game.model().view_col, 26);
     EXPECT_EQ(highlight_map().front(), "...............");
     EXPECT_EQ(selection(), across(1, 5, 1));
-    EXPECT_EQ(w.txt_rec[0]->bytes(), "_");  // reloaded from the same word
-    EXPECT_EQ(session().entry.buffer, "_____");
+    EXPECT_EQ(w.entry_boxes[0]->bytes(), "_");  // reloaded from the same word
+    EXPECT_EQ(testing::program().game.entry().buffer, "_____");
     hor().setValue(0);
     EXPECT_EQ(highlight_map().front(), "HHHHH..........");
 }
@@ -597,9 +597,9 @@ TEST_F(ScrollGrid, WordScrolledOutOfViewStaysSelectedAndInTheEntryBoxes) {
 TEST_F(ScrollGrid, GridOfFifteenColumnsOrFewerNeverMoves) {
     load(crossing);
     EXPECT_EQ(hor().maximum(), 0);
-    EXPECT_EQ(frm_glavni().scr_ver->maximum(), 0);
+    EXPECT_EQ(testing::program().main_window.row_bar->maximum(), 0);
     hor().triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(puzzle().view_col, 1);
+    EXPECT_EQ(testing::program().game.model().view_col, 1);
     EXPECT_EQ(highlight_map().front(), "HHH....");
 }
 
@@ -618,8 +618,8 @@ TEST_F(ScrollGrid, ArrowMovesOneFieldAndTroughFourteen) {
         const QRect r = testing::part_of(hor(), c.part);
         ASSERT_FALSE(r.isEmpty());
         QTest::mouseClick(&hor(), Qt::LeftButton, {}, r.center());
-        EXPECT_EQ(puzzle().view_col, c.view_col);
-        EXPECT_EQ(hor().value(), puzzle().view_col - 1);
+        EXPECT_EQ(testing::program().game.model().view_col, c.view_col);
+        EXPECT_EQ(hor().value(), testing::program().game.model().view_col - 1);
     }
 }
 
@@ -656,28 +656,28 @@ TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
         {"a sideways wheel: columns", {{-120, 0}}, Qt::NoModifier, 3, 0},
         {"far down stops at the last window", {{0, -120 * 20}}, Qt::NoModifier, 0, 25},
     };
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(big_square());
-        for (const QPoint turn : c.turns) wheel(w.pic_ukr, turn, c.modifiers);
+        for (const QPoint turn : c.turns) wheel(w.grid, turn, c.modifiers);
         EXPECT_EQ(hor().value(), c.hor_value);
-        EXPECT_EQ(w.scr_ver->value(), c.ver_value);
+        EXPECT_EQ(w.row_bar->value(), c.ver_value);
         // The change events ran: the window shows what the bars say.
-        EXPECT_EQ(puzzle().view_col, c.hor_value + 1);
-        EXPECT_EQ(puzzle().view_row, c.ver_value + 1);
+        EXPECT_EQ(testing::program().game.model().view_col, c.hor_value + 1);
+        EXPECT_EQ(testing::program().game.model().view_row, c.ver_value + 1);
         EXPECT_EQ(highlight_map().size(), 15u);  // the highlight laid over the new window, no stray marks
     }
     // Half a notch over one puzzle and half over the next is no notch (the
     // table's cases have left half a notch over their puzzles too).
     load(big_square());
-    wheel(w.pic_ukr, {0, -60}, Qt::NoModifier);
-    EXPECT_EQ(w.scr_ver->value(), 0);
+    wheel(w.grid, {0, -60}, Qt::NoModifier);
+    EXPECT_EQ(w.row_bar->value(), 0);
     load(big_square());
-    wheel(w.pic_ukr, {0, -60}, Qt::NoModifier);
-    EXPECT_EQ(w.scr_ver->value(), 0);
+    wheel(w.grid, {0, -60}, Qt::NoModifier);
+    EXPECT_EQ(w.row_bar->value(), 0);
     // The same turn over the bar itself moves it as far.
-    for (platform::ScrollBar* bar : {w.scr_ver, w.scr_hor}) {
+    for (platform::ScrollBar* bar : {w.row_bar, w.column_bar}) {
         load(big_square());
         wheel(bar, {0, -120});
         EXPECT_EQ(bar->value(), 3) << bar->objectName().toStdString();
@@ -685,41 +685,41 @@ TEST_F(ScrollGrid, TheWheelOverTheGridMovesItsScrollBarsAsTheBarsThemselvesDo) {
 }
 
 TEST_F(ScrollGrid, TheWheelOverACluePaneScrollsItByClues) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(index);
         load(big_square());
         ASSERT_EQ(first_entry(index + 1), 1);
-        const int start = w.scr_tekst[index]->value();
-        wheel(w.pic_tekst[index], {0, -120});
-        EXPECT_EQ(w.scr_tekst[index]->value(), start + 3);
+        const int start = w.clue_bars[index]->value();
+        wheel(w.clue_panes[index], {0, -120});
+        EXPECT_EQ(w.clue_bars[index]->value(), start + 3);
         EXPECT_EQ(first_entry(index + 1), 4);  // every word has a clue of both directions
-        wheel(w.pic_tekst[index], {0, 120});
-        EXPECT_EQ(w.scr_tekst[index]->value(), start);
+        wheel(w.clue_panes[index], {0, 120});
+        EXPECT_EQ(w.clue_bars[index]->value(), start);
         EXPECT_EQ(first_entry(index + 1), 1);
         // The bar itself, turned the same, shows the same pane.
-        wheel(w.pic_tekst[index], {0, -120});
-        const QImage by_pane = w.pic_tekst[index]->image().copy();
+        wheel(w.clue_panes[index], {0, -120});
+        const QImage by_pane = w.clue_panes[index]->image().copy();
         load(big_square());
-        wheel(w.scr_tekst[index], {0, -120});
-        EXPECT_TRUE(w.pic_tekst[index]->image() == by_pane);
+        wheel(w.clue_bars[index], {0, -120});
+        EXPECT_TRUE(w.clue_panes[index]->image() == by_pane);
     }
 }
 
 TEST_F(ScrollGrid, ThumbDragMovesTheWindowOnlyWhenReleased) {
     load(wide);
-    const QImage before = frm_glavni().pic_ukr->image().copy();
+    const QImage before = testing::program().main_window.grid->image().copy();
     const QPoint from = testing::part_of(hor(), QStyle::SC_ScrollBarSlider).center();
     const QPoint to = from + QPoint(120, 0);
     QTest::mousePress(&hor(), Qt::LeftButton, {}, from);
     QTest::mouseMove(&hor(), to);
     ASSERT_NE(hor().sliderPosition(), 0);
     EXPECT_EQ(hor().value(), 0);
-    EXPECT_EQ(puzzle().view_col, 1);
-    EXPECT_TRUE(frm_glavni().pic_ukr->image() == before);
+    EXPECT_EQ(testing::program().game.model().view_col, 1);
+    EXPECT_TRUE(testing::program().main_window.grid->image() == before);
     QTest::mouseRelease(&hor(), Qt::LeftButton, {}, to);
     EXPECT_GT(hor().value(), 0);
-    EXPECT_EQ(puzzle().view_col, hor().value() + 1);
+    EXPECT_EQ(testing::program().game.model().view_col, hor().value() + 1);
 }
 
 // ---------------------------------------------------------------- clue picks
@@ -749,15 +749,15 @@ TEST_F(PickClue, DownClueStartingInTheHighlightedAcrossWordHoldsTheDirectionForO
             EXPECT_EQ(mark_rows(1), "13-28");
             EXPECT_EQ(mark_rows(0), "");
             EXPECT_EQ(first_entry(2), 1);  // a pick does not scroll its pane
-            EXPECT_EQ(session().clue.selected_number, 2);
-            EXPECT_EQ(session().selection.held_switches, 1);
+            EXPECT_EQ(testing::program().game.chosen_clue().number, 2);
+            EXPECT_EQ(testing::program().game.selection_state().held_switches, 1);
         } else {
             click_field(3, 4);
             ASSERT_EQ(selection(), down(3, 1, 5));
         }
         click_field(c.vc, c.vr);
         EXPECT_EQ(selection(), c.word);
-        EXPECT_EQ(session().selection.held_switches, 0);
+        EXPECT_EQ(testing::program().game.selection_state().held_switches, 0);
     }
 }
 
@@ -790,7 +790,7 @@ TEST_F(PickClue, WordOutsideTheWindowIsBroughtIntoView) {
         load(wide);
         hor().setValue(c.scroll_first);
         click_clue(0, c.clue_y);
-        EXPECT_EQ(puzzle().view_col, c.view_col);
+        EXPECT_EQ(testing::program().game.model().view_col, c.view_col);
         EXPECT_EQ(hor().value(), c.view_col - 1);
         EXPECT_EQ(selection(), c.word);
         EXPECT_EQ(highlight_map().front(), c.first_row);
@@ -800,50 +800,50 @@ TEST_F(PickClue, WordOutsideTheWindowIsBroughtIntoView) {
 TEST_F(PickClue, WordInsideTheWindowIsPickedWithoutARedraw) {
     load(crossing);
     click_field(3, 3);  // across 5
-    PictureBox& grid = *frm_glavni().pic_ukr;
+    PictureBox& grid = *testing::program().main_window.grid;
     // Inside a blocked field: only a redraw would paint over it.
     grid.fill_rect(30, 40, 30, 40, Rgb{255, 0, 0});
     click_clue(0, 20);  // across pane now starts at 5: line 2 is clue 6
     EXPECT_EQ(selection(), across(1, 3, 5));
     EXPECT_EQ(grid.pixel(30, 40), (Rgb{255, 0, 0}));
-    EXPECT_EQ(puzzle().view_col, 1);
+    EXPECT_EQ(testing::program().game.model().view_col, 1);
     EXPECT_EQ(hor().value(), 0);
 }
 
 TEST_F(PickClue, SecondLineOfATwoLineClueSelectsItsWordAndTheMarkCoversBoth) {
     load(crossing, {{5, 1, "dug opis u dva reda", "rec"}});
     ASSERT_EQ(first_entry(1), 1);
-    ASSERT_EQ(session().panes.pane[0].entries[1].lines, 2);
+    ASSERT_EQ(testing::program().session.panes.pane[0].entries[1].lines, 2);
     click_clue(0, 40);  // line 3: the second line of clue 3
     EXPECT_EQ(selection(), across(5, 7, 1));
     EXPECT_EQ(mark_rows(0), "13-43");
-    EXPECT_EQ(session().clue.selected_number, 3);
+    EXPECT_EQ(testing::program().game.chosen_clue().number, 3);
 }
 
 TEST_F(PickClue, ClickBelowTheLastClueOnlyFocusesTheFirstEntryBox) {
     load(crossing);
     click_field(3, 4);  // down 2
-    MainWindow& w = frm_glavni();
-    w.txt_rec[2]->setFocus();
-    ASSERT_EQ(w.focusWidget(), w.txt_rec[2]);
-    const QImage grid_before = w.pic_ukr->image().copy();
-    const QImage across_before = w.pic_tekst[0]->image().copy();
-    const QImage down_before = w.pic_tekst[1]->image().copy();
+    MainWindow& w = testing::program().main_window;
+    w.entry_boxes[2]->setFocus();
+    ASSERT_EQ(w.focusWidget(), w.entry_boxes[2]);
+    const QImage grid_before = w.grid->image().copy();
+    const QImage across_before = w.clue_panes[0]->image().copy();
+    const QImage down_before = w.clue_panes[1]->image().copy();
     click_clue(1, 100);  // the down pane shows clues 2, 3, 4 on lines 1-3
     EXPECT_EQ(selection(), down(3, 1, 5));
-    EXPECT_EQ(session().clue.selected_number, 2);
-    EXPECT_EQ(session().clue.selected_clue_text, "0");
-    EXPECT_TRUE(w.pic_ukr->image() == grid_before);
-    EXPECT_TRUE(w.pic_tekst[0]->image() == across_before);
-    EXPECT_TRUE(w.pic_tekst[1]->image() == down_before);
-    EXPECT_EQ(w.focusWidget(), w.txt_rec[0]);
+    EXPECT_EQ(testing::program().game.chosen_clue().number, 2);
+    EXPECT_EQ(testing::program().game.chosen_clue().text, "0");
+    EXPECT_TRUE(w.grid->image() == grid_before);
+    EXPECT_TRUE(w.clue_panes[0]->image() == across_before);
+    EXPECT_TRUE(w.clue_panes[1]->image() == down_before);
+    EXPECT_EQ(w.focusWidget(), w.entry_boxes[0]);
 }
 
 TEST_F(PickClue, EmptyPaneHitsNothing) {
     load(wide);  // no down words
     click_clue(1, 1);
     EXPECT_EQ(selection(), across(1, 5, 1));
-    EXPECT_EQ(session().clue.selected_clue_text, "0");
+    EXPECT_EQ(testing::program().game.chosen_clue().text, "0");
 }
 
 TEST_F(PickClue, EveryButtonSelectsTheWordOfAClueWithOrWithoutMedia) {
@@ -861,20 +861,19 @@ TEST_F(PickClue, EveryButtonSelectsTheWordOfAClueWithOrWithoutMedia) {
         load(crossing, {{7, 1, "", "/slika.bmp/opis"}});
         click_clue(1, c.clue_y, c.button);
         EXPECT_EQ(selection(), c.word);
-        EXPECT_EQ(session().clue.media_name, c.media);
+        EXPECT_EQ(testing::program().game.chosen_clue().media_name, c.media);
     }
 }
 
 TEST_F(PickClue, ClueOfABlockedFieldSelectsNothing) {
     load({"A..#X", "#####"});
-    ASSERT_EQ(session().panes.pane[0].entry_count, 2);
+    ASSERT_EQ(testing::program().session.panes.pane[0].entry_count, 2);
     click_clue(0, 16);
     EXPECT_EQ(selection(), across(1, 3, 1));
     EXPECT_EQ(highlight_map(), (std::vector<std::string>{"HHH..", "....."}));
     EXPECT_EQ(mark_rows(0), "0-13");
-    EXPECT_EQ(session().clue.selected_number, 1);
-    EXPECT_EQ(session().selection.held_switches, 0);
-    EXPECT_FALSE(session().selection.pick_pending);
+    EXPECT_EQ(testing::program().game.chosen_clue().number, 1);
+    EXPECT_EQ(testing::program().game.selection_state().held_switches, 0);
     click_field(2, 1);  // an ordinary click afterwards
     EXPECT_EQ(selection(), across(1, 3, 1));
 }
@@ -882,7 +881,7 @@ TEST_F(PickClue, ClueOfABlockedFieldSelectsNothing) {
 // ------------------------------------------------------------ window geometry
 
 TEST(ScrollWindowGeometry, MainWindowKeepsItsSizeWhenResized) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QSize before = w.size();
     w.resize(before.width() + 100, before.height() + 80);
     QApplication::processEvents();

@@ -7,13 +7,14 @@
 #include "../support/event_loop.h"
 #include "../support/files_qt.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 
 #include <filesystem>
 #include <string>
 
 #include "app/files/open_dialog.h"
 #include "core/model/puzzle_model.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/shell/settings.h"
 #include "core/solving/letters.h"
 #include "core/session.h"
@@ -39,26 +40,26 @@ TEST(SettingsAtExit, ALinkInPlaceOfTheSettingsFileLeavesItsTargetUntouched) {
 
     const QByteArray saved_config = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", testing::qt_path(dir, "config").toUtf8());
-    const AppState saved_places = app_state();
-    const LetterChoices saved_choices = session().display.choices;
-    app_state().run_from(program.toStdString());
-    init_open_dialog(app_state().start_folder);
-    session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
+    const AppState saved_places = testing::program().places;
+    const LetterChoices saved_choices = testing::program().game.choices();
+    testing::program().places.run_from(program.toStdString());
+    init_open_dialog(testing::program().open_dialog, testing::program().places.start_folder);
+    testing::program().game.set_choices({Script::Cyrillic, KeyboardCode::Unikod});
 
-    QTimer::singleShot(0, [] { run_command(command_exit); });
+    QTimer::singleShot(0, [] { run_command(testing::program(), static_cast<int>(Command::Exit)); });
     EXPECT_EQ(testing::run_event_loop(), 0);
 
     EXPECT_EQ(read_file(victim), victim_bytes);
     EXPECT_TRUE(fs::is_symlink((program + "m_kaltis_ini.txt").toStdString()));
     // The next start finds this run's choices.
-    session().display.choices = {};
-    read_settings();
-    EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
-    EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::Unikod);
+    testing::program().game.set_choices({});
+    read_settings(testing::program());
+    EXPECT_EQ(testing::program().game.choices().script, Script::Cyrillic);
+    EXPECT_EQ(testing::program().game.choices().keyboard_code, KeyboardCode::Unikod);
 
-    app_state() = saved_places;
-    session().display.choices = saved_choices;
-    init_open_dialog(saved_places.start_folder);
+    testing::program().places = saved_places;
+    testing::program().game.set_choices(saved_choices);
+    init_open_dialog(testing::program().open_dialog, saved_places.start_folder);
     if (saved_config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", saved_config);
 }

@@ -14,8 +14,9 @@
 #include "../support/event_loop.h"
 #include "../support/files_qt.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/shell/settings.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
@@ -42,13 +43,13 @@ protected:
         dir_.subfolder("Moje Ukrstenice/config");
         program_ = QString::fromStdString(dir_.subfolder("Moje Ukrstenice"));
         config_.emplace("XDG_CONFIG_HOME", (program_ + "config").toUtf8());
-        saved_places_ = app_state();
-        app_state().run_from(program_.toStdString());
-        init_open_dialog(app_state().start_folder);
+        saved_places_ = testing::program().places;
+        testing::program().places.run_from(program_.toStdString());
+        init_open_dialog(testing::program().open_dialog, testing::program().places.start_folder);
     }
     void TearDown() override {
-        app_state() = saved_places_;
-        init_open_dialog(saved_places_.start_folder);
+        testing::program().places = saved_places_;
+        init_open_dialog(testing::program().open_dialog, saved_places_.start_folder);
         config_.reset();
     }
     QString settings_file() const { return program_ + "m_kaltis_ini.txt"; }
@@ -64,14 +65,14 @@ using SettingsAcrossRuns = ProgramFolderTest;
 TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     ASSERT_TRUE(QDir(program_).mkpath("arhiva"));
     write_file(program_ + "arhiva/stara.pzm", "x");
-    OpenDialog& d = frm_ucit_snimi();
-    ASSERT_TRUE(d.Dir1->set_path((program_ + "arhiva").toStdString()));
-    sync_lists(1);
-    session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
+    OpenDialog& d = testing::program().open_dialog;
+    ASSERT_TRUE(d.folders->set_path((program_ + "arhiva").toStdString()));
+    sync_lists(testing::program().open_dialog, ListChange::Folder);
+    testing::program().game.set_choices({Script::Cyrillic, KeyboardCode::Unikod});
 
     // Kraj, inside an event loop as in the program: ending it must not leave
     // the loops of later tests ended too.
-    QTimer::singleShot(0, [] { run_command(command_exit); });
+    QTimer::singleShot(0, [] { run_command(testing::program(), static_cast<int>(Command::Exit)); });
     ASSERT_EQ(testing::run_event_loop(), 0);
     const QList<QByteArray> lines = read_file(settings_file()).split('\n');
     ASSERT_EQ(lines.size(), 5);  // four lines, each ended by CR LF
@@ -80,34 +81,34 @@ TEST_F(SettingsAcrossRuns, CyrillicUnikodAndTheFolderSurviveARestart) {
     EXPECT_EQ(lines[3], "Tastatura:Unikod\r");
 
     // The next start: lists back on the program folder, choices at their defaults.
-    init_open_dialog(app_state().start_folder);
-    session().display.choices = {};
-    read_settings();
-    EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
-    EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::Unikod);
-    EXPECT_EQ(QString::fromStdString(d.Dir1->path()), program_ + "arhiva/");
-    EXPECT_EQ(QString::fromStdString(d.File1->path()), program_ + "arhiva/");
-    EXPECT_EQ(d.File1->names(), std::vector<std::string>{"stara.pzm"});
+    init_open_dialog(testing::program().open_dialog, testing::program().places.start_folder);
+    testing::program().game.set_choices({});
+    read_settings(testing::program());
+    EXPECT_EQ(testing::program().game.choices().script, Script::Cyrillic);
+    EXPECT_EQ(testing::program().game.choices().keyboard_code, KeyboardCode::Unikod);
+    EXPECT_EQ(QString::fromStdString(d.folders->path()), program_ + "arhiva/");
+    EXPECT_EQ(QString::fromStdString(d.files->path()), program_ + "arhiva/");
+    EXPECT_EQ(d.files->names(), std::vector<std::string>{"stara.pzm"});
 }
 
 TEST_F(SettingsAcrossRuns, TwoLineFileMovesTheDialogAndGivesLatinYuAscii) {
     ASSERT_TRUE(QDir(program_).mkpath("Ukr:stenice"));
     write_file(settings_file(), ("Brelvin Kaltis Multimedia\r\nStaza:" + program_ + "Ukr:stenice\r\n").toUtf8());
-    session().display.choices = {Script::Cyrillic, KeyboardCode::Unikod};
-    read_settings();
-    EXPECT_EQ(session().display.choices.script, Script::Latin);
-    EXPECT_EQ(session().display.choices.keyboard_code, KeyboardCode::YuAscii);
-    EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().Dir1->path()), program_ + "Ukr:stenice/");
+    testing::program().game.set_choices({Script::Cyrillic, KeyboardCode::Unikod});
+    read_settings(testing::program());
+    EXPECT_EQ(testing::program().game.choices().script, Script::Latin);
+    EXPECT_EQ(testing::program().game.choices().keyboard_code, KeyboardCode::YuAscii);
+    EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.folders->path()), program_ + "Ukr:stenice/");
 }
 
 TEST_F(SettingsAcrossRuns, FolderThatIsGoneOrRelativeKeepsTheProgramFolder) {
     for (const QString& folder : {program_ + "obrisana", QString("config")}) {
         write_file(settings_file(), ("Brelvin Kaltis Multimedia\r\nStaza:" + folder +
                                      "\r\nPismo:Cirilica\r\nTastatura:YU ASCII\r\n").toUtf8());
-        read_settings();
-        EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().Dir1->path()), program_) << folder.toStdString();
-        EXPECT_EQ(QString::fromStdString(frm_ucit_snimi().File1->path()), program_);
-        EXPECT_EQ(session().display.choices.script, Script::Cyrillic);
+        read_settings(testing::program());
+        EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.folders->path()), program_) << folder.toStdString();
+        EXPECT_EQ(QString::fromStdString(testing::program().open_dialog.files->path()), program_);
+        EXPECT_EQ(testing::program().game.choices().script, Script::Cyrillic);
     }
 }
 
@@ -159,7 +160,7 @@ TEST_F(ManualInBrowser, PomocOpensTheFirstPageFromTheFolderAsItIsOnDisk) {
     with_manual();
     with_opener();
     testing::MessageCatcher catcher;
-    run_command(command_help);
+    run_command(testing::program(), static_cast<int>(Command::Help));
     EXPECT_EQ(QString::fromUtf8(what_was_opened(5000)),
               QUrl::fromLocalFile(program_ + "uputstvo/pocetak.htm").toString(QUrl::FullyEncoded));
     EXPECT_EQ(catcher.count(), 0);
@@ -178,11 +179,11 @@ TEST_F(ManualInBrowser, NoBrowserOrNoPageIsReportedOnce) {
         if (c.opener) with_opener();
         else without_opener();
         testing::MessageCatcher catcher;
-        run_command(command_help);
+        run_command(testing::program(), static_cast<int>(Command::Help));
         EXPECT_EQ(catcher.count(), 1);
         EXPECT_EQ(catcher.text(), "Nije ostvarena veza sa Browser-om");
         EXPECT_TRUE(what_was_opened(200).isEmpty());
-        EXPECT_TRUE(frm_glavni().isVisible());
+        EXPECT_TRUE(testing::program().main_window.isVisible());
     }
 }
 

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 
 namespace kaltis {
 namespace {
@@ -45,23 +46,23 @@ std::string without_entry(const std::string& code) {
 }
 
 void check_invariants(const PuzzleModel& m, const std::vector<std::string>& original) {
-    const MainWindow& w = frm_glavni();
+    const MainWindow& w = testing::program().main_window;
     ASSERT_GE(m.view_col, 1);
     ASSERT_LE(m.view_col, std::max(1, m.grid_cols() - 14));
     ASSERT_GE(m.view_row, 1);
     ASSERT_LE(m.view_row, std::max(1, m.grid_rows() - 14));
-    ASSERT_EQ(w.scr_hor->value(), m.view_col - 1);
-    ASSERT_EQ(w.scr_ver->value(), m.view_row - 1);
-    ASSERT_TRUE(m.selection_direction == 1 || m.selection_direction == 2);
-    if (m.selection_col1 > 0) {
-        ASSERT_LE(m.selection_col1, m.selection_col2);
-        ASSERT_LE(m.selection_row1, m.selection_row2);
-        ASSERT_LE(m.selection_col2, m.grid_cols());
-        ASSERT_LE(m.selection_row2, m.grid_rows());
-        if (m.selection_direction == 1) ASSERT_EQ(m.selection_row1, m.selection_row2);
-        else ASSERT_EQ(m.selection_col1, m.selection_col2);
-        for (Integer c = m.selection_col1; c <= m.selection_col2; ++c)
-            for (Integer r = m.selection_row1; r <= m.selection_row2; ++r)
+    ASSERT_EQ(w.column_bar->value(), m.view_col - 1);
+    ASSERT_EQ(w.row_bar->value(), m.view_row - 1);
+    ASSERT_TRUE(m.selection_direction == Direction::Across || m.selection_direction == Direction::Down);
+    if (m.selection.col1 > 0) {
+        ASSERT_LE(m.selection.col1, m.selection.col2);
+        ASSERT_LE(m.selection.row1, m.selection.row2);
+        ASSERT_LE(m.selection.col2, m.grid_cols());
+        ASSERT_LE(m.selection.row2, m.grid_rows());
+        if (m.selection_direction == Direction::Across) ASSERT_EQ(m.selection.row1, m.selection.row2);
+        else ASSERT_EQ(m.selection.col1, m.selection.col2);
+        for (Integer c = m.selection.col1; c <= m.selection.col2; ++c)
+            for (Integer r = m.selection.row1; r <= m.selection.row2; ++r)
                 ASSERT_TRUE(is_letter_field(m.grid.field_code(c, r))) << c << "," << r;
     }
     std::size_t i = 0;
@@ -88,15 +89,15 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
         dir.put(file, testing::puzzle_file(blocks[static_cast<std::size_t>(p)], o));
         names.push_back(file);
     }
-    ASSERT_TRUE(load_puzzle(LoadRequest{dir.folder(), "soaka002.pzm", names}));
+    ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{dir.folder(), "soaka002.pzm", names}));
 
-    const PuzzleModel& m = puzzle();
+    const PuzzleModel& m = testing::program().game.model();
     ASSERT_EQ(m.grid_cols(), 39);
     std::vector<std::string> original;
     for (Integer r = 1; r <= m.grid_rows(); ++r)
         for (Integer c = 1; c <= m.grid_cols(); ++c) original.push_back(without_entry(m.grid.field_code(c, r)));
 
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     std::mt19937 rng(20261218);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const std::vector<int> keys = {Qt::Key_A,     Qt::Key_K,    Qt::Key_Q,      Qt::Key_X,      Qt::Key_Y,
@@ -107,32 +108,32 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
     int selections = 0;
     int view_moves = 0;
     for (int step = 0; step < 3000; ++step) {
-        const Integer col_before = m.selection_col1, row_before = m.selection_row1, view_before = m.view_col;
+        const Integer col_before = m.selection.col1, row_before = m.selection.row1, view_before = m.view_col;
         switch (pick(0, 9)) {
             case 0: case 1: case 2:
-                w.pic_ukr->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))], pick(-5, 430), pick(-5, 430));
+                w.grid->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))], pick(-5, 430), pick(-5, 430));
                 break;
             case 3: case 4: {
                 const int d = pick(0, 1);
-                w.pic_tekst[static_cast<std::size_t>(d)]->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))],
+                w.clue_panes[static_cast<std::size_t>(d)]->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))],
                                                                         pick(0, 160), pick(-3, 215));
                 break;
             }
             case 5: case 6: case 7: {
-                auto* box = w.txt_rec[static_cast<std::size_t>(pick(0, 14))];
+                auto* box = w.entry_boxes[static_cast<std::size_t>(pick(0, 14))];
                 QTest::keyClick(box, static_cast<Qt::Key>(keys[static_cast<std::size_t>(pick(0, static_cast<int>(keys.size()) - 1))]));
                 break;
             }
             case 8:
-                if (pick(0, 1) == 0) w.scr_hor->setValue(pick(w.scr_hor->minimum(), w.scr_hor->maximum()));
-                else w.scr_tekst[static_cast<std::size_t>(pick(0, 1))]->setValue(pick(0, 40));
+                if (pick(0, 1) == 0) w.column_bar->setValue(pick(w.column_bar->minimum(), w.column_bar->maximum()));
+                else w.clue_bars[static_cast<std::size_t>(pick(0, 1))]->setValue(pick(0, 40));
                 break;
             default:
-                run_command(pick(0, 1) == 0 ? command_solve : command_erase);
+                run_command(testing::program(), pick(0, 1) == 0 ? static_cast<int>(Command::Solve) : static_cast<int>(Command::Erase));
                 break;
         }
         check_invariants(m, original);
-        selections += (m.selection_col1 != col_before || m.selection_row1 != row_before) ? 1 : 0;
+        selections += (m.selection.col1 != col_before || m.selection.row1 != row_before) ? 1 : 0;
         view_moves += m.view_col != view_before ? 1 : 0;
         if (::testing::Test::HasFatalFailure()) {
             ADD_FAILURE() << "after step " << step;

@@ -8,9 +8,10 @@
 
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/model/puzzle_model.h"
@@ -22,50 +23,50 @@ namespace {
 QImage picture_of(const platform::PictureBox& box) { return box.image(); }
 
 TEST(StartupReset, APlayedWindowLooksAndBehavesAsAtStartUp) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QString title_at_start = w.windowTitle();
-    const QImage grid_at_start = picture_of(*w.pic_ukr);
-    const QImage pane_at_start = picture_of(*w.pic_tekst[0]);
+    const QImage grid_at_start = picture_of(*w.grid);
+    const QImage pane_at_start = picture_of(*w.clue_panes[0]);
 
     testing::TempFolder temp{"kaltis_reset"};
     temp.put("proba.pzm", testing::small_puzzle());
-    ASSERT_TRUE(load_puzzle(LoadRequest{temp.folder(), "proba.pzm", {"proba.pzm"}}));
-    QTest::mouseClick(w.cmd_glavni[command_options], Qt::LeftButton);
-    ASSERT_TRUE(frm_opcije().isVisible());
+    ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{temp.folder(), "proba.pzm", {"proba.pzm"}}));
+    QTest::mouseClick(w.command_button(Command::Options), Qt::LeftButton);
+    ASSERT_TRUE(testing::program().options_window.isVisible());
     ASSERT_FALSE(w.isEnabled());
     ASSERT_NE(w.windowTitle(), title_at_start);
 
-    reset_to_startup();
+    reset_to_startup(testing::program());
 
-    EXPECT_FALSE(frm_opcije().isVisible());
-    EXPECT_FALSE(frm_ucit_snimi().isVisible());
+    EXPECT_FALSE(testing::program().options_window.isVisible());
+    EXPECT_FALSE(testing::program().open_dialog.isVisible());
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(w.windowTitle(), title_at_start);
-    EXPECT_EQ(app_state().no_puzzle_yet, 1);
-    EXPECT_EQ(puzzle().selection_direction, 2);
-    EXPECT_EQ(puzzle().grid_cols(), 0);
-    EXPECT_FALSE(w.pic_ukr->isEnabled());
-    EXPECT_FALSE(w.scr_hor->isEnabled());
-    EXPECT_FALSE(w.scr_ver->isEnabled());
+    EXPECT_EQ(testing::program().places.no_puzzle_yet, 1);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Down);
+    EXPECT_EQ(testing::program().game.model().grid_cols(), 0);
+    EXPECT_FALSE(w.grid->isEnabled());
+    EXPECT_FALSE(w.column_bar->isEnabled());
+    EXPECT_FALSE(w.row_bar->isEnabled());
     for (int d = 0; d < 2; ++d) {
-        EXPECT_FALSE(w.pic_tekst[d]->isEnabled());
-        EXPECT_FALSE(w.scr_tekst[d]->isEnabled());
-        EXPECT_EQ(w.scr_tekst[d]->maximum(), 0);
+        EXPECT_FALSE(w.clue_panes[d]->isEnabled());
+        EXPECT_FALSE(w.clue_bars[d]->isEnabled());
+        EXPECT_EQ(w.clue_bars[d]->maximum(), 0);
     }
-    for (auto* box : w.txt_rec) {
+    for (auto* box : w.entry_boxes) {
         EXPECT_FALSE(box->isEnabled());
         EXPECT_EQ(box->bytes(), "");
     }
-    for (const int c : {command_save, command_solve, command_erase, command_options})
-        EXPECT_FALSE(w.cmd_glavni[c]->isEnabled()) << c;
-    EXPECT_EQ(picture_of(*w.pic_ukr), grid_at_start);
-    EXPECT_EQ(picture_of(*w.pic_tekst[0]), pane_at_start);
-    EXPECT_EQ(frm_ucit_snimi().Dir1->path(), app_state().start_folder);
+    for (const int c : {static_cast<int>(Command::Save), static_cast<int>(Command::Solve), static_cast<int>(Command::Erase), static_cast<int>(Command::Options)})
+        EXPECT_FALSE(w.commands[c]->isEnabled()) << c;
+    EXPECT_EQ(picture_of(*w.grid), grid_at_start);
+    EXPECT_EQ(picture_of(*w.clue_panes[0]), pane_at_start);
+    EXPECT_EQ(testing::program().open_dialog.folders->path(), testing::program().places.start_folder);
 
     // And the program plays on from there: Učitaj opens the dialog again.
-    QTest::mouseClick(w.cmd_glavni[command_load], Qt::LeftButton);
-    EXPECT_TRUE(frm_ucit_snimi().isVisible());
-    dialog_button(1);
+    QTest::mouseClick(w.command_button(Command::Load), Qt::LeftButton);
+    EXPECT_TRUE(testing::program().open_dialog.isVisible());
+    dialog_button(testing::program(), 1);
     EXPECT_TRUE(w.isEnabled());
 }
 

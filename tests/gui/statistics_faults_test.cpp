@@ -12,8 +12,9 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/model/field_rules.h"
@@ -55,7 +56,7 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 class StatisticsFaults : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (frm_opcije().isVisible()) QTest::mouseClick(frm_opcije().cmd_opcije[0], Qt::LeftButton);
+        if (testing::program().options_window.isVisible()) QTest::mouseClick(testing::program().options_window.option_commands[0], Qt::LeftButton);
     }
 
     std::string folder() const { return dir_.folder(); }
@@ -74,14 +75,14 @@ protected:
     }
     void load(const std::string& chosen, const std::vector<std::string>& names) {
         testing::MessageCatcher catcher;
-        ASSERT_TRUE(load_puzzle(LoadRequest{folder(), chosen, names})) << catcher.text().toStdString();
+        ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{folder(), chosen, names})) << catcher.text().toStdString();
     }
     // The Opcije button of the main window, as the user presses it.
     static void press_opcije() {
-        QTest::mouseClick(frm_glavni().cmd_glavni[command_options], Qt::LeftButton);
-        ASSERT_TRUE(frm_opcije().isVisible());
+        QTest::mouseClick(testing::program().main_window.command_button(Command::Options), Qt::LeftButton);
+        ASSERT_TRUE(testing::program().options_window.isVisible());
     }
-    static std::string label(int index) { return frm_opcije().Label1[static_cast<std::size_t>(index)]->caption(); }
+    static std::string label(int index) { return testing::program().options_window.captions[static_cast<std::size_t>(index)]->caption(); }
 
     testing::TempFolder dir_;
 };
@@ -118,16 +119,16 @@ TEST_F(StatisticsFaults, OpcijeShowsTheSamplesCountsInSerbianAndTheCirclesStay) 
     put_files({"ukrstenica.pzm"});
     load("ukrstenica.pzm", {"ukrstenica.pzm"});
     press_opcije();
-    OptionsWindow& o = frm_opcije();
-    EXPECT_EQ(o.Label1[5]->text().toStdString(), "Ukupan broj reči: 56");
-    EXPECT_EQ(o.Label1[6]->text().toStdString(), "Broj vodoravnih reči: 28");
-    EXPECT_EQ(o.Label1[7]->text().toStdString(), "Broj uspravnih reči: 28");
-    QTest::mouseClick(o.cmd_opcije[0], Qt::LeftButton);
+    OptionsWindow& o = testing::program().options_window;
+    EXPECT_EQ(o.captions[5]->text().toStdString(), "Ukupan broj reči: 56");
+    EXPECT_EQ(o.captions[6]->text().toStdString(), "Broj vodoravnih reči: 28");
+    EXPECT_EQ(o.captions[7]->text().toStdString(), "Broj uspravnih reči: 28");
+    QTest::mouseClick(o.option_commands[0], Qt::LeftButton);
 
     // The third mark position still draws the ring around the letter, and
     // only there; the selected word is left out, its highlight recolours it.
-    const PuzzleModel& m = puzzle();
-    const platform::PictureBox& grid = *frm_glavni().pic_ukr;
+    const PuzzleModel& m = testing::program().game.model();
+    const platform::PictureBox& grid = *testing::program().main_window.grid;
     const auto dark_near = [&grid](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -137,7 +138,7 @@ TEST_F(StatisticsFaults, OpcijeShowsTheSamplesCountsInSerbianAndTheCirclesStay) 
     int rings = 0;
     for (Integer c = m.view_col; c <= std::min<Integer>(m.grid_cols(), m.view_col + 14); ++c) {
         for (Integer r = m.view_row; r <= std::min<Integer>(m.grid_rows(), m.view_row + 14); ++r) {
-            if (c >= m.selection_col1 && c <= m.selection_col2 && r >= m.selection_row1 && r <= m.selection_row2)
+            if (c >= m.selection.col1 && c <= m.selection.col2 && r >= m.selection.row1 && r <= m.selection.row2)
                 continue;
             const std::string& code = m.grid.field_code(c, r);
             const std::size_t dollar = code.find('$');

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "platform/desktop.h"
@@ -105,22 +105,23 @@ int main(int argc, char** argv) {
     if (mode == "dark-style") QApplication::setStyle(new DarkStyle);
     const QString folder = QString::fromLocal8Bit(argv[3]);
 
-    kaltis::Form_Load();
-    kaltis::MainWindow& main = kaltis::frm_glavni();
+    kaltis::prepare_process();
+    kaltis::Program program;
+    kaltis::MainWindow& main = program.main_window;
     main.show();
     if (mode == "dark-later") QApplication::setPalette(dark_palette());
     write_window(main, folder, "start");
 
-    if (!kaltis::open_puzzle_file(argv[2])) return 3;
+    if (!kaltis::open_puzzle_file(program, argv[2])) return 3;
     write_window(main, folder, "main");
 
-    kaltis::run_command(kaltis::command_load);
-    write_window(kaltis::frm_ucit_snimi(), folder, "open");
-    kaltis::dialog_button(1);
+    kaltis::run_command(program, static_cast<int>(kaltis::Command::Load));
+    write_window(program.open_dialog, folder, "open");
+    kaltis::dialog_button(program, 1);
 
-    kaltis::run_command(kaltis::command_options);
-    write_window(kaltis::frm_opcije(), folder, "options");
-    kaltis::close_options();
+    kaltis::run_command(program, static_cast<int>(kaltis::Command::Options));
+    write_window(program.options_window, folder, "options");
+    kaltis::close_options(program);
 
     // A message box waits for its answer: it is pictured from inside.
     QTimer::singleShot(0, [&folder] {

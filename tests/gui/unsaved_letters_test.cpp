@@ -18,9 +18,10 @@
 #include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "core/files/recovery_file.h"
@@ -60,44 +61,44 @@ protected:
     }
     // As a fresh start would: "prva.pzm" as it was made, no recovery file.
     void start_over() {
-        reset_to_startup();
+        reset_to_startup(testing::program());
         std::error_code ec;
         fs::remove_all(recovery_folder(), ec);
         testing::write_file(dir_.path("prva.pzm"), original_);
         load_through_dialog("prva.pzm");
-        ASSERT_EQ(frm_glavni().windowTitle(), title_of_prva);
+        ASSERT_EQ(testing::program().main_window.windowTitle(), title_of_prva);
     }
 
     // Učitaj, the folder, the file, Dalje.
     void choose_in_dialog(const std::string& name) {
-        click(frm_glavni().cmd_glavni[command_load]);
-        OpenDialog& d = frm_ucit_snimi();
+        click(testing::program().main_window.command_button(Command::Load));
+        OpenDialog& d = testing::program().open_dialog;
         ASSERT_TRUE(d.isVisible());
-        d.Dir1->set_path(dir_.folder());
-        sync_lists(1);
-        const std::vector<std::string> names = d.File1->names();
+        d.folders->set_path(dir_.folder());
+        sync_lists(testing::program().open_dialog, ListChange::Folder);
+        const std::vector<std::string> names = d.files->names();
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) d.File1->setCurrentRow(static_cast<int>(i));
+            if (names[i] == name) d.files->setCurrentRow(static_cast<int>(i));
         ASSERT_EQ(d.chosen_name(), name);
     }
     void load_through_dialog(const std::string& name) {
         choose_in_dialog(name);
-        click(frm_ucit_snimi().cmd_ucit[0]);
+        click(testing::program().open_dialog.buttons[0]);
     }
 
     // K typed into the first box of the selected word MAR, and Enter.
     static void commit_k() {
-        QTest::keyClick(frm_glavni().txt_rec[0], 'k');
-        QTest::keyClick(frm_glavni().txt_rec[1], Qt::Key_Return);
-        ASSERT_EQ(entered_letter(puzzle().grid.field_code(1, 1)), 'K');
+        QTest::keyClick(testing::program().main_window.entry_boxes[0], 'k');
+        QTest::keyClick(testing::program().main_window.entry_boxes[1], Qt::Key_Return);
+        ASSERT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), 'K');
     }
 
     static std::string recovery_path() {
-        return recovery_folder() + recovery_file_name(session().letters.identity);
+        return recovery_folder() + recovery_file_name(testing::program().session.letters.identity);
     }
     static bool recovery_kept() { return fs::exists(recovery_path()); }
     std::string prva() const { return testing::read_file(dir_.path("prva.pzm")); }
-    static QString title() { return frm_glavni().windowTitle(); }
+    static QString title() { return testing::program().main_window.windowTitle(); }
 
     // Runs the event loop, in which `act` runs first; the code it ended with,
     // or kept_running when nothing ended it.
@@ -124,13 +125,13 @@ TEST_F(UnsavedLettersWindow, EveryChangeMarksTheTitleUntilSnimiSavesIt) {
     };
     const std::vector<Case> cases = {
         {"a committed word", [] { commit_k(); }},
-        {"Reši", [] { click(frm_glavni().cmd_glavni[command_solve]); }},
-        {"Briši of the saved R", [] { click(frm_glavni().cmd_glavni[command_erase]); }},
+        {"Reši", [] { click(testing::program().main_window.command_button(Command::Solve)); }},
+        {"Briši of the saved R", [] { click(testing::program().main_window.command_button(Command::Erase)); }},
         {"Opcije, every word solved",
          [] {
-             click(frm_glavni().cmd_glavni[command_options]);
-             click(frm_opcije().cmd_opcije[3]);
-             click(frm_opcije().cmd_opcije[0]);
+             click(testing::program().main_window.command_button(Command::Options));
+             click(testing::program().options_window.option_commands[3]);
+             click(testing::program().options_window.option_commands[0]);
          }},
     };
     for (const Case& c : cases) {
@@ -145,7 +146,7 @@ TEST_F(UnsavedLettersWindow, EveryChangeMarksTheTitleUntilSnimiSavesIt) {
         EXPECT_EQ(prva(), original_);
 
         testing::MessageCatcher catcher;
-        click(frm_glavni().cmd_glavni[command_save]);
+        click(testing::program().main_window.command_button(Command::Save));
         EXPECT_EQ(catcher.count(), 0) << catcher.text().toStdString();
         EXPECT_EQ(title(), title_of_prva + " - snimljeno");
         EXPECT_FALSE(recovery_kept());
@@ -160,13 +161,13 @@ TEST_F(UnsavedLettersWindow, EveryChangeMarksTheTitleUntilSnimiSavesIt) {
 TEST_F(UnsavedLettersWindow, LettersPutBackAsSavedAreNotUnsaved) {
     commit_k();
     ASSERT_TRUE(recovery_kept());
-    QTest::keyClick(frm_glavni().txt_rec[0], Qt::Key_Delete);
-    QTest::keyClick(frm_glavni().txt_rec[0], Qt::Key_Return);
-    EXPECT_EQ(entered_letter(puzzle().grid.field_code(1, 1)), std::nullopt);
+    QTest::keyClick(testing::program().main_window.entry_boxes[0], Qt::Key_Delete);
+    QTest::keyClick(testing::program().main_window.entry_boxes[0], Qt::Key_Return);
+    EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), std::nullopt);
     EXPECT_EQ(title(), title_of_prva);
     EXPECT_FALSE(recovery_kept());
     testing::MessageCatcher catcher;
-    EXPECT_EQ(run_loop([] { click(frm_glavni().cmd_glavni[command_exit]); }), 0);
+    EXPECT_EQ(run_loop([] { click(testing::program().main_window.command_button(Command::Exit)); }), 0);
     EXPECT_TRUE(catcher.questions().isEmpty());
 }
 
@@ -179,8 +180,8 @@ TEST_F(UnsavedLettersWindow, KrajAndTheCloseBoxAskFirst) {
         std::function<void()> leave;
     };
     const std::vector<Way> ways = {
-        {"Kraj", [] { click(frm_glavni().cmd_glavni[command_exit]); }},
-        {"the close box", [] { frm_glavni().close(); }},
+        {"Kraj", [] { click(testing::program().main_window.command_button(Command::Exit)); }},
+        {"the close box", [] { testing::program().main_window.close(); }},
     };
     struct Answer {
         const char* name;
@@ -215,9 +216,9 @@ TEST_F(UnsavedLettersWindow, KrajAndTheCloseBoxAskFirst) {
             EXPECT_EQ(recovery_kept(), a.recovery_stays);
             if (!a.ends) {
                 EXPECT_EQ(title(), "*" + title_of_prva);
-                EXPECT_EQ(entered_letter(puzzle().grid.field_code(1, 1)), 'K');
-                EXPECT_TRUE(frm_glavni().isVisible());
-                EXPECT_TRUE(frm_glavni().isEnabled());
+                EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), 'K');
+                EXPECT_TRUE(testing::program().main_window.isVisible());
+                EXPECT_TRUE(testing::program().main_window.isEnabled());
             }
         }
     }
@@ -225,7 +226,7 @@ TEST_F(UnsavedLettersWindow, KrajAndTheCloseBoxAskFirst) {
 
 TEST_F(UnsavedLettersWindow, WithoutUnsavedLettersNothingIsAsked) {
     testing::MessageCatcher catcher;
-    EXPECT_EQ(run_loop([] { frm_glavni().close(); }), 0);
+    EXPECT_EQ(run_loop([] { testing::program().main_window.close(); }), 0);
     load_through_dialog("druga.pzm");
     EXPECT_TRUE(catcher.questions().isEmpty());
     EXPECT_TRUE(title().endsWith("(druga.pzm)"));
@@ -257,9 +258,9 @@ TEST_F(UnsavedLettersWindow, LoadingAnotherPuzzleAsksFirst) {
         choose_in_dialog("druga.pzm");
         testing::MessageCatcher catcher;
         catcher.answer({a.role});
-        click(frm_ucit_snimi().cmd_ucit[0]);
+        click(testing::program().open_dialog.buttons[0]);
         EXPECT_EQ(catcher.questions(), QStringList{unsaved_question});
-        EXPECT_EQ(frm_ucit_snimi().isVisible(), !a.loads);
+        EXPECT_EQ(testing::program().open_dialog.isVisible(), !a.loads);
         EXPECT_EQ(title().endsWith("(druga.pzm)"), a.loads);
         if (!a.file_goes) {
             EXPECT_EQ(prva() != original_, a.saved);
@@ -267,8 +268,8 @@ TEST_F(UnsavedLettersWindow, LoadingAnotherPuzzleAsksFirst) {
         EXPECT_EQ(fs::exists(recovery), !a.loads);
         if (!a.loads) {
             EXPECT_EQ(title(), "*" + title_of_prva);
-            EXPECT_EQ(entered_letter(puzzle().grid.field_code(1, 1)), 'K');
-            dialog_button(1);
+            EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), 'K');
+            dialog_button(testing::program(), 1);
         }
     }
 }
@@ -278,13 +279,13 @@ TEST_F(UnsavedLettersWindow, ANamedPuzzleAsksToo) {
     commit_k();
     testing::MessageCatcher catcher;
     catcher.answer({QMessageBox::RejectRole});
-    EXPECT_FALSE(open_puzzle_file(dir_.path("druga.pzm")));
+    EXPECT_FALSE(open_puzzle_file(testing::program(), dir_.path("druga.pzm")));
     EXPECT_EQ(catcher.questions(), QStringList{unsaved_question});
     EXPECT_EQ(title(), "*" + title_of_prva);
-    EXPECT_FALSE(frm_ucit_snimi().isVisible());
+    EXPECT_FALSE(testing::program().open_dialog.isVisible());
 
     catcher.answer({QMessageBox::DestructiveRole});
-    EXPECT_TRUE(open_puzzle_file(dir_.path("druga.pzm")));
+    EXPECT_TRUE(open_puzzle_file(testing::program(), dir_.path("druga.pzm")));
     EXPECT_TRUE(title().endsWith("(druga.pzm)"));
 }
 
@@ -302,24 +303,24 @@ TEST_F(UnsavedLettersWindow, TheNextOpeningOffersTheLettersOfAnEndedProgram) {
         start_over();
         commit_k();
         const std::string recovery = recovery_path();
-        EXPECT_EQ(run_loop([] { exit_program(); }), 0);
+        EXPECT_EQ(run_loop([] { exit_program(testing::program()); }), 0);
         EXPECT_TRUE(fs::exists(recovery)) << "the exit without asking took the recovery file";
-        reset_to_startup();
+        reset_to_startup(testing::program());
 
         testing::MessageCatcher catcher;
         catcher.answer({a.role});
         load_through_dialog("prva.pzm");
         EXPECT_EQ(catcher.questions(), QStringList{restore_question});
-        EXPECT_EQ(entered_letter(puzzle().grid.field_code(1, 1)), a.restored ? std::optional('K') : std::nullopt);
-        EXPECT_EQ(entered_letter(puzzle().grid.field_code(3, 1)), 'R');
-        EXPECT_EQ(frm_glavni().txt_rec[0]->text(), a.restored ? "K" : "_");
+        EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), a.restored ? std::optional('K') : std::nullopt);
+        EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(3, 1)), 'R');
+        EXPECT_EQ(testing::program().main_window.entry_boxes[0]->text(), a.restored ? "K" : "_");
         EXPECT_EQ(title(), a.restored ? "*" + title_of_prva : title_of_prva);
         EXPECT_EQ(fs::exists(recovery), a.restored);
         EXPECT_EQ(prva(), original_);
         if (a.restored) {
             // Declined at Kraj, they are gone for good.
             catcher.answer({QMessageBox::DestructiveRole});
-            EXPECT_EQ(run_loop([] { click(frm_glavni().cmd_glavni[command_exit]); }), 0);
+            EXPECT_EQ(run_loop([] { click(testing::program().main_window.command_button(Command::Exit)); }), 0);
             EXPECT_FALSE(fs::exists(recovery));
         }
     }
@@ -360,15 +361,15 @@ TEST_F(UnsavedLettersWindow, ARecoveryThatNoLongerFitsIsDiscardedWithALogLine) {
         start_over();
         commit_k();
         const std::string recovery = recovery_path();
-        EXPECT_EQ(run_loop([] { exit_program(); }), 0);
-        reset_to_startup();
+        EXPECT_EQ(run_loop([] { exit_program(testing::program()); }), 0);
+        reset_to_startup(testing::program());
         c.spoil(dir_.path("prva.pzm"), original_, recovery);
 
         testing::MessageCatcher catcher;
         load_through_dialog("prva.pzm");
         EXPECT_TRUE(catcher.questions().isEmpty());
         EXPECT_FALSE(fs::exists(recovery));
-        EXPECT_EQ(entered_letter(puzzle().grid.field_code(1, 1)), std::nullopt);
+        EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(1, 1)), std::nullopt);
         EXPECT_TRUE(lines.contains(QString::fromStdString("kaltis.load: recovery: " + recovery + " removed: " + c.why)))
             << lines.join("\n").toStdString();
     }
@@ -380,12 +381,12 @@ TEST_F(UnsavedLettersWindow, ARecoveryThatNoLongerFitsIsDiscardedWithALogLine) {
 // A return to the start-up state forgets the letters' state with the puzzle.
 TEST_F(UnsavedLettersWindow, TheStartUpStateKnowsNoLetters) {
     commit_k();
-    reset_to_startup();
+    reset_to_startup(testing::program());
     EXPECT_EQ(title(), QString("Brelvin KALTIS Multimedia"));
-    EXPECT_TRUE(session().letters.saved.empty());
-    EXPECT_TRUE(session().letters.identity.empty());
+    EXPECT_TRUE(testing::program().session.letters.saved.empty());
+    EXPECT_TRUE(testing::program().session.letters.identity.empty());
     testing::MessageCatcher catcher;
-    EXPECT_EQ(run_loop([] { click(frm_glavni().cmd_glavni[command_exit]); }), 0);
+    EXPECT_EQ(run_loop([] { click(testing::program().main_window.command_button(Command::Exit)); }), 0);
     EXPECT_TRUE(catcher.questions().isEmpty());
 }
 

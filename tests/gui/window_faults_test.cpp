@@ -21,9 +21,10 @@
 #include "../support/scroll_bar_parts.h"
 #include "../support/files_qt.h"
 #include "../support/right_click.h"
+#include "../support/startup_state.h"
 #include "app/clues/clue_pane.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/view/main_window.h"
 #include "app/view/window_geometry.h"
@@ -37,18 +38,18 @@ namespace {
 
 // Učitaj, the folder, the file, Dalje: what a player does.
 void load_through_dialog(const std::string& folder, const std::string& name) {
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_load], Qt::LeftButton);
-    OpenDialog& d = frm_ucit_snimi();
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Load), Qt::LeftButton);
+    OpenDialog& d = testing::program().open_dialog;
     ASSERT_TRUE(d.isVisible());
-    d.Dir1->set_path(folder);
-    sync_lists(1);
-    const std::vector<std::string> names = d.File1->names();
+    d.folders->set_path(folder);
+    sync_lists(testing::program().open_dialog, ListChange::Folder);
+    const std::vector<std::string> names = d.files->names();
     for (int i = 0; i < static_cast<int>(names.size()); ++i)
-        if (names[static_cast<std::size_t>(i)] == name) d.File1->setCurrentRow(i);
+        if (names[static_cast<std::size_t>(i)] == name) d.files->setCurrentRow(i);
     ASSERT_EQ(d.chosen_name(), name);
-    QTest::mouseClick(d.cmd_ucit[0], Qt::LeftButton);
+    QTest::mouseClick(d.buttons[0], Qt::LeftButton);
     ASSERT_FALSE(d.isVisible());
-    ASSERT_TRUE(frm_glavni().windowTitle().endsWith(QString::fromStdString(" (" + name + ")")));
+    ASSERT_TRUE(testing::program().main_window.windowTitle().endsWith(QString::fromStdString(" (" + name + ")")));
 }
 
 // Clicks the arrow of a scroll bar that moves it forward.
@@ -68,8 +69,8 @@ struct Field {
 };
 // The first clue pane `pane` (1 across, 2 down) shows.
 Field first_clue(int pane) {
-    if (session().panes.pane[pane - 1].entry_count == 0) return {0, 0, 0};
-    const ClueEntry& e = session().panes.pane[pane - 1].entries[0];
+    if (testing::program().session.panes.pane[pane - 1].entry_count == 0) return {0, 0, 0};
+    const ClueEntry& e = testing::program().session.panes.pane[pane - 1].entries[0];
     return {e.number, e.column, e.row};
 }
 
@@ -92,8 +93,8 @@ std::vector<std::pair<int, int>> fields_of(const Extent& e) {
 // a letter field's white, exclusive-or #000080, near its top right corner,
 // where neither the word number nor the letter is drawn.
 std::vector<std::pair<int, int>> highlighted_fields() {
-    const platform::PictureBox& grid = *frm_glavni().pic_ukr;
-    const PuzzleModel& m = puzzle();
+    const platform::PictureBox& grid = *testing::program().main_window.grid;
+    const PuzzleModel& m = testing::program().game.model();
     std::vector<std::pair<int, int>> fields;
     for (int vr = 1; vr <= 15; ++vr)
         for (int vc = 1; vc <= 15; ++vc)
@@ -125,7 +126,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
     }
     testing::TempFolder dir_;
     std::string folder_;
@@ -135,7 +136,7 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
     struct Case {
         const char* name;
         const char* first;
-        int scroll_axis;  // the bar clicked three times after the first load: 0 scr_hor, 1 scr_ver, -1 none
+        int scroll_axis;  // the bar clicked three times after the first load: 0 column_bar, 1 row_bar, -1 none
         const char* second;
         int view_col, view_row;
         Field across, down;
@@ -161,27 +162,27 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         {"stacked scrolled, then side by side middle", "stapa001.pzm", 1, "velik002.pzm", 14, 1, {56, 14, 11},
          {55, 14, 5}, {14, 11, 17, 11}},
     };
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load_through_dialog(folder_, c.first);
         if (c.scroll_axis >= 0) {
-            platform::ScrollBar& bar = c.scroll_axis == 0 ? *w.scr_hor : *w.scr_ver;
+            platform::ScrollBar& bar = c.scroll_axis == 0 ? *w.column_bar : *w.row_bar;
             for (int i = 0; i < 3; ++i) click_forward_arrow(bar);
             ASSERT_EQ(bar.value(), 3);
         }
         load_through_dialog(folder_, c.second);
 
-        const PuzzleModel& m = puzzle();
+        const PuzzleModel& m = testing::program().game.model();
         EXPECT_EQ(m.view_col, c.view_col);
         EXPECT_EQ(m.view_row, c.view_row);
-        EXPECT_EQ(w.scr_hor->value(), c.view_col - 1);
-        EXPECT_EQ(w.scr_ver->value(), c.view_row - 1);
+        EXPECT_EQ(w.column_bar->value(), c.view_col - 1);
+        EXPECT_EQ(w.row_bar->value(), c.view_row - 1);
         EXPECT_EQ(first_clue(1), c.across);
         EXPECT_EQ(first_clue(2), c.down);
-        EXPECT_EQ(m.selection_direction, 1);
-        EXPECT_EQ((Extent{m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2}), c.word);
-        EXPECT_EQ((Extent{m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2}), c.word);
+        EXPECT_EQ(m.selection_direction, Direction::Across);
+        EXPECT_EQ((Extent{m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2}), c.word);
+        EXPECT_EQ((Extent{m.highlight.col1, m.highlight.row1, m.highlight.col2, m.highlight.row2}), c.word);
         EXPECT_EQ(highlighted_fields(), fields_of(c.word));
     }
 }
@@ -202,27 +203,27 @@ std::vector<std::string> controls_with_a_menu(QWidget& window) {
 
 TEST_F(LaterLoad, NoControlOfAnyWindowShowsAMenuOfQtsOwn) {
     load_through_dialog(folder_, "velik001.pzm");
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     EXPECT_EQ(controls_with_a_menu(w), std::vector<std::string>{}) << "main window";
 
-    QTest::mouseClick(w.cmd_glavni[command_load], Qt::LeftButton);
-    ASSERT_TRUE(frm_ucit_snimi().isVisible());
-    EXPECT_EQ(controls_with_a_menu(frm_ucit_snimi()), std::vector<std::string>{}) << "open dialog";
-    dialog_button(1);
+    QTest::mouseClick(w.command_button(Command::Load), Qt::LeftButton);
+    ASSERT_TRUE(testing::program().open_dialog.isVisible());
+    EXPECT_EQ(controls_with_a_menu(testing::program().open_dialog), std::vector<std::string>{}) << "open dialog";
+    dialog_button(testing::program(), 1);
 
-    QTest::mouseClick(w.cmd_glavni[command_options], Qt::LeftButton);
-    ASSERT_TRUE(frm_opcije().isVisible());
-    EXPECT_EQ(controls_with_a_menu(frm_opcije()), std::vector<std::string>{}) << "Opcije";
-    close_options();
+    QTest::mouseClick(w.command_button(Command::Options), Qt::LeftButton);
+    ASSERT_TRUE(testing::program().options_window.isVisible());
+    EXPECT_EQ(controls_with_a_menu(testing::program().options_window), std::vector<std::string>{}) << "Opcije";
+    close_options(testing::program());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // ------------------------------------------------------------ main window
 
 TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
-    MainWindow& w = frm_glavni();
-    const QRect ruler = w.pic_brojevi[1]->geometry();
-    const QRect grid = w.pic_ukr->geometry();
+    MainWindow& w = testing::program().main_window;
+    const QRect ruler = w.rulers[1]->geometry();
+    const QRect grid = w.grid->geometry();
     EXPECT_LE(ruler.left(), grid.left());
     EXPECT_LE(ruler.right(), grid.right());
     EXPECT_GE(ruler.right(), grid.right() - 1);
@@ -230,8 +231,8 @@ TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
     // Every dark pixel of the caption's letters is dark on screen too; the
     // edges may blend with whatever lies beneath the label.
     const QImage window = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage label = w.Label2->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint at = w.Label2->pos();
+    const QImage label = w.word_caption->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = w.word_caption->pos();
     int ink = 0, shown = 0;
     for (int y = 0; y < label.height(); ++y)
         for (int x = 0; x < label.width(); ++x) {
@@ -244,10 +245,10 @@ TEST(WordCaption, ShowsBesideAColumnRulerAsWideAsTheGrid) {
 }
 
 TEST(MainWindowSize, SpringsBackToTheSavedSizeAfterAResizeFromOutside) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     const QSize client = w.size();
     ASSERT_EQ(client, QSize(MainWindow::client_width, MainWindow::client_height));
-    ASSERT_GT(session().saved_size.saved_width, 0);
+    ASSERT_GT(testing::program().session.saved_size.saved_width, 0);
     struct Case {
         const char* name;
         int width, height;

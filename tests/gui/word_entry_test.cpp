@@ -14,8 +14,9 @@
 #include "../support/model_fixture.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
+#include "../support/startup_state.h"
 #include "app/files/load_puzzle.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/word_entry.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
@@ -44,7 +45,7 @@ std::string code_of(std::string_view token) {
 // Rows of blank-separated field tokens.
 PuzzleModel grid_of(std::initializer_list<std::string_view> rows) {
     PuzzleModel m = testing::model_of_rows(rows, code_of);
-    m.selection_direction = 1;
+    m.selection_direction = Direction::Across;
     return m;
 }
 
@@ -63,51 +64,55 @@ PuzzleModel crossing_words() {
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainWindow& w = frm_glavni();
-        saved_puzzle_ = puzzle();
-        saved_font_ = session().display.display_font;
-        saved_no_puzzle_yet_ = app_state().no_puzzle_yet;
-        saved_grid_font_ = w.pic_ukr->font;
-        for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.pic_tekst[d]->font;
+        MainWindow& w = testing::program().main_window;
+        saved_puzzle_ = testing::program().game.model();
+        saved_font_ = testing::program().session.display_font;
+        saved_no_puzzle_yet_ = testing::program().places.no_puzzle_yet;
+        saved_grid_font_ = w.grid->font;
+        for (int d = 0; d < 2; ++d) saved_pane_fonts_[d] = w.clue_panes[d]->font;
         for (std::size_t i = 0; i < boxes; ++i) {
-            saved_box_fonts_[i] = w.txt_rec[i]->font_spec();
-            saved_box_enabled_[i] = w.txt_rec[i]->isEnabled();
-            saved_label_visible_[i] = w.lbl_rec[i]->isVisible();
+            saved_box_fonts_[i] = w.entry_boxes[i]->font_spec();
+            saved_box_enabled_[i] = w.entry_boxes[i]->isEnabled();
+            saved_label_visible_[i] = w.entry_positions[i]->isVisible();
         }
         use(Script::Latin, KeyboardCode::YuAscii);
     }
     void TearDown() override {
-        MainWindow& w = frm_glavni();
-        set_display_font(saved_font_);
-        w.pic_ukr->font = saved_grid_font_;
-        for (int d = 0; d < 2; ++d) w.pic_tekst[d]->font = saved_pane_fonts_[d];
+        MainWindow& w = testing::program().main_window;
+        set_display_font(testing::program(), saved_font_);
+        w.grid->font = saved_grid_font_;
+        for (int d = 0; d < 2; ++d) w.clue_panes[d]->font = saved_pane_fonts_[d];
         for (std::size_t i = 0; i < boxes; ++i) {
-            w.txt_rec[i]->set_font_spec(saved_box_fonts_[i]);
-            w.txt_rec[i]->set_bytes("");
-            w.txt_rec[i]->setEnabled(saved_box_enabled_[i]);
-            w.lbl_rec[i]->setVisible(saved_label_visible_[i]);
+            w.entry_boxes[i]->set_font_spec(saved_box_fonts_[i]);
+            w.entry_boxes[i]->set_bytes("");
+            w.entry_boxes[i]->setEnabled(saved_box_enabled_[i]);
+            w.entry_positions[i]->setVisible(saved_label_visible_[i]);
         }
-        puzzle() = saved_puzzle_;
-        app_state().no_puzzle_yet = saved_no_puzzle_yet_;
+        testing::program().game.edit_model([&](PuzzleModel& model) { model = saved_puzzle_; });
+        testing::program().places.no_puzzle_yet = saved_no_puzzle_yet_;
     }
 
     // What apply_script gives the boxes for the choices.
     static void use(Script s, KeyboardCode k) {
-        session().display.choices = LetterChoices{s, k};
-        set_display_font(display_font_for(session().display.choices));
-        apply_charset();
+        testing::program().game.set_choices(LetterChoices{s, k});
+        set_display_font(testing::program(), display_font_for(testing::program().game.choices()));
+        apply_charset(testing::program());
     }
     // Puts the puzzle in place, as a load would, and selects a word as a click
     // would.
     static void select(PuzzleModel m, Integer direction, Integer col1, Integer row1, Integer col2, Integer row2) {
-        app_state().no_puzzle_yet = 0;
-        m.selection_direction = direction;
-        m.selection_col1 = col1;
-        m.selection_row1 = row1;
-        m.selection_col2 = col2;
-        m.selection_row2 = row2;
-        puzzle() = std::move(m);
-        select_word(0);
+        testing::program().places.no_puzzle_yet = 0;
+        m.selection_direction = direction_of(direction);
+        m.selection.col1 = col1;
+        m.selection.row1 = row1;
+        m.selection.col2 = col2;
+        m.selection.row2 = row2;
+        testing::program().game.edit_model([&](PuzzleModel& model) { model = std::move(m); });
+        // The selection shown as the model has it.
+        Program& p = testing::program();
+        draw_word_highlight(p, p.game.selected_word(), p.game.selected_direction());
+        p.game.reload_entry();
+        describe_selected_word(p);
     }
     static void select_across(PuzzleModel m, Integer row, Integer col1, Integer col2) {
         select(std::move(m), 1, col1, row, col2, row);
@@ -116,7 +121,7 @@ protected:
         select(std::move(m), 2, col, row1, col, row2);
     }
 
-    static EntryBox* box(int i) { return frm_glavni().txt_rec[static_cast<std::size_t>(i)]; }
+    static EntryBox* box(int i) { return testing::program().main_window.entry_boxes[static_cast<std::size_t>(i)]; }
     static void key(int i, Qt::Key k) { QTest::keyClick(box(i), k); }
     static void type(int i, char c) { QTest::keyClick(box(i), c); }
     // A typed character the keyboard layout delivers as Unicode.
@@ -124,8 +129,8 @@ protected:
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(box(i), &press);
     }
-    static EntryBox* focused() { return dynamic_cast<EntryBox*>(frm_glavni().focusWidget()); }
-    static const std::string& code(Integer c, Integer r) { return puzzle().grid.field_code(c, r); }
+    static EntryBox* focused() { return dynamic_cast<EntryBox*>(testing::program().main_window.focusWidget()); }
+    static const std::string& code(Integer c, Integer r) { return testing::program().game.model().grid.field_code(c, r); }
     // The bytes of the first n boxes, one string each.
     static std::vector<std::string> row_bytes(int n) {
         std::vector<std::string> out;
@@ -164,16 +169,16 @@ TEST_F(EntryTest, LoadingShowsTheWordInWordOrderAndOnlyItsLabels) {
         // Crossing letters in row 3 and column 3; the Nj was typed wrong.
         select(grid_of({"K O SS A #", "R # O # #", "AA R KK A NW"}), c.direction, c.col1, c.row1, c.col2, c.row2);
         const int n = static_cast<int>(c.shown.size());
-        EXPECT_EQ(session().entry.buffer, c.buffer);
+        EXPECT_EQ(testing::program().game.entry().buffer, c.buffer);
         EXPECT_EQ(row_bytes(n), c.shown);
         for (int i = 0; i < MainWindow::entry_box_count; ++i) {
             EXPECT_TRUE(box(i)->isEnabled()) << i;
-            EXPECT_EQ(frm_glavni().lbl_rec[static_cast<std::size_t>(i)]->isVisible(), i < n) << i;
+            EXPECT_EQ(testing::program().main_window.entry_positions[static_cast<std::size_t>(i)]->isVisible(), i < n) << i;
             if (i >= n) {
                 EXPECT_TRUE(box(i)->bytes().empty()) << i;
             }
         }
-        EXPECT_EQ(session().entry.cursor, 0);
+        EXPECT_EQ(testing::program().game.entry().cursor, 0);
         EXPECT_EQ(focused(), box(0));
     }
 }
@@ -181,25 +186,25 @@ TEST_F(EntryTest, LoadingShowsTheWordInWordOrderAndOnlyItsLabels) {
 TEST_F(EntryTest, ALetterFillsItsBoxAndMovesToTheNextOneUntilTheLast) {
     select_across(crossing_words(), 1, 1, 4);
     type(0, 'k');
-    EXPECT_EQ(session().entry.buffer, "K___");
+    EXPECT_EQ(testing::program().game.entry().buffer, "K___");
     EXPECT_EQ(box(0)->text(), QString("K"));
-    EXPECT_EQ(session().entry.cursor, 1);
+    EXPECT_EQ(testing::program().game.entry().cursor, 1);
     EXPECT_EQ(focused(), box(1));
 
     type(1, '~');  // Č
     type(2, 'y');  // not a letter: nothing moves
-    EXPECT_EQ(session().entry.buffer, "K^__");
+    EXPECT_EQ(testing::program().game.entry().buffer, "K^__");
     EXPECT_EQ(box(1)->text(), QString::fromUtf8("Č"));
-    EXPECT_EQ(session().entry.cursor, 2);
+    EXPECT_EQ(testing::program().game.entry().cursor, 2);
 
     type(2, 's');
     type(3, 'a');
-    EXPECT_EQ(session().entry.cursor, 3);
+    EXPECT_EQ(testing::program().game.entry().cursor, 3);
     EXPECT_EQ(focused(), box(3));
     type(3, 'e');  // the last box again: replaced, the cursor stays
-    EXPECT_EQ(session().entry.buffer, "K^SE");
+    EXPECT_EQ(testing::program().game.entry().buffer, "K^SE");
     EXPECT_EQ(box(3)->bytes(), "E");
-    EXPECT_EQ(session().entry.cursor, 3);
+    EXPECT_EQ(testing::program().game.entry().cursor, 3);
     EXPECT_EQ(focused(), box(3));
     // Nothing reaches the grid before Enter.
     EXPECT_EQ(code(1, 1), code_of("K"));
@@ -241,12 +246,12 @@ TEST_F(EntryTest, EditingKeysActAtTheCursor) {
         type(0, 's');
         type(1, 'o');
         type(2, 'k');
-        while (session().entry.cursor > c.cursor) key(session().entry.cursor, Qt::Key_Left);
-        ASSERT_EQ(session().entry.cursor, c.cursor);
+        while (testing::program().game.entry().cursor > c.cursor) key(testing::program().game.entry().cursor, Qt::Key_Left);
+        ASSERT_EQ(testing::program().game.entry().cursor, c.cursor);
 
         key(c.cursor, c.key);
-        EXPECT_EQ(session().entry.cursor, c.cursor_after);
-        EXPECT_EQ(session().entry.buffer, c.buffer_after);
+        EXPECT_EQ(testing::program().game.entry().cursor, c.cursor_after);
+        EXPECT_EQ(testing::program().game.entry().buffer, c.buffer_after);
         EXPECT_EQ(focused(), box(c.cursor_after));
         const std::string after = c.buffer_after;
         for (int i = 0; i < 4; ++i) {
@@ -260,24 +265,24 @@ TEST_F(EntryTest, InAClickedBoxLettersGoThereWhileEditingKeysStayAtTheCursor) {
     select_across(crossing_words(), 3, 1, 5);
     type(0, 'a');
     type(1, 'r');
-    ASSERT_EQ(session().entry.cursor, 2);
+    ASSERT_EQ(testing::program().game.entry().cursor, 2);
 
     QTest::mouseClick(box(4), Qt::LeftButton);
     key(4, Qt::Key_Backspace);  // clears box 2, the cursor's
-    EXPECT_EQ(session().entry.buffer, "AR___");
-    EXPECT_EQ(session().entry.cursor, 1);
+    EXPECT_EQ(testing::program().game.entry().buffer, "AR___");
+    EXPECT_EQ(testing::program().game.entry().cursor, 1);
     EXPECT_EQ(focused(), box(1));
 
     QTest::mouseClick(box(3), Qt::LeftButton);
     key(3, Qt::Key_Delete);  // clears box 1
-    EXPECT_EQ(session().entry.buffer, "A____");
+    EXPECT_EQ(testing::program().game.entry().buffer, "A____");
     EXPECT_EQ(box(1)->bytes(), "_");
 
     QTest::mouseClick(box(3), Qt::LeftButton);
     type(3, 'a');  // the letter goes into the clicked box and the cursor follows it
-    EXPECT_EQ(session().entry.buffer, "A__A_");
+    EXPECT_EQ(testing::program().game.entry().buffer, "A__A_");
     EXPECT_EQ(box(3)->bytes(), "A");
-    EXPECT_EQ(session().entry.cursor, 4);
+    EXPECT_EQ(testing::program().game.entry().cursor, 4);
     EXPECT_EQ(focused(), box(4));
 }
 
@@ -286,11 +291,11 @@ TEST_F(EntryTest, BoxesBeyondTheWordIgnoreTypedLetters) {
     type(0, 'k');
     QTest::mouseClick(box(5), Qt::LeftButton);
     type(5, 'a');
-    EXPECT_EQ(session().entry.buffer, "K__");
+    EXPECT_EQ(testing::program().game.entry().buffer, "K__");
     EXPECT_TRUE(box(5)->bytes().empty());
-    EXPECT_EQ(session().entry.cursor, 1);
+    EXPECT_EQ(testing::program().game.entry().cursor, 1);
     key(5, Qt::Key_End);  // editing keys still act within the word
-    EXPECT_EQ(session().entry.cursor, 2);
+    EXPECT_EQ(testing::program().game.entry().cursor, 2);
     EXPECT_EQ(focused(), box(2));
 }
 
@@ -303,7 +308,7 @@ TEST_F(EntryTest, TheBoxesNeverEditTheirOwnText) {
     QTest::keyClick(&b, Qt::Key_Z, Qt::ControlModifier);
     QTest::mouseClick(&b, Qt::MiddleButton);
     EXPECT_EQ(b.text(), before);
-    EXPECT_EQ(session().entry.buffer, "K___");
+    EXPECT_EQ(testing::program().game.entry().buffer, "K___");
     EXPECT_FALSE(b.acceptDrops());
 }
 
@@ -311,7 +316,7 @@ TEST_F(EntryTest, EnterWritesTheRowIntoTheWordAndFocusesBoxZero) {
     // Column 3 already holds an S from the across word and a wrong letter in
     // row 3 from the other one.
     select_down(grid_of({"K O SS A #", "R # O # #", "A R KA A N"}), 3, 1, 3);
-    ASSERT_EQ(session().entry.buffer, "S_A");
+    ASSERT_EQ(testing::program().game.entry().buffer, "S_A");
     type(1, 'o');
     type(2, 'k');
     key(2, Qt::Key_Return);
@@ -320,9 +325,9 @@ TEST_F(EntryTest, EnterWritesTheRowIntoTheWordAndFocusesBoxZero) {
     EXPECT_EQ(code(3, 3), code_of("KK"));
     EXPECT_EQ(code(2, 3), code_of("R"));
     EXPECT_EQ(code(4, 3), code_of("A"));
-    EXPECT_EQ(session().entry.buffer, "SOK");
+    EXPECT_EQ(testing::program().game.entry().buffer, "SOK");
     EXPECT_EQ(row_bytes(3), (Row{"S", "O", "K"}));
-    EXPECT_EQ(session().entry.cursor, 0);
+    EXPECT_EQ(testing::program().game.entry().cursor, 0);
     EXPECT_EQ(focused(), box(0));
 }
 
@@ -331,7 +336,7 @@ TEST_F(EntryTest, EnterWithEveryBoxEmptyRemovesTheLettersOfCrossingWords) {
     key(0, Qt::Key_Space);
     key(1, Qt::Key_Space);
     key(2, Qt::Key_Delete);
-    ASSERT_EQ(session().entry.buffer, "___");
+    ASSERT_EQ(testing::program().game.entry().buffer, "___");
     key(2, Qt::Key_Enter);
     EXPECT_EQ(code(3, 1), code_of("S"));
     EXPECT_EQ(code(3, 2), code_of("O"));
@@ -368,7 +373,7 @@ TEST_F(EntryTest, ATypedLetterShowsTheSameBeforeAndAfterEnter) {
         use(c.script, c.keyboard);
         select_across(crossing_words(), 1, 1, 4);
         type(0, c.typed);
-        ASSERT_EQ(session().entry.buffer[0], c.stored);
+        ASSERT_EQ(testing::program().game.entry().buffer[0], c.stored);
         EXPECT_EQ(box(0)->bytes(), c.bytes);
         EXPECT_EQ(box(0)->text(), QString::fromUtf8(c.shown));
 
@@ -403,7 +408,7 @@ TEST_F(EntryTest, TheDesktopsSerbianLayoutsTypeIntoYuAsciiBoxes) {
         use(c.script, KeyboardCode::YuAscii);
         select_across(crossing_words(), 1, 1, 4);
         QTest::sendKeyEvent(QTest::Click, box(0), c.key, QString::fromUtf8(c.typed), Qt::NoModifier);
-        ASSERT_EQ(session().entry.buffer, std::string(1, c.stored) + "___");
+        ASSERT_EQ(testing::program().game.entry().buffer, std::string(1, c.stored) + "___");
         EXPECT_EQ(box(0)->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(focused(), box(1));
         key(1, Qt::Key_Return);
@@ -414,7 +419,7 @@ TEST_F(EntryTest, TheDesktopsSerbianLayoutsTypeIntoYuAsciiBoxes) {
     select_across(crossing_words(), 1, 1, 4);
     QTest::sendKeyEvent(QTest::Click, box(0), static_cast<Qt::Key>(0x042F), QString::fromUtf8("я"), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Click, box(0), Qt::Key_Eacute, QString::fromUtf8("é"), Qt::NoModifier);
-    EXPECT_EQ(session().entry.buffer, "____");
+    EXPECT_EQ(testing::program().game.entry().buffer, "____");
     EXPECT_EQ(focused(), box(0));
 }
 
@@ -422,16 +427,16 @@ TEST_F(EntryTest, AWordLongerThanTheRowKeepsItsTailAndTheCursorInTheRow) {
     // 20 fields; the last five already hold letters.
     PuzzleModel m = grid_of({"A A A A A A A A A A A A A A A AB AB AB AB AB"});
     select_across(std::move(m), 1, 1, 20);
-    EXPECT_EQ(session().entry.buffer, std::string(15, '_') + "BBBBB");
+    EXPECT_EQ(testing::program().game.entry().buffer, std::string(15, '_') + "BBBBB");
     EXPECT_EQ(row_bytes(15), Row(15, "_"));
 
     key(0, Qt::Key_End);
-    EXPECT_EQ(session().entry.cursor, 14);
+    EXPECT_EQ(testing::program().game.entry().cursor, 14);
     type(14, 'a');
-    EXPECT_EQ(session().entry.cursor, 14);
+    EXPECT_EQ(testing::program().game.entry().cursor, 14);
     key(14, Qt::Key_Right);
     key(14, Qt::Key_Space);
-    EXPECT_EQ(session().entry.cursor, 14);
+    EXPECT_EQ(testing::program().game.entry().cursor, 14);
     EXPECT_EQ(focused(), box(14));
     type(14, 'v');
     type(3, 'g');
@@ -444,16 +449,16 @@ TEST_F(EntryTest, AWordLongerThanTheRowKeepsItsTailAndTheCursorInTheRow) {
 
 TEST_F(EntryTest, EnterWithoutASelectedWordChangesNothing) {
     PuzzleModel m = crossing_words();
-    m.selection_direction = 1;
-    puzzle() = m;
-    load_entry_boxes();
-    EXPECT_TRUE(session().entry.buffer.empty());
+    m.selection_direction = Direction::Across;
+    testing::program().game.edit_model([&](PuzzleModel& model) { model = m; });
+    testing::program().game.reload_entry();
+    EXPECT_TRUE(testing::program().game.entry().buffer.empty());
     key(0, Qt::Key_Return);
     key(0, Qt::Key_Delete);
     key(0, Qt::Key_End);
     type(0, 'a');
-    EXPECT_EQ(session().entry.cursor, 0);
-    EXPECT_EQ(puzzle().grid.field_code(1, 1), code_of("K"));
+    EXPECT_EQ(testing::program().game.entry().cursor, 0);
+    EXPECT_EQ(testing::program().game.model().grid.field_code(1, 1), code_of("K"));
 }
 
 using SolveTest = EntryTest;
@@ -461,13 +466,13 @@ using SolveTest = EntryTest;
 TEST_F(SolveTest, AWordWithOneWrongLetterChangesOnlyThatField) {
     select_across(grid_of({"KK OO SA AA #", "R # O # #", "A R K A N"}), 1, 1, 4);
     type(0, 'm');  // typed, not committed: dropped
-    run_command(command_solve);
+    run_command(testing::program(), static_cast<int>(Command::Solve));
     EXPECT_EQ(code(1, 1), code_of("KK"));
     EXPECT_EQ(code(2, 1), code_of("OO"));
     EXPECT_EQ(code(3, 1), code_of("SS"));
     EXPECT_EQ(code(4, 1), code_of("AA"));
     EXPECT_EQ(code(3, 2), code_of("O"));
-    EXPECT_EQ(session().entry.buffer, "KOSA");
+    EXPECT_EQ(testing::program().game.entry().buffer, "KOSA");
     EXPECT_EQ(row_bytes(4), (Row{"K", "O", "S", "A"}));
     EXPECT_EQ(focused(), box(0));
 }
@@ -475,12 +480,12 @@ TEST_F(SolveTest, AWordWithOneWrongLetterChangesOnlyThatField) {
 TEST_F(SolveTest, EmptyFieldsGetTheirSolutionAndFillTheCrossingWord) {
     select_down(crossing_words(), 1, 1, 3);
     key(0, Qt::Key_End);
-    run_command(command_solve);
+    run_command(testing::program(), static_cast<int>(Command::Solve));
     EXPECT_EQ(code(1, 1), code_of("KK"));
     EXPECT_EQ(code(1, 2), code_of("RR"));
     EXPECT_EQ(code(1, 3), code_of("AA"));
     EXPECT_EQ(code(2, 1), code_of("O"));
-    EXPECT_EQ(session().entry.cursor, 0);
+    EXPECT_EQ(testing::program().game.entry().cursor, 0);
     EXPECT_EQ(focused(), box(0));
 }
 
@@ -489,21 +494,21 @@ using EraseTest = EntryTest;
 TEST_F(EraseTest, ADownWordLeavesGapsInTheAcrossWords) {
     select_down(grid_of({"KK OO SS AA #", "R # OO # #", "AA RR KK AA NN"}), 3, 1, 3);
     key(0, Qt::Key_End);
-    run_command(command_erase);
+    run_command(testing::program(), static_cast<int>(Command::Erase));
     EXPECT_EQ(code(3, 1), code_of("S"));
     EXPECT_EQ(code(3, 2), code_of("O"));
     EXPECT_EQ(code(3, 3), code_of("K"));
     for (Integer c : {1, 2, 4}) EXPECT_EQ(code(c, 1), code_of(std::string(2, "KOSA"[c - 1]))) << c;
     for (Integer c : {1, 2, 4, 5}) EXPECT_EQ(code(c, 3), code_of(std::string(2, "ARKAN"[c - 1]))) << c;
     EXPECT_EQ(row_bytes(3), (Row{"_", "_", "_"}));
-    EXPECT_EQ(session().entry.cursor, 0);
+    EXPECT_EQ(testing::program().game.entry().cursor, 0);
     EXPECT_EQ(focused(), box(0));
 }
 
 TEST_F(EraseTest, AWordWithoutLettersStaysAsItIs) {
     select_across(crossing_words(), 3, 1, 5);
-    const PuzzleModel before = puzzle();
-    run_command(command_erase);
+    const PuzzleModel before = testing::program().game.model();
+    run_command(testing::program(), static_cast<int>(Command::Erase));
     for (Integer c = 1; c <= 5; ++c) EXPECT_EQ(code(c, 3), before.grid.field_code(c, 3)) << c;
     EXPECT_EQ(row_bytes(5), Row(5, "_"));
 }
@@ -513,10 +518,10 @@ using EntryThroughTheGridTest = EntryTest;
 TEST_F(EntryThroughTheGridTest, ClickTypeCommitSolveAndEraseOnALoadedPuzzle) {
     testing::TempFolder dir;
     dir.put("proba.pzm", testing::small_puzzle());
-    ASSERT_TRUE(load_puzzle({dir.folder(), "proba.pzm", {"proba.pzm"}}));
+    ASSERT_TRUE(load_puzzle(testing::program(), {dir.folder(), "proba.pzm", {"proba.pzm"}}));
 
     // The load selects the first across word, MAR.
-    ASSERT_EQ(session().entry.buffer, "__R");
+    ASSERT_EQ(testing::program().game.entry().buffer, "__R");
     EXPECT_EQ(focused(), box(0));
     type(0, 'm');
     type(1, 'a');
@@ -528,14 +533,14 @@ TEST_F(EntryThroughTheGridTest, ClickTypeCommitSolveAndEraseOnALoadedPuzzle) {
     EXPECT_EQ(focused(), box(0));
 
     key(0, Qt::Key_End);
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_solve], Qt::LeftButton);
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Solve), Qt::LeftButton);
     EXPECT_EQ(code(3, 1), "RR$0$0$000");
     EXPECT_EQ(row_bytes(3), (Row{"M", "A", "R"}));
     EXPECT_EQ(focused(), box(0));
 
-    ASSERT_TRUE(click_grid(14, 14));  // inside the highlight: the down word ME
-    ASSERT_EQ(puzzle().selection_direction, 2);
-    QTest::mouseClick(frm_glavni().cmd_glavni[command_erase], Qt::LeftButton);
+    ASSERT_TRUE(on_grid_pressed(testing::program(), 14, 14));  // inside the highlight: the down word ME
+    ASSERT_EQ(testing::program().game.model().selection_direction, Direction::Down);
+    QTest::mouseClick(testing::program().main_window.command_button(Command::Erase), Qt::LeftButton);
     EXPECT_EQ(code(1, 1), "M$0$0$000");
     EXPECT_EQ(code(2, 1), "AA$0$0$000");
     EXPECT_EQ(row_bytes(2), (Row{"_", "_"}));

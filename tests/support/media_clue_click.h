@@ -9,21 +9,22 @@
 #include "app/clues/clue_pane.h"
 #include "app/view/main_window.h"
 #include "core/session.h"
+#include "../support/startup_state.h"
 
 namespace kaltis::testing {
 
 // False when no clue of either pane names `name`.
 inline bool right_click_media_clue(const std::string& name) {
-    MainWindow& w = frm_glavni();
+    MainWindow& w = testing::program().main_window;
     for (int d = 1; d <= 2; ++d) {
-        platform::ScrollBar& bar = *w.scr_tekst[static_cast<std::size_t>(d - 1)];
+        platform::ScrollBar& bar = *w.clue_bars[static_cast<std::size_t>(d - 1)];
         for (int v = bar.minimum(); v <= bar.maximum(); ++v) {
             bar.setValue(v);
             int line = 0;
-            for (int k = 1; k <= session().panes.pane[d - 1].entry_count; ++k) {
-                const ClueEntry& e = session().panes.pane[d - 1].entries[k - 1];
+            for (int k = 1; k <= testing::program().session.panes.pane[d - 1].entry_count; ++k) {
+                const ClueEntry& e = testing::program().session.panes.pane[d - 1].entries[k - 1];
                 if (e.media == name && line < pane_visible_lines) {
-                    QTest::mousePress(w.pic_tekst[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
+                    QTest::mousePress(w.clue_panes[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
                                       QPoint(30, line * 15 + 2));
                     return true;
                 }

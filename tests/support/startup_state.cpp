@@ -9,28 +9,49 @@
 #include <string>
 
 #include "temp_folder.h"
-#include "app/shell/program.h"
 #include "app/view/letter_fonts.h"
 #include "app/view/main_window.h"
 #include "core/files/recovery_file.h"
+#include "platform/desktop.h"
 
 namespace kaltis::testing {
 
-void return_to_startup_state() {
-    // A press that a test left without its release holds the mouse: the
-    // next clicks would go to the widget pressed then.
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-        if (QGuiApplication::mouseButtons() & b) QTest::mouseRelease(&frm_glavni(), b, {}, QPoint(1, 1));
+namespace {
 
+std::unique_ptr<Program> current;
+
+}  // namespace
+
+Program& program() {
+    if (!current) {
+        current = std::make_unique<Program>();
+        current->main_window.show();
+    }
+    return *current;
+}
+
+void FreshProgramForEachTest::OnTestStart(const ::testing::TestInfo&) { fresh_program(); }
+
+Program& fresh_program() {
+    current.reset();
     // A recovery file an earlier test left would be offered to this one.
     if (const std::string folder = recovery_folder(); !folder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    reset_to_startup();
-    apply_charset();
-    frm_glavni().show();
+    Program& p = program();
+    // A press that a test left without its release holds the mouse: the
+    // next clicks would go to the widget pressed then.
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (QGuiApplication::mouseButtons() & b) QTest::mouseRelease(&p.main_window, b, {}, QPoint(1, 1));
+    // A fresh program reads the settings file; the tests start from the
+    // choices no settings file has steered, as a first start does.
+    reset_to_startup(p);
+    apply_charset(p);
+    return p;
 }
+
+void FreshProgramForEachTest::OnTestEnd(const ::testing::TestInfo&) { current.reset(); }
 
 int run_window_tests(int argc, char** argv, const char* platform) {
     qputenv("QT_QPA_PLATFORM", platform);
@@ -44,10 +65,14 @@ int run_window_tests(int argc, char** argv, const char* platform) {
     // Nor the user's recovery files.
     TempFolder state;
     qputenv("XDG_STATE_HOME", QByteArray::fromStdString(state.root().string()));
-    Form_Load();
-    frm_glavni().show();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new StartupStateBeforeEachTest);
-    return RUN_ALL_TESTS();
+    prepare_process();
+    platform::on_end_signal([] {
+        if (current) end_on_signal(*current);
+    });
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramForEachTest);
+    const int result = RUN_ALL_TESTS();
+    current.reset();
+    return result;
 }
 
 }  // namespace kaltis::testing

@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "../support/files_qt.h"
+#include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
-#include "app/shell/program.h"
+#include "app/program.h"
 #include "app/solving/options_window.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
@@ -76,37 +77,37 @@ protected:
     void SetUp() override {
         for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
             ASSERT_TRUE(QFile::copy(QString(KALTIS_SAMPLES_DIR) + "/" + name, testing::qt_path(dir_, name)));
-        MainWindow& main = frm_glavni();
+        MainWindow& main = testing::program().main_window;
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     }
     void TearDown() override {
-        if (frm_ucit_snimi().isVisible()) dialog_button(1);
-        if (frm_opcije().isVisible()) close_options();
-        (void)QTest::qWaitForWindowActive(&frm_glavni());
+        if (testing::program().open_dialog.isVisible()) dialog_button(testing::program(), 1);
+        if (testing::program().options_window.isVisible()) close_options(testing::program());
+        (void)QTest::qWaitForWindowActive(&testing::program().main_window);
     }
 
 public:
     // Učitaj clicked, the sample highlighted in our folder.
     void open_dialog_on_sample() {
-        click_on(frm_glavni().cmd_glavni[command_load]);
-        OpenDialog& d = frm_ucit_snimi();
+        click_on(testing::program().main_window.command_button(Command::Load));
+        OpenDialog& d = testing::program().open_dialog;
         ASSERT_TRUE(wait_for([&d] { return QApplication::activeWindow() == &d; }));
-        d.Dir1->set_path(dir_.folder());
-        sync_lists(1);
-        d.File1->setCurrentRow(0);
+        d.folders->set_path(dir_.folder());
+        sync_lists(d, ListChange::Folder);
+        d.files->setCurrentRow(0);
         ASSERT_EQ(d.chosen_name(), "ukrstenica.pzm");
     }
     void open_options() {
-        click_on(frm_glavni().cmd_glavni[command_options]);
-        ASSERT_TRUE(wait_for([] { return QApplication::activeWindow() == &frm_opcije(); }));
+        click_on(testing::program().main_window.command_button(Command::Options));
+        ASSERT_TRUE(wait_for([] { return QApplication::activeWindow() == &testing::program().options_window; }));
     }
     // Loads the sample the way a user does, unless a puzzle is open.
     void have_puzzle() {
-        if (app_state().no_puzzle_yet == 0) return;
+        if (testing::program().places.no_puzzle_yet == 0) return;
         open_dialog_on_sample();
-        click_on(frm_ucit_snimi().cmd_ucit[0]);
-        ASSERT_TRUE(wait_for([] { return !frm_ucit_snimi().isVisible() && app_state().no_puzzle_yet == 0; }));
+        click_on(testing::program().open_dialog.buttons[0]);
+        ASSERT_TRUE(wait_for([] { return !testing::program().open_dialog.isVisible() && testing::program().places.no_puzzle_yet == 0; }));
     }
 
 protected:
@@ -124,35 +125,35 @@ TEST_F(DialogsUnderWindowManager, TypingRightAfterADialogClosesFillsTheSelectedW
         {"Dalje in the open dialog",
          [](DialogsUnderWindowManager& t) {
              t.open_dialog_on_sample();
-             click_on(frm_ucit_snimi().cmd_ucit[0]);
+             click_on(testing::program().open_dialog.buttons[0]);
          }},
         {"Dalje in the options window",
          [](DialogsUnderWindowManager& t) {
              t.open_options();
-             click_on(frm_opcije().cmd_opcije[0]);
+             click_on(testing::program().options_window.option_commands[0]);
          }},
     };
-    MainWindow& main = frm_glavni();
+    MainWindow& main = testing::program().main_window;
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);
         p.run(*this);
         ASSERT_TRUE(wait_for([&main] {
-            return !frm_ucit_snimi().isVisible() && !frm_opcije().isVisible() && QApplication::activeWindow() == &main;
+            return !testing::program().open_dialog.isVisible() && !testing::program().options_window.isVisible() && QApplication::activeWindow() == &main;
         }));
-        EXPECT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.txt_rec[0]; }))
+        EXPECT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.entry_boxes[0]; }))
             << "the keyboard is in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
-        const Integer col = puzzle().selection_col1;
-        const Integer row = puzzle().selection_row1;
-        const char other = puzzle().grid.field_code(col, row)[0] == 'K' ? 'O' : 'K';
+        const Integer col = testing::program().game.model().selection.col1;
+        const Integer row = testing::program().game.model().selection.row1;
+        const char other = testing::program().game.model().grid.field_code(col, row)[0] == 'K' ? 'O' : 'K';
         xdotool({"key", "--delay", "20", "space", "Home"});
         xdotool({"type", "--delay", "20", QString(QChar(other)).toLower()});
         xdotool({"key", "Return"});
-        EXPECT_TRUE(wait_for([col, row, other] { return entered_letter(puzzle().grid.field_code(col, row)) == other; }))
+        EXPECT_TRUE(wait_for([col, row, other] { return entered_letter(testing::program().game.model().grid.field_code(col, row)) == other; }))
             << "the typed letter did not reach the grid";
-        EXPECT_FALSE(frm_ucit_snimi().isVisible()) << "Space pressed Učitaj";
+        EXPECT_FALSE(testing::program().open_dialog.isVisible()) << "Space pressed Učitaj";
         // The next path starts from a committed word.
-        ASSERT_TRUE(wait_for([] { return session().entry.cursor == 0; }));
+        ASSERT_TRUE(wait_for([] { return testing::program().game.entry().cursor == 0; }));
     }
 }
 
@@ -166,9 +167,9 @@ struct DialogCase {
 std::vector<DialogCase> dialog_cases() {
     return {
         {"open dialog", [](DialogsUnderWindowManager& t) { t.open_dialog_on_sample(); },
-         []() -> platform::Window& { return frm_ucit_snimi(); }, [] { return frm_ucit_snimi().cmd_ucit[1]; }},
+         []() -> platform::Window& { return testing::program().open_dialog; }, [] { return testing::program().open_dialog.buttons[1]; }},
         {"options window", [](DialogsUnderWindowManager& t) { t.open_options(); },
-         []() -> platform::Window& { return frm_opcije(); }, [] { return frm_opcije().cmd_opcije[0]; }},
+         []() -> platform::Window& { return testing::program().options_window; }, [] { return testing::program().options_window.option_commands[0]; }},
     };
 }
 
@@ -181,7 +182,7 @@ TEST_F(DialogsUnderWindowManager, AClickOnTheGreyedMainWindowLeavesTheDialogOnTo
         c.open(*this);
         platform::Window& w = c.window();
         // Somewhere on the main window that the dialog does not cover.
-        MainWindow& main = frm_glavni();
+        MainWindow& main = testing::program().main_window;
         const QRect covered = w.frameGeometry().adjusted(-10, -10, 10, 10);
         QPoint greyed(-1, -1);
         for (int y = 10; y < main.height() && greyed.x() < 0; y += 20)
@@ -192,7 +193,7 @@ TEST_F(DialogsUnderWindowManager, AClickOnTheGreyedMainWindowLeavesTheDialogOnTo
         click_on(c.way_out());
         EXPECT_TRUE(wait_for([&w] { return !w.isVisible(); })) << "the dialog went under the main window";
         if (w.isVisible()) c.way_out()->click();
-        EXPECT_TRUE(wait_for([] { return QApplication::activeWindow() == &frm_glavni(); }));
+        EXPECT_TRUE(wait_for([] { return QApplication::activeWindow() == &testing::program().main_window; }));
     }
 }
 
@@ -200,7 +201,7 @@ TEST_F(DialogsUnderWindowManager, AClickOnTheGreyedMainWindowLeavesTheDialogOnTo
 // program; the dialog's own close box then leads back to the main window.
 TEST_F(DialogsUnderWindowManager, TheMainWindowsCloseBoxDoesNothingWhileADialogIsOpen) {
     have_puzzle();
-    MainWindow& main = frm_glavni();
+    MainWindow& main = testing::program().main_window;
     for (const DialogCase& c : dialog_cases()) {
         SCOPED_TRACE(c.name);
         c.open(*this);
@@ -233,26 +234,26 @@ std::string focus_name() {
 // empty boxes beyond the word take no stop.
 TEST_F(DialogsUnderWindowManager, TabLeavesTheEntryRowAfterTheWordsLastLetter) {
     have_puzzle();
-    MainWindow& main = frm_glavni();
-    ASSERT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.txt_rec[0]; })) << focus_name();
-    const int length = static_cast<int>(session().entry.buffer.size());
+    MainWindow& main = testing::program().main_window;
+    ASSERT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.entry_boxes[0]; })) << focus_name();
+    const int length = static_cast<int>(testing::program().game.entry().buffer.size());
     ASSERT_GT(length, 1);
     ASSERT_LT(length, MainWindow::entry_box_count);
     for (int i = 1; i < length; ++i) {
         xdotool({"key", "Tab"});
-        EXPECT_TRUE(wait_for([&main, i] { return QApplication::focusWidget() == main.txt_rec[static_cast<std::size_t>(i)]; }))
+        EXPECT_TRUE(wait_for([&main, i] { return QApplication::focusWidget() == main.entry_boxes[static_cast<std::size_t>(i)]; }))
             << "Tab " << i << ": " << focus_name();
     }
     xdotool({"key", "Tab"});
     const auto in_entry_row = [&main] {
-        return std::find(main.txt_rec.begin(), main.txt_rec.end(), QApplication::focusWidget()) != main.txt_rec.end();
+        return std::find(main.entry_boxes.begin(), main.entry_boxes.end(), QApplication::focusWidget()) != main.entry_boxes.end();
     };
     EXPECT_TRUE(wait_for([&] { return QApplication::focusWidget() != nullptr && !in_entry_row(); }))
         << "Tab after the last letter went to " << focus_name();
     EXPECT_EQ(QApplication::focusWidget()->window(), &main);
     xdotool({"key", "shift+Tab"});
     EXPECT_TRUE(wait_for([&main, length] {
-        return QApplication::focusWidget() == main.txt_rec[static_cast<std::size_t>(length - 1)];
+        return QApplication::focusWidget() == main.entry_boxes[static_cast<std::size_t>(length - 1)];
     })) << "Shift+Tab went to " << focus_name();
 }
 
@@ -260,24 +261,24 @@ TEST_F(DialogsUnderWindowManager, TabLeavesTheEntryRowAfterTheWordsLastLetter) {
 // is; an arrow key then moves from there to the other.
 TEST_F(DialogsUnderWindowManager, OpcijeOpensWithTheKeyboardOnTheChosenScript) {
     have_puzzle();
-    const LetterChoices was = session().display.choices;
-    OptionsWindow& o = frm_opcije();
+    const LetterChoices was = testing::program().game.choices();
+    OptionsWindow& o = testing::program().options_window;
     for (const Script script : {Script::Latin, Script::Cyrillic}) {
         const std::size_t chosen = script == Script::Cyrillic ? 0 : 1;
         SCOPED_TRACE(chosen == 0 ? "Cyrillic" : "Latin");
-        session().display.choices.script = script;
-        apply_script();
+        { LetterChoices chosen = testing::program().game.choices(); chosen.script = script; testing::program().game.set_choices(chosen); }
+        apply_script(testing::program());
         open_options();
-        EXPECT_TRUE(wait_for([&o, chosen] { return QApplication::focusWidget() == o.opt_opcije[chosen]; }))
+        EXPECT_TRUE(wait_for([&o, chosen] { return QApplication::focusWidget() == o.script_buttons[chosen]; }))
             << "the keyboard is on " << focus_name();
         xdotool({"key", chosen == 0 ? "Right" : "Left"});
-        EXPECT_TRUE(wait_for([&o, chosen] { return o.opt_opcije[1 - chosen]->isChecked(); }))
+        EXPECT_TRUE(wait_for([&o, chosen] { return o.script_buttons[1 - chosen]->isChecked(); }))
             << "the arrow key did not reach the script choices";
-        click_on(o.cmd_opcije[0]);
+        click_on(o.option_commands[0]);
         ASSERT_TRUE(wait_for([&o] { return !o.isVisible(); }));
     }
-    session().display.choices = was;
-    apply_script();
+    testing::program().game.set_choices(was);
+    apply_script(testing::program());
 }
 
 }  // namespace

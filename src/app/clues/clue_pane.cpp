@@ -11,11 +11,9 @@
 #include "app/clues/media_icons.h"
 #include "app/clues/media_view.h"
 #include "app/view/letter_fonts.h"
-#include "app/view/main_window.h"
-#include "app/view/selection.h"
+#include "app/program.h"
 #include "core/clues/clue_pane_rules.h"
 #include "core/view/selection_rules.h"
-#include "core/session.h"
 #include "core/solving/letters.h"
 #include "platform/accessibility.h"
 #include "platform/font_map.h"
@@ -34,24 +32,24 @@ constexpr double clue_points = 9;
 constexpr int pane_margin = 20;
 
 bool valid_pane(int pane) { return pane == 1 || pane == 2; }
-PaneState& state_of(int pane) { return session().panes.pane[pane == 2 ? 1 : 0]; }
-PictureBox& picture_of(int pane) { return *frm_glavni().pic_tekst[pane == 2 ? 1 : 0]; }
+PaneState& state_of(Program& p, int pane) { return p.session.panes.pane[pane == 2 ? 1 : 0]; }
+PictureBox& picture_of(Program& p, int pane) { return *p.main_window.clue_panes[pane == 2 ? 1 : 0]; }
 
 bool word_in_direction(Long direction_code, int d) { return (direction_code & d) != 0; }
 
 // Takes the laid-out entries into the pane's state and draws the lines that
 // lie inside the picture.
-void show_layout(int pane, PaneLayout& layout) {
-    PaneState& s = state_of(pane);
-    PictureBox& p = picture_of(pane);
+void show_layout(Program& p, int pane, PaneLayout& layout) {
+    PaneState& s = state_of(p, pane);
+    PictureBox& pic = picture_of(p, pane);
     int line = 0;
     for (LaidOutEntry& laid : layout.entries) {
         const std::optional<MediaIcon> icon = media_icon_for(laid.entry.media);
         for (std::size_t k = 0; k < laid.lines.size(); ++k, ++line) {
             const int y = pane_line_height * line;
-            if (y >= p.surface_height()) continue;
-            p.draw_text(pane_text_left, y, laid.lines[k], p.font, platform::black);
-            if (k == 0 && icon) draw_media_icon(p, *icon, pane_icon_left, y);
+            if (y >= pic.surface_height()) continue;
+            pic.draw_text(pane_text_left, y, laid.lines[k], pic.font, platform::black);
+            if (k == 0 && icon) draw_media_icon(pic, *icon, pane_icon_left, y);
         }
         s.entries[static_cast<std::size_t>(s.entry_count)] = std::move(laid.entry);
         ++s.entry_count;
@@ -60,71 +58,78 @@ void show_layout(int pane, PaneLayout& layout) {
 }
 
 // The clues in sight, one a line, for a screen reader.
-void describe_pane(int pane) {
-    const PaneState& s = state_of(pane);
-    PictureBox& p = picture_of(pane);
+void describe_pane(Program& p, int pane) {
+    const PaneState& s = state_of(p, pane);
+    PictureBox& pic = picture_of(p, pane);
     std::string text;
     int first_line = 1;
     for (int k = 0; k < s.entry_count && first_line <= pane_visible_lines; ++k) {
         const ClueEntry& e = s.entries[static_cast<std::size_t>(k)];
         if (!text.empty()) text += '\n';
-        text += platform::shown_utf8(e.text, p.font.name, p.font.charset);
+        text += platform::shown_utf8(e.text, pic.font.name, pic.font.charset);
         first_line += e.lines;
     }
-    platform::set_access_value(p, text);
+    platform::set_access_value(pic, text);
 }
 
-void mark_selected_clue(int d) {
-    const Long selected = session().clue.selected_number;
-    if (selected == 0 || puzzle().selection_direction != d) return;
-    if (const std::optional<int> line = entry_last_line(state_of(d), selected)) mark_clue(d, *line);
+void mark_selected_clue(Program& p, int d) {
+    const Long selected = p.game.chosen_clue().number;
+    if (selected == 0 || direction_number(p.game.model().selection_direction) != d) return;
+    if (const std::optional<int> line = entry_last_line(state_of(p, d), selected)) mark_clue(p, d, *line);
+}
+
+// The bar of pane d set to `value`: the pane moves by as many entries as the
+// bar did, as a move of the bar itself moves it.
+void move_clue_bar(Program& p, int d, int value) {
+    platform::ScrollBar& bar = *p.main_window.clue_bars[d - 1];
+    if (bar.set_value_quietly(value) && p.session.panes.scroll_armed) scroll_clue_pane(p, d);
 }
 
 }  // namespace
 
-void build_clue_panes(Integer start_col, Integer start_row) {
-    MainWindow& w = frm_glavni();
-    for (PictureBox* p : w.pic_tekst) p->font = FontSpec{session().display.display_font, clue_points, false, false, p->font.charset};
-    apply_charset();
+void build_clue_panes(Program& p, Integer start_col, Integer start_row) {
+    MainWindow& w = p.main_window;
+    for (PictureBox* pane : w.clue_panes) pane->font = FontSpec{p.session.display_font, clue_points, false, false, pane->font.charset};
+    apply_charset(p);
     // Measured at 9 points also where the panes draw at 8.
-    const FontSpec measure{session().display.display_font, clue_points, false, false, charset_for(session().display.choices)};
+    const FontSpec measure{p.session.display_font, clue_points, false, false, charset_for(p.game.choices())};
     const TextWidth width = [&measure](std::string_view text) { return platform::text_width(text, measure); };
 
-    const PanesToBuild which = session().panes.to_build;
+    const PanesToBuild which = p.session.panes.to_build;
     // Only the panes being built start afresh; the one left alone keeps its
     // last line, which still describes what it shows.
     for (int pane = 1; pane <= 2; ++pane) {
         if (!builds_pane(which, direction_of(pane))) continue;
-        PaneState& s = state_of(pane);
-        picture_of(pane).clear();
+        PaneState& s = state_of(p, pane);
+        picture_of(p, pane).clear();
         s.entries.fill(ClueEntry{});
         s.entry_count = 0;
         s.last_line = -1;
-        forget_clue_mark(pane);
+        forget_clue_mark(p, pane);
     }
     for (int pane = 1; pane <= 2; ++pane) {
         if (!builds_pane(which, direction_of(pane))) continue;
-        const int limit = picture_of(pane).surface_width() - pane_margin;
-        PaneLayout layout = lay_out_clue_pane(puzzle(), start_col, start_row, direction_of(pane), session().display.choices, width, limit);
-        show_layout(pane, layout);
-        describe_pane(pane);
+        const int limit = picture_of(p, pane).surface_width() - pane_margin;
+        PaneLayout layout = lay_out_clue_pane(p.game.model(), start_col, start_row, direction_of(pane), p.game.choices(), width, limit);
+        show_layout(p, pane, layout);
+        describe_pane(p, pane);
     }
 }
 
-void scroll_clue_pane(int d) {
+void scroll_clue_pane(Program& p, int d) {
     if (!valid_pane(d)) return;
-    session().panes.to_build = pane_only(direction_of(d));
-    PaneState& s = state_of(d);
-    const PuzzleModel& m = puzzle();
+    p.session.panes.to_build = pane_only(direction_of(d));
+    PaneState& s = state_of(p, d);
+    const PuzzleModel& m = p.game.model();
     const Long count = m.numbered_count();
     // An empty pane stands after the last word: scrolling up from it finds the
     // last words of its direction, scrolling down finds nothing.
     const Long first_shown = s.entry_count > 0 ? s.entries[0].number : count + 1;
-    const int value = frm_glavni().scr_tekst[d - 1]->value();
+    const int value = p.main_window.clue_bars[d - 1]->value();
 
     const auto rebuild_at = [&](Long n) {
         const WordStart& ws = m.numbering.word_start(n);
-        build_clue_panes(static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
+        build_clue_panes(p, static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
     };
     if (value < s.scroll_value) {
         const Long steps = s.scroll_value - value;
@@ -151,11 +156,11 @@ void scroll_clue_pane(int d) {
         }
     }
     s.scroll_value = static_cast<Integer>(value);
-    mark_selected_clue(d);
+    mark_selected_clue(p, d);
 }
 
-void setup_clue_scroll_bars(Long start_number, Long across_words, Long down_words) {
-    const Numbering& numbering = puzzle().numbering;
+void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Long down_words) {
+    const Numbering& numbering = p.game.model().numbering;
     const Long count = numbering.numbered_count();
     std::array<Long, 2> position{0, 0};
     for (Long n = 1; n <= std::min(start_number, count); ++n) {
@@ -171,11 +176,11 @@ void setup_clue_scroll_bars(Long start_number, Long across_words, Long down_word
         if (code == 2) ++position[0];
     }
 
-    session().panes.scroll_armed = false;
+    p.session.panes.scroll_armed = false;
     const std::array<Long, 2> words{across_words, down_words};
-    MainWindow& w = frm_glavni();
+    MainWindow& w = p.main_window;
     for (int d = 1; d <= 2; ++d) {
-        platform::ScrollBar& bar = *w.scr_tekst[d - 1];
+        platform::ScrollBar& bar = *w.clue_bars[d - 1];
         // A bar's maximum cannot lie below its minimum: a direction without
         // words gets the range 1..1.
         const int maximum = static_cast<int>(std::clamp<Long>(words[d - 1], 1, std::numeric_limits<Integer>::max()));
@@ -185,54 +190,74 @@ void setup_clue_scroll_bars(Long start_number, Long across_words, Long down_word
         // All of a direction's words before the start number leave its pane
         // empty one position past the end; the bar stops at its maximum.
         bar.setValue(static_cast<int>(std::clamp<Long>(position[d - 1], 1, maximum)));
-        state_of(d).scroll_value = static_cast<Integer>(bar.value());
+        state_of(p, d).scroll_value = static_cast<Integer>(bar.value());
     }
-    session().panes.scroll_armed = true;
+    p.session.panes.scroll_armed = true;
 }
 
-void bring_clue_to_top() {
-    const PuzzleModel& m = puzzle();
-    const int d = m.selection_direction;
-    if (d != 1 && d != 2) return;
-    const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    session().panes.to_build = pane_only(direction_of(d));
-    const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
-    // Nested inside the setter, the change event rebuilds the pane.
-    platform::ScrollBar& bar = *frm_glavni().scr_tekst[d - 1];
-    bar.setValue(static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
-    PaneState& pane = session().panes.pane[static_cast<std::size_t>(d - 1)];
-    pane.scroll_value = static_cast<Integer>(bar.value());
+void bring_clue_to_top(Program& p) {
+    const PuzzleModel& m = p.game.model();
+    const int d = direction_number(m.selection_direction);
+    const Long n = m.word_number(m.selection.col1, m.selection.row1);
+    p.session.panes.to_build = pane_only(direction_of(d));
+    const Long position = view::clue_position(m.numbering, n, m.selection_direction);
+    move_clue_bar(p, d, static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
+    PaneState& pane = state_of(p, d);
+    pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
     // At the ends of a list a pane and its bar can be out of step (after a
     // load whose window holds none of the direction's later words, the pane
     // is empty with the bar at its maximum); a moved or unmoved bar then
     // leaves another clue on top, and that one would be marked.
     const bool on_top = pane.entry_count > 0 && pane.entries[0].number == n;
-    if (n > 0 && !on_top) build_clue_panes(m.selection_col1, m.selection_row1);
-    session().clue.selected_number = n;
-    mark_clue(d, 1);
+    if (n > 0 && !on_top) build_clue_panes(p, m.selection.col1, m.selection.row1);
+    mark_clue(p, d, 1);
 }
 
-void connect_clue_panes() {
-    MainWindow& w = frm_glavni();
-    for (int index = 0; index < 2; ++index) {
-        w.scr_tekst[index]->setSingleStep(1);
-        w.scr_tekst[index]->setPageStep(pane_page_step);
-        w.scr_tekst[index]->on_change = [index] { scr_tekst_Change(index); };
-        w.pic_tekst[index]->on_mouse_down = [index](platform::MouseButton b, int x, int y) {
-            pic_tekst_MouseDown(index, b, 0, x, y);
-        };
-        w.pic_tekst[index]->on_wheel = [index](int vertical, int, int) { pic_tekst_Wheel(index, vertical); };
+void bring_clue_into_sight(Program& p, int d, Long number) {
+    const PuzzleModel& m = p.game.model();
+    PaneState& pane = state_of(p, d);
+    const auto in_sight = [&] {
+        const std::optional<int> line = entry_first_line(pane, number);
+        return line && *line <= pane_visible_lines;
+    };
+    if (!in_sight()) {
+        p.session.panes.to_build = pane_only(direction_of(d));
+        move_clue_bar(p, d, static_cast<int>(std::min<Long>(view::clue_position(m.numbering, number, direction_of(d)),
+                                                            std::numeric_limits<int>::max())));
+        pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
     }
-    selection_steps().bring_clue_to_top = bring_clue_to_top;
-    selection_steps().close_media_view = close_media_view;
+    // A pane out of step with its bar at the ends of a list is built from
+    // the word itself, as a selection does.
+    if (!in_sight()) {
+        const WordStart& ws = m.numbering.word_start(number);
+        p.session.panes.to_build = pane_only(direction_of(d));
+        build_clue_panes(p, static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
+    }
 }
 
-void pic_tekst_Wheel(int index, int notches) {
-    if (index == 0 || index == 1) frm_glavni().scr_tekst[index]->scroll_by_wheel(notches);
+void mark_clue_of(Program& p, int d, Long number) {
+    if (const std::optional<int> line = entry_first_line(state_of(p, d), number)) mark_clue(p, d, *line);
 }
 
-void scr_tekst_Change(int index) {
-    if (session().panes.scroll_armed && (index == 0 || index == 1)) scroll_clue_pane(index + 1);
+void connect_clue_panes(Program& p) {
+    MainWindow& w = p.main_window;
+    for (int index = 0; index < 2; ++index) {
+        w.clue_bars[index]->setSingleStep(1);
+        w.clue_bars[index]->setPageStep(pane_page_step);
+        w.clue_bars[index]->on_change = [&p, index] { on_clue_bar_moved(p, index); };
+        w.clue_panes[index]->on_mouse_down = [&p, index](platform::MouseButton b, int, int y) {
+            on_clue_pane_pressed(p, index, b, y);
+        };
+        w.clue_panes[index]->on_wheel = [&p, index](int vertical, int, int) { on_clue_pane_wheel(p, index, vertical); };
+    }
+}
+
+void on_clue_pane_wheel(Program& p, int index, int notches) {
+    if (index == 0 || index == 1) p.main_window.clue_bars[index]->scroll_by_wheel(notches);
+}
+
+void on_clue_bar_moved(Program& p, int index) {
+    if (p.session.panes.scroll_armed && (index == 0 || index == 1)) scroll_clue_pane(p, index + 1);
 }
 
 }  // namespace kaltis

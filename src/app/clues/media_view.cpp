@@ -5,9 +5,8 @@
 
 #include "app/clues/clue_selection.h"
 #include "app/view/accessible_texts.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
 #include "core/files/line_reader.h"
-#include "core/session.h"
 #include "core/solving/letters.h"
 #include "platform/accessibility.h"
 #include "platform/log.h"
@@ -38,9 +37,7 @@ constexpr int button_bar_height = 23;
 constexpr double clue_text_points = 9;
 constexpr double text_page_points = 12;
 
-MediaViewControls* controls = nullptr;
-
-MediaViewState& view_state() { return session().media; }
+MediaViewState& view_state(Program& p) { return p.session.media; }
 
 // The left of a picture of this width centred in the media area, rounded
 // down: a picture wider than the area gets a negative left and is clipped.
@@ -50,7 +47,7 @@ int centred_left(int width) {
 
 // Every character converted with latin_form where it has one, Lj, Nj and
 // Dž in the case of the text around them.
-std::string with_latin_forms(const std::string& text) { return latin_text(text, session().display.choices); }
+std::string with_latin_forms(Program& p, const std::string& text) { return latin_text(text, p.game.choices()); }
 
 // The file's lines, each followed by CR LF; a CR LF, a lone CR or a lone LF
 // ends a line. Empty when the file cannot be read.
@@ -71,90 +68,89 @@ std::string text_page_lines(const std::string& path) {
     return out;
 }
 
-platform::FontSpec clue_text_font() {
-    return platform::FontSpec{session().display.display_font, clue_text_points, false, false, charset_for(session().display.choices)};
+platform::FontSpec clue_text_font(Program& p) {
+    return platform::FontSpec{p.session.display_font, clue_text_points, false, false, charset_for(p.game.choices())};
 }
 
 // A text page holds YU-ASCII whatever the code layout, so it is shown in the
 // YU-ASCII font of the script: in Arial its special letters would show as
 // brackets and braces.
-platform::FontSpec text_page_font() {
-    const bool cyrillic = session().display.choices.script == Script::Cyrillic;
+platform::FontSpec text_page_font(Program& p) {
+    const bool cyrillic = p.game.choices().script == Script::Cyrillic;
     return platform::FontSpec{std::string(cyrillic ? font_c_kaltis : font_kaltis), text_page_points, false, false,
                               charset_ansi};
 }
 
-void focus_first_entry_box() {
-    platform::EntryBox& first = *frm_glavni().txt_rec[0];
+void focus_first_entry_box(Program& p) {
+    platform::EntryBox& first = *p.main_window.entry_boxes[0];
     if (first.isEnabled()) first.setFocus();
 }
 
 }  // namespace
 
-MediaViewControls& media_view_controls() {
-    if (controls) return *controls;
-    MainWindow& w = frm_glavni();
-    controls = new MediaViewControls;
-    MediaViewControls& c = *controls;
+MediaViewControls& media_view_controls(Program& p) {
+    MediaViewControls& c = p.media;
+    if (c.media_area != nullptr) return c;
+    MainWindow& w = p.main_window;
 
     c.media_area = new platform::PictureBox(&w, media_area_width, media_area_height, platform::white);
     c.media_area->setObjectName("pic_media_4");
     c.media_area->move(media_area_left, media_area_top_across);
-    c.media_area->on_mouse_down = [](platform::MouseButton, int, int) { pic_media_Click(4); };
+    c.media_area->on_mouse_down = [&p](platform::MouseButton, int, int) { on_media_pressed(p, 4); };
 
     c.picture = new platform::MediaPicture(c.media_area);
     c.picture->setObjectName("pic_media_5");
     c.picture->clear(video_width, video_height);
-    c.picture->on_mouse_down = [](platform::MouseButton, int, int) { pic_media_Click(5); };
+    c.picture->on_mouse_down = [&p](platform::MouseButton, int, int) { on_media_pressed(p, 5); };
     c.picture->hide();
 
     for (int i = 0; i < 2; ++i) {
-        auto* box = new platform::TextPage(c.media_area, i == 0 ? clue_text_font() : text_page_font());
+        auto* box = new platform::TextPage(c.media_area, i == 0 ? clue_text_font(p) : text_page_font(p));
         box->setObjectName(QString("txt_media_%1").arg(i));
-        box->on_click = [i] { txt_media_Click(i); };
-        c.txt_media[static_cast<std::size_t>(i)] = box;
+        box->on_click = [&p] { on_media_text_pressed(p); };
+        c.texts[static_cast<std::size_t>(i)] = box;
     }
-    c.txt_media[0]->use_whole_line_height();
-    c.txt_media[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
-    c.txt_media[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
-    c.txt_media[1]->hide();
+    c.texts[0]->use_whole_line_height();
+    c.texts[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
+    c.texts[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
+    c.texts[1]->hide();
 
     c.player = new platform::MediaPlayer(&w);
-    c.player->on_notify = [] { mm_media_Done(); };
-    c.mm_media = new platform::MediaButtonBar(c.media_area, *c.player);
-    c.mm_media->setObjectName("mm_media");
-    c.mm_media->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
-    c.mm_media->hide();
+    c.player->on_notify = [&p] { on_playback_done(p); };
+    c.buttons = new platform::MediaButtonBar(c.media_area, *c.player);
+    c.buttons->setObjectName("mm_media");
+    c.buttons->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
+    c.buttons->hide();
 
     using platform::AccessRole;
     platform::set_access_role(*c.media_area, AccessRole::MediaArea);
     platform::set_access_name(*c.media_area, access::media_area);
     platform::set_access_role(*c.picture, AccessRole::Picture);
     platform::set_access_name(*c.picture, access::media_picture);
-    platform::set_access_name(*c.txt_media[0], access::media_clue_text);
-    platform::set_access_name(*c.txt_media[1], access::media_text_page);
-    platform::set_access_role(*c.mm_media, AccessRole::ButtonBar);
-    platform::set_access_name(*c.mm_media, access::media_buttons);
-    c.mm_media->set_button_names(access::media_play, access::media_pause, access::media_stop);
+    platform::set_access_name(*c.texts[0], access::media_clue_text);
+    platform::set_access_name(*c.texts[1], access::media_text_page);
+    platform::set_access_role(*c.buttons, AccessRole::ButtonBar);
+    platform::set_access_name(*c.buttons, access::media_buttons);
+    c.buttons->set_button_names(access::media_play, access::media_pause, access::media_stop);
 
     c.media_area->hide();
     return c;
 }
 
-void show_media(MediaKind kind, MediaCopy copy) {
-    delete_media_copy();
-    MediaViewState& state = view_state();
+void show_media(Program& p, MediaKind kind, MediaCopy copy) {
+    delete_media_copy(p);
+    MediaViewState& state = view_state(p);
     state.kind = kind;
     state.copy = std::move(copy);
 
-    MediaViewControls& c = media_view_controls();
-    close_player();
+    MediaViewControls& c = media_view_controls(p);
+    close_player(p);
     c.picture->hide();
-    c.txt_media[1]->hide();
-    c.txt_media[1]->set_bytes("");
-    c.mm_media->hide();
+    c.texts[1]->hide();
+    c.texts[1]->set_bytes("");
+    c.buttons->hide();
 
-    const bool across = puzzle().selection_direction == 1;
+    const bool across = p.game.model().selection_direction == Direction::Across;
     c.media_area->move(media_area_left, across ? media_area_top_across : media_area_top_down);
     c.media_area->raise();
 
@@ -172,40 +168,40 @@ void show_media(MediaKind kind, MediaCopy copy) {
         c.media_area->show();
         c.picture->show();
         c.picture->setFocus();
-        c.mm_media->show();
-        open_player();
+        c.buttons->show();
+        open_player(p);
         c.player->play();
     } else if (kind == MediaKind::Text) {
-        c.txt_media[1]->set_font_spec(text_page_font());
-        c.txt_media[1]->move(c.txt_media[0]->x(), media_content_top);
-        if (!path.empty()) c.txt_media[1]->set_bytes(with_latin_forms(text_page_lines(path)));
-        c.txt_media[1]->show();
+        c.texts[1]->set_font_spec(text_page_font(p));
+        c.texts[1]->move(c.texts[0]->x(), media_content_top);
+        if (!path.empty()) c.texts[1]->set_bytes(with_latin_forms(p, text_page_lines(path)));
+        c.texts[1]->show();
     } else if (kind == MediaKind::Midi || kind == MediaKind::Wave) {
-        c.mm_media->show();
-        open_player();
+        c.buttons->show();
+        open_player(p);
         c.player->play();
     }
 
-    c.txt_media[0]->set_font_spec(clue_text_font());
-    c.txt_media[0]->set_bytes(with_latin_forms(session().clue.selected_clue_text));
+    c.texts[0]->set_font_spec(clue_text_font(p));
+    c.texts[0]->set_bytes(with_latin_forms(p, p.game.chosen_clue().text));
     c.media_area->show();
 }
 
-void close_media_view() {
-    close_player();
-    delete_media_copy();
-    if (controls) {
-        controls->media_area->clear();
-        controls->media_area->hide();
+void close_media_view(Program& p) {
+    close_player(p);
+    delete_media_copy(p);
+    if (p.media.media_area != nullptr) {
+        p.media.media_area->clear();
+        p.media.media_area->hide();
     }
-    focus_first_entry_box();
+    focus_first_entry_box(p);
 }
 
-void open_player() {
-    MediaViewControls& c = media_view_controls();
-    close_player();
+void open_player(Program& p) {
+    MediaViewControls& c = media_view_controls(p);
+    close_player(p);
     platform::MediaPlayer& player = *c.player;
-    MediaViewState& state = view_state();
+    MediaViewState& state = view_state(p);
     if (state.kind == MediaKind::Video) {
         // The frames are drawn into the video area itself: no window has to
         // be found through the focus or prepared by running the event loop.
@@ -223,15 +219,15 @@ void open_player() {
     }
 }
 
-void close_player() {
-    if (controls) controls->player->close();
+void close_player(Program& p) {
+    if (p.media.player != nullptr) p.media.player->close();
 }
 
-void delete_media_copy() {
+void delete_media_copy(Program& p) {
     // The player opens the copy through its folder's handle, which goes with
     // the copy: it lets go of the file first.
-    close_player();
-    delete_media_copy(view_state().copy);
+    close_player(p);
+    delete_media_copy(view_state(p).copy);
 }
 
 void sweep_stale_media_copies() {
@@ -247,17 +243,17 @@ void sweep_stale_media_copies() {
                       std::to_string(swept.in_use) + " copies in " + folder + " kept: another running program shows them");
 }
 
-void pic_media_Click(int index) {
-    if (view_state().kind != MediaKind::Video && (index == 4 || index == 5)) close_media_view();
+void on_media_pressed(Program& p, int index) {
+    if (view_state(p).kind != MediaKind::Video && (index == 4 || index == 5)) close_media_view(p);
 }
 
-void txt_media_Click(int) {
-    if (view_state().kind != MediaKind::Video) close_media_view();
+void on_media_text_pressed(Program& p) {
+    if (view_state(p).kind != MediaKind::Video) close_media_view(p);
 }
 
-void mm_media_Done() {
-    view_state().replay_pending = true;
-    open_player();
+void on_playback_done(Program& p) {
+    view_state(p).replay_pending = true;
+    open_player(p);
 }
 
 }  // namespace kaltis

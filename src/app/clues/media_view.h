@@ -3,7 +3,7 @@
 // media area laid over the clue pane of the selected word's direction, with
 // the clue's text at its top.
 //
-// Its state is session().media: the kind shown (None also once the player
+// Its state is the program's session.media: the kind shown (None also once the player
 // has reported the end of playback), the copy of the media item being shown
 // (the program deletes only a copy it wrote itself) and replay_pending.
 //
@@ -15,9 +15,10 @@
 
 #include "core/clues/media_archive.h"
 #include "core/model/puzzle_model.h"
-#include "core/session.h"
 
 namespace kaltis {
+
+class Program;
 
 namespace platform {
 class MediaButtonBar;
@@ -40,38 +41,38 @@ inline constexpr int video_height = 120;
 struct MediaViewControls {
     platform::PictureBox* media_area = nullptr;  // pic_media 4
     platform::MediaPicture* picture = nullptr;   // pic_media 5: picture or video
-    std::array<platform::TextPage*, 2> txt_media{};  // 0 clue text, 1 text page
-    platform::MediaButtonBar* mm_media = nullptr;
+    std::array<platform::TextPage*, 2> texts{};  // 0 clue text, 1 text page
+    platform::MediaButtonBar* buttons = nullptr;
     platform::MediaPlayer* player = nullptr;
 };
 
 // Made on the main window the first time they are needed, hidden.
-MediaViewControls& media_view_controls();
+MediaViewControls& media_view_controls(Program& p);
 
 // Opens the view for the chosen clue's media item, of the given kind, from the copy
 // that extraction wrote (an empty one when nothing could be extracted: the
 // view then shows the clue text alone). The view owns the copy from here on.
-void show_media(MediaKind kind, MediaCopy copy);
+void show_media(Program& p, MediaKind kind, MediaCopy copy);
 
 // Stops a media clue that is being shown, deletes its copy and hides the
 // view. Safe to call when nothing is shown.
-void close_media_view();
+void close_media_view(Program& p);
 
 // (Re)opens the player on the copy for the device of the kind shown.
-void open_player();
-void close_player();
+void open_player(Program& p);
+void close_player(Program& p);
 // Deletes the copy being shown, if any, a failure being ignored.
-void delete_media_copy();
+void delete_media_copy(Program& p);
 
 // Removes the copies runs of the program that were killed left in the copy
 // folder (those another running program shows stay), saying what it did in
 // the media log.
 void sweep_stale_media_copies();
 
-// Events of the media view's controls.
-void pic_media_Click(int index);  // 4 the media area, 5 the picture or video
-void txt_media_Click(int index);
+// A press on the media area (4) or the picture or video (5), or on a text box.
+void on_media_pressed(Program& p, int index);
+void on_media_text_pressed(Program& p);
 // The player's notification: playback has come to its end.
-void mm_media_Done();
+void on_playback_done(Program& p);
 
 }  // namespace kaltis

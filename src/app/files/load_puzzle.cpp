@@ -10,7 +10,8 @@
 #include "app/files/unsaved_letters.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
+#include "app/view/selection.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/recovery_file.h"
 #include "core/model/puzzle_model.h"
@@ -21,36 +22,32 @@ namespace kaltis {
 
 namespace {
 
-void draw_progress_line(const LoadProgress& progress) {
+void draw_progress_line(platform::PictureBox& status, const LoadProgress& progress) {
     if (!progress.line_due) return;
-    platform::PictureBox& status = *frm_ucit_snimi().pic_status;
     status.line(progress.progress_x, 0, progress.progress_x, status.surface_height() - 1, platform::grey);
     status.repaint();
 }
 
 void set_scroll_ranges_and_view(MainWindow& w, const PuzzleModel& model) {
-    // The bars still hold the previous puzzle's values. A change event run
-    // from them now would take the new puzzle's window origin from the old
-    // value, so the new ranges come in quietly with the values at 0; only the
-    // opened continuation's values then run the change events.
-    const Integer view_col = model.view_col;
-    const Integer view_row = model.view_row;
-    w.scr_hor->reset_range(0, std::max(0, model.grid_cols() - 15));
-    w.scr_ver->reset_range(0, std::max(0, model.grid_rows() - 15));
-    w.scr_hor->setValue(view_col - 1);
-    w.scr_ver->setValue(view_row - 1);
+    // The bars follow the window origin the loader placed; their change
+    // events would ask the game to move there.
+    w.column_bar->reset_range(0, std::max(0, model.grid_cols() - 15));
+    w.row_bar->reset_range(0, std::max(0, model.grid_rows() - 15));
+    w.column_bar->set_value_quietly(model.view_col - 1);
+    w.row_bar->set_value_quietly(model.view_row - 1);
 }
 
-void enable_after_first_load(MainWindow& w) {
-    AppState& app = app_state();
+void enable_after_first_load(Program& p) {
+    MainWindow& w = p.main_window;
+    AppState& app = p.places;
     if (app.no_puzzle_yet != 1) return;
     w.enable_grid_and_panes(true);
     for (int i = 0; i < MainWindow::entry_box_count; ++i) {
-        w.txt_rec[i]->setEnabled(false);
-        w.txt_rec[i]->set_bytes("");
-        w.lbl_rec[i]->hide();
+        w.entry_boxes[i]->setEnabled(false);
+        w.entry_boxes[i]->set_bytes("");
+        w.entry_positions[i]->hide();
     }
-    for (auto* b : w.cmd_glavni) b->setEnabled(true);
+    for (auto* b : w.commands) b->setEnabled(true);
     app.no_puzzle_yet = 0;
 }
 
@@ -73,10 +70,11 @@ std::string title_with_file_name(const std::string& title, const std::string& fi
     return title.substr(0, open + 1) + file_name + ")";
 }
 
-bool load_puzzle(const LoadRequest& request) {
-    MainWindow& w = frm_glavni();
+bool load_puzzle(Program& p, const LoadRequest& request) {
+    MainWindow& w = p.main_window;
     const platform::BusyPointer busy;
-    frm_ucit_snimi().pic_status->clear();
+    platform::PictureBox& status = *p.open_dialog.progress;
+    status.clear();
 
     // The header of each file as it was read: the recovery file of the
     // puzzle is known by one of them.
@@ -87,45 +85,51 @@ bool load_puzzle(const LoadRequest& request) {
         return read;
     };
     LoadResult result = read_puzzle(request.folder, request.chosen_name, request.file_list, read_and_note,
-                                    draw_progress_line);
+                                    [&status](const LoadProgress& progress) { draw_progress_line(status, progress); });
+    // Over the dialog the load was chosen in; a puzzle named on the command
+    // line loads without it.
+    QWidget* over = p.open_dialog.isVisible() ? static_cast<QWidget*>(&p.open_dialog) : &w;
     if (!result.ok()) {
         // The log is read as UTF-8: the message in letters, not in stored codes.
         platform::log(platform::LogArea::load, "not loaded: " + request.folder + request.chosen_name + ": " +
                                                    load_message_utf8(result.error()));
-        // Over the dialog the load was chosen in; a puzzle named on the
-        // command line loads without it.
-        QWidget* over = frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w;
         platform::show_message(over, load_message(result.error()));
         return false;
     }
     LoadedPuzzle& loaded = *result;
     log_missing_continuations(loaded.model);
-
-    unmark_clue(puzzle().selection_direction);
-    puzzle() = std::move(loaded.model);
-    const PuzzleModel& model = puzzle();
-
-    // Half a wheel notch turned over the last puzzle does not move the new one.
-    w.pic_ukr->forget_wheel_turns();
-    for (auto* pane : w.pic_tekst) pane->forget_wheel_turns();
-    set_scroll_ranges_and_view(w, model);
     w.setWindowTitle(QString::fromStdString(
         title_with_file_name(plain_title(w.windowTitle().toStdString()), loaded.title_file_name)));
-    redraw_grid();
 
-    session().panes.to_build = PanesToBuild::Both;
-    build_clue_panes(loaded.start_col, loaded.start_row);
-    setup_clue_scroll_bars(loaded.start_number, model.across_count, model.down_count);
+    // The game tells the windows (show_opened_puzzle), then selects the
+    // first across word of the window.
+    p.game.open(std::move(loaded));
 
-    enable_after_first_load(w);
-    apply_script();
-    // Selects the first across word of the window and fills the entry boxes.
-    clue_click(0, platform::MouseButton::Left, 1, 1);
-
-    const auto identity_header = headers.find(identity_file(model));
-    take_loaded_letters(identity_header == headers.end() ? std::nullopt : std::optional(identity_header->second),
-                        frm_ucit_snimi().isVisible() ? static_cast<QWidget*>(&frm_ucit_snimi()) : &w);
+    const auto identity_header = headers.find(identity_file(p.game.model()));
+    take_loaded_letters(p, identity_header == headers.end() ? std::nullopt : std::optional(identity_header->second),
+                        over);
     return true;
+}
+
+void show_opened_puzzle(Program& p) {
+    MainWindow& w = p.main_window;
+    const PuzzleModel& model = p.game.model();
+    // The old puzzle's mark goes with its panes.
+    unmark_clue(p, 1);
+    unmark_clue(p, 2);
+    // Half a wheel notch turned over the last puzzle does not move the new one.
+    w.grid->forget_wheel_turns();
+    for (auto* pane : w.clue_panes) pane->forget_wheel_turns();
+    set_scroll_ranges_and_view(w, model);
+    redraw_grid(p);
+
+    const OpenStart& start = p.game.open_start();
+    p.session.panes.to_build = PanesToBuild::Both;
+    build_clue_panes(p, start.col, start.row);
+    setup_clue_scroll_bars(p, start.number, model.across_count, model.down_count);
+
+    enable_after_first_load(p);
+    show_script(p);
 }
 
 }  // namespace kaltis

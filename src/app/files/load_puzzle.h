@@ -15,8 +15,14 @@ struct LoadRequest {
     std::vector<std::string> file_list;  // the folder's "*.pzm" names, in list order
 };
 
+class Program;
+
 // true when the new puzzle is on screen.
-bool load_puzzle(const LoadRequest& request);
+bool load_puzzle(Program& p, const LoadRequest& request);
+// The game opened a puzzle: the grid, its rulers and scroll bars, the clue
+// panes built from the loader's start field, the controls enabled after the
+// first load, the letters in the script chosen. The selection follows.
+void show_opened_puzzle(Program& p);
 
 // The main window's title after loading `file_name`.
 std::string title_with_file_name(const std::string& title, const std::string& file_name);

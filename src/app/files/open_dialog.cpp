@@ -8,10 +8,9 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/unsaved_letters.h"
 #include "app/view/accessible_texts.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
-#include "core/session.h"
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/log.h"
@@ -23,7 +22,6 @@ namespace {
 using platform::FontSpec;
 using platform::place;
 
-OpenDialog* the_dialog = nullptr;
 
 const FontSpec kaltis_9_75{"Kaltis", 9.75, false, false, 0};
 const FontSpec preview_font{"Kaltis", 11.25, false, false, 0};
@@ -34,7 +32,7 @@ struct Place {
 
 struct ControlDesign {
     const char* name;
-    Place at;  // in the dialog; lbl_ucit's in Frame1
+    Place at;  // in the dialog; preview's in preview_frame
 };
 
 constexpr std::array<ControlDesign, 9> control_designs{{
@@ -53,27 +51,27 @@ constexpr std::array<const char*, 2> button_captions{"&Dalje", "&Prekid"};
 
 // The folder may have changed while the dialog was closed (a puzzle copied
 // in, a stick plugged in, the folder itself removed), and the loader finds
-// continuations in File1's names: the lists are read again on every opening.
+// continuations in files's names: the lists are read again on every opening.
 void reread_lists(OpenDialog& d) {
-    d.Drive1->reread();
-    std::string folder = d.Dir1->path();
+    d.drives->reread();
+    std::string folder = d.folders->path();
     // A folder that has gone gives way to its nearest ancestor that is left.
-    while (!d.Dir1->set_path(folder)) {
+    while (!d.folders->set_path(folder)) {
         if (folder.size() <= 1) {
-            d.Dir1->set_path(app_state().start_folder);
+            d.folders->set_path(d.start_folder());
             break;
         }
         folder.pop_back();
         folder.resize(folder.rfind('/') + 1);
     }
-    d.Drive1->set_drive_of(d.Dir1->path());
-    d.File1->set_path(d.Dir1->path());
+    d.drives->set_drive_of(d.folders->path());
+    d.files->set_path(d.folders->path());
     d.set_chosen_name("");
 }
 
 }  // namespace
 
-OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
+OpenDialog::OpenDialog(DialogState& state) : platform::Window(client_width, client_height), state_(state) {
     setObjectName("frm_ucit_snimi");
     platform::set_window_role(*this, false);
     setAutoFillBackground(true);
@@ -88,80 +86,78 @@ OpenDialog::OpenDialog() : platform::Window(client_width, client_height) {
         place(*control, d.at.left, d.at.top, d.at.width, d.at.height);
     };
 
-    txt_ucit = new platform::EntryBox(this, FontSpec{"MS Sans Serif", 8.25, false, false, 0});
-    design(txt_ucit);
-    txt_ucit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    txt_ucit->setEnabled(false);
+    file_name_box = new platform::EntryBox(this, FontSpec{"MS Sans Serif", 8.25, false, false, 0});
+    design(file_name_box);
+    file_name_box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    file_name_box->setEnabled(false);
 
     const Place status = control_designs[next].at;
-    pic_status = new platform::PictureBox(this, platform::px(status.width), platform::px(status.height));
-    design(pic_status);
+    progress = new platform::PictureBox(this, platform::px(status.width), platform::px(status.height));
+    design(progress);
 
-    Dir1 = new platform::FolderList(this);
-    design(Dir1);
+    folders = new platform::FolderList(this);
+    design(folders);
 
-    File1 = new platform::FileList(this);
-    design(File1);
+    files = new platform::FileList(this);
+    design(files);
 
     for (int i = 0; i < 2; ++i) {
-        cmd_ucit[i] = new platform::CommandButton(this, kaltis_9_75);
-        design(cmd_ucit[i]);
-        cmd_ucit[i]->set_caption(button_captions[static_cast<std::size_t>(i)]);
-        cmd_ucit[i]->on_click = [i] { dialog_button(i); };
+        buttons[i] = new platform::CommandButton(this, kaltis_9_75);
+        design(buttons[i]);
+        buttons[i]->set_caption(button_captions[static_cast<std::size_t>(i)]);
+        buttons[i]->on_click = [this, i] { press(i); };
     }
 
-    Drive1 = new platform::DriveList(this);
-    design(Drive1);
+    drives = new platform::DriveList(this);
+    design(drives);
 
-    Frame1 = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
-    Frame1->setFont(platform::make_font(kaltis_9_75));
-    design(Frame1);
-    lbl_ucit = new platform::Label(Frame1, preview_font);
-    design(lbl_ucit);
-    lbl_ucit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_ucit->setWordWrap(true);
+    preview_frame = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
+    preview_frame->setFont(platform::make_font(kaltis_9_75));
+    design(preview_frame);
+    preview = new platform::Label(preview_frame, preview_font);
+    design(preview);
+    preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    preview->setWordWrap(true);
 
     // What shows no caption of its own is named for a screen reader.
-    platform::set_access_name(*txt_ucit, access::file_name_box);
-    platform::set_access_name(*pic_status, access::load_progress);
-    platform::set_access_name(*Dir1, access::folder_list);
-    platform::set_access_name(*File1, access::puzzle_list);
+    platform::set_access_name(*file_name_box, access::file_name_box);
+    platform::set_access_name(*progress, access::load_progress);
+    platform::set_access_name(*folders, access::folder_list);
+    platform::set_access_name(*files, access::puzzle_list);
     // Qt names a drop-down list after the entry it shows, so the list's
     // description says what it is.
-    platform::set_access_name(*Drive1, access::drive_list);
-    platform::set_access_description(*Drive1, access::drive_list);
+    platform::set_access_name(*drives, access::drive_list);
+    platform::set_access_description(*drives, access::drive_list);
 
-    Drive1->on_change = [] { sync_lists(0); };
-    Dir1->on_change = [] { sync_lists(1); };
-    File1->on_click = [] { sync_lists(2); };
-    File1->on_double_click = [] { dialog_button(0); };
-    File1->on_key_press = [](int key) {
-        if (key == 13) dialog_button(0);
+    drives->on_change = [this] { sync_lists(*this, ListChange::Drive); };
+    folders->on_change = [this] { sync_lists(*this, ListChange::Folder); };
+    files->on_click = [this] { sync_lists(*this, ListChange::File); };
+    files->on_double_click = [this] { press(0); };
+    files->on_key_press = [this](int key) {
+        if (key == 13) press(0);
     };
     // The close box acts as Prekid, so the main window is never left disabled.
-    on_close = [] { dialog_button(1); };
-    set_escape([] { dialog_button(1); });
-    the_dialog = this;
+    on_close = [this] { press(1); };
+    set_escape([this] { press(1); });
+}
+
+void OpenDialog::press(int index) {
+    if (on_button) on_button(index);
 }
 
 void OpenDialog::set_chosen_name(const std::string& name) {
     chosen_name_ = name;
-    txt_ucit->setText(QString::fromStdString(name));
-    cmd_ucit[0]->setEnabled(!name.empty());
-    show_preview();
+    file_name_box->setText(QString::fromStdString(name));
+    buttons[0]->setEnabled(!name.empty());
+    show_preview(*this);
 }
 
-OpenDialog& frm_ucit_snimi() {
-    if (the_dialog == nullptr) new OpenDialog();
-    return *the_dialog;
-}
-
-void init_open_dialog(const std::string& folder) {
-    OpenDialog& d = frm_ucit_snimi();
-    d.Drive1->set_drive_of(folder);
-    d.Dir1->set_path(folder);
-    d.File1->set_pattern("*.pzm");
-    d.File1->set_path(d.Dir1->path());
+void init_open_dialog(OpenDialog& d, const std::string& folder) {
+    d.start_folder_ = folder;
+    d.drives->set_drive_of(folder);
+    d.folders->set_path(folder);
+    d.files->set_pattern("*.pzm");
+    d.files->set_path(d.folders->path());
     d.set_chosen_name("");
 }
 
@@ -170,62 +166,57 @@ namespace {
 // What an opening sets before the dialog shows: its mode and fresh lists.
 void prepare_for_loading(OpenDialog& d) {
     d.setWindowTitle("Ucitavanje ukrstenice");
-    d.txt_ucit->setEnabled(false);
-    session().dialog.mode = DialogMode::Loading;
+    d.file_name_box->setEnabled(false);
+    d.state().mode = DialogMode::Loading;
     reread_lists(d);
 }
 
 }  // namespace
 
-void open_dialog(int mode) {
-    if (mode != 0) return;
-    OpenDialog& d = frm_ucit_snimi();
+void open_dialog(Program& p) {
+    OpenDialog& d = p.open_dialog;
     prepare_for_loading(d);
     d.show();
     d.raise();
-    frm_glavni().setEnabled(false);
-    d.File1->setFocus();
-    if (d.File1->count() > 0) {
-        if (d.File1->currentRow() == 0) sync_lists(2);
-        else d.File1->setCurrentRow(0);
+    p.main_window.setEnabled(false);
+    d.files->setFocus();
+    if (d.files->count() > 0) {
+        if (d.files->currentRow() == 0) sync_lists(d, ListChange::File);
+        else d.files->setCurrentRow(0);
     } else {
-        d.Dir1->setFocus();
+        d.folders->setFocus();
     }
 }
 
-void sync_lists(int what) {
-    OpenDialog& d = frm_ucit_snimi();
-    const std::string home_drive = app_state().start_folder;
+void sync_lists(OpenDialog& d, ListChange what) {
+    const std::string home_drive = d.start_folder();
     switch (what) {
-        case 0:
-            if (!d.Dir1->set_path(d.Drive1->drive())) {
+        case ListChange::Drive:
+            if (!d.folders->set_path(d.drives->drive())) {
                 // A drive that cannot be read: back to the program's own.
-                platform::log(platform::LogArea::load, "drive " + d.Drive1->drive() + " cannot be read");
-                d.Drive1->set_drive_of(home_drive);
-                d.Dir1->set_path(d.Drive1->drive());
+                platform::log(platform::LogArea::load, "drive " + d.drives->drive() + " cannot be read");
+                d.drives->set_drive_of(home_drive);
+                d.folders->set_path(d.drives->drive());
             }
-            d.File1->set_path(d.Dir1->path());
+            d.files->set_path(d.folders->path());
             d.set_chosen_name("");
             break;
-        case 1:
-            d.File1->set_path(d.Dir1->path());
+        case ListChange::Folder:
+            d.files->set_path(d.folders->path());
             d.set_chosen_name("");
             break;
-        case 2:
-            d.set_chosen_name(d.File1->name_at(d.File1->list_index()));
-            break;
-        default:
+        case ListChange::File:
+            d.set_chosen_name(d.files->name_at(d.files->list_index()));
             break;
     }
 }
 
-void show_preview() {
-    DialogState& state = session().dialog;
+void show_preview(OpenDialog& d) {
+    DialogState& state = d.state();
     if (state.mode != DialogMode::Loading) return;
-    OpenDialog& d = frm_ucit_snimi();
-    d.lbl_ucit->set_caption("");
+    d.preview->set_caption("");
     if (d.chosen_name().empty()) return;
-    std::string folder = d.Dir1->path();
+    std::string folder = d.folders->path();
     if (folder.empty() || folder.back() != '/') folder += '/';
     // The previewed path stays the dialog's: the open puzzle keeps its own
     // path until another one has loaded, so Snimi after Prekid still writes
@@ -237,31 +228,31 @@ void show_preview() {
     std::string text = preview_text(header);
     for (char& c : text)
         if (c == '\r') c = '\n';
-    d.lbl_ucit->set_caption(text);
+    d.preview->set_caption(text);
 }
 
-void dialog_button(int index) {
-    OpenDialog& d = frm_ucit_snimi();
+void dialog_button(Program& p, int index) {
+    OpenDialog& d = p.open_dialog;
     if (index == 0) {
         // Without a chosen file there is nothing to load.
         if (d.chosen_name().empty()) return;
         // Prekid, or a save that failed: the dialog stays as it was, and so
         // does the puzzle behind it.
-        if (!settle_unsaved_letters(&d)) return;
-        close_media_view();
-        if (!load_puzzle(LoadRequest{d.File1->path(), d.chosen_name(), d.File1->names()})) keep_recovery_current();
+        if (!settle_unsaved_letters(p, &d)) return;
+        close_media_view(p);
+        if (!load_puzzle(p, LoadRequest{d.files->path(), d.chosen_name(), d.files->names()})) keep_recovery_current(p);
     }
-    close_dialog();
+    close_dialog(p);
 }
 
-bool open_puzzle_file(const std::string& path) {
-    OpenDialog& d = frm_ucit_snimi();
+bool open_puzzle_file(Program& p, const std::string& path) {
+    OpenDialog& d = p.open_dialog;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::string folder_was = d.Dir1->path();
-    const DialogState dialog_was = session().dialog;
-    if (!settle_unsaved_letters(&frm_glavni())) return false;
+    const std::string folder_was = d.folders->path();
+    const DialogState dialog_was = p.session.dialog;
+    if (!settle_unsaved_letters(p, &p.main_window)) return false;
 
     // What a user would do: Učitaj, the file's folder, the file, Dalje; but
     // the dialog is never shown. Shown and hidden again before the window
@@ -269,35 +260,35 @@ bool open_puzzle_file(const std::string& path) {
     // take the keyboard and keep it while hidden, and every key pressed in
     // the main window would go to it.
     prepare_for_loading(d);
-    const bool in_folder = !folder.empty() && d.Dir1->set_path(folder);
+    const bool in_folder = !folder.empty() && d.folders->set_path(folder);
     if (in_folder) {
-        d.Drive1->set_drive_of(d.Dir1->path());
-        sync_lists(1);
-        const std::vector<std::string> names = d.File1->names();
+        d.drives->set_drive_of(d.folders->path());
+        sync_lists(d, ListChange::Folder);
+        const std::vector<std::string> names = d.files->names();
         const auto at = std::find(names.begin(), names.end(), name);
         if (at != names.end()) {
             const int row = static_cast<int>(at - names.begin());
-            if (d.File1->currentRow() == row) sync_lists(2);
-            else d.File1->setCurrentRow(row);
+            if (d.files->currentRow() == row) sync_lists(d, ListChange::File);
+            else d.files->setCurrentRow(row);
         }
     }
-    close_media_view();
+    close_media_view(p);
     // A file the list does not show (missing, or not a puzzle's name) goes to
     // the loader all the same, which says what is wrong with it.
     const bool chosen = !name.empty() && d.chosen_name() == name;
-    const bool loaded = load_puzzle(chosen ? LoadRequest{d.File1->path(), name, d.File1->names()}
-                                           : LoadRequest{folder, name, in_folder ? d.File1->names() : std::vector<std::string>{}});
+    const bool loaded = load_puzzle(p, chosen ? LoadRequest{d.files->path(), name, d.files->names()}
+                                           : LoadRequest{folder, name, in_folder ? d.files->names() : std::vector<std::string>{}});
     if (!loaded) {
-        keep_recovery_current();
+        keep_recovery_current(p);
         // Nothing opened: the dialog as it was before.
-        if (d.Dir1->set_path(folder_was)) d.Drive1->set_drive_of(d.Dir1->path());
-        sync_lists(1);
-        session().dialog = dialog_was;
+        if (d.folders->set_path(folder_was)) d.drives->set_drive_of(d.folders->path());
+        sync_lists(d, ListChange::Folder);
+        p.session.dialog = dialog_was;
     }
-    close_dialog();
+    close_dialog(p);
     return loaded;
 }
 
-void close_dialog() { return_to_main_window(frm_ucit_snimi()); }
+void close_dialog(Program& p) { return_to_main_window(p, p.open_dialog); }
 
 }  // namespace kaltis

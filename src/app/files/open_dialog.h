@@ -2,13 +2,16 @@
 // The open dialog frm_ucit_snimi: drive, folder and file lists, the header
 // preview of the highlighted file, and the progress line of a load.
 //
-// Its mode and the previewed path live in the session (`session().dialog`).
+// Its mode and the previewed path are the program's (session.dialog), given
+// to it when it is made.
 // The dialog is created once and only hidden between uses, so the lists keep
 // their places.
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include "core/files/dialog_state.h"
 #include "platform/controls.h"
 #include "platform/file_lists.h"
 #include "platform/picture_box.h"
@@ -23,43 +26,60 @@ public:
     static constexpr int client_width = 358;   // 5370 twips
     static constexpr int client_height = 336;  // 5040 twips
 
-    OpenDialog();
+    explicit OpenDialog(DialogState& state);
 
-    platform::EntryBox* txt_ucit = nullptr;
-    platform::PictureBox* pic_status = nullptr;
-    platform::FolderList* Dir1 = nullptr;
-    platform::FileList* File1 = nullptr;
-    std::array<platform::CommandButton*, 2> cmd_ucit{};
-    platform::DriveList* Drive1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    platform::Label* lbl_ucit = nullptr;
+    platform::EntryBox* file_name_box = nullptr;
+    platform::PictureBox* progress = nullptr;
+    platform::FolderList* folders = nullptr;
+    platform::FileList* files = nullptr;
+    std::array<platform::CommandButton*, 2> buttons{};
+    platform::DriveList* drives = nullptr;
+    QGroupBox* preview_frame = nullptr;
+    platform::Label* preview = nullptr;
 
-    // The chosen file's name as it is on disk (txt_ucit shows it).
+    // The chosen file's name as it is on disk (file_name_box shows it).
     const std::string& chosen_name() const { return chosen_name_; }
     void set_chosen_name(const std::string& name);
 
+    DialogState& state() { return state_; }
+    // The folder the dialog starts in, and falls back on when a drive
+    // cannot be read.
+    const std::string& start_folder() const { return start_folder_; }
+
+    // Dalje (0) and Prekid (1), the close box and Escape as Prekid, a double
+    // click or Enter in the file list as Dalje.
+    std::function<void(int)> on_button;
+
 private:
+    friend void init_open_dialog(OpenDialog& d, const std::string& folder);
+    void press(int index);
+    DialogState& state_;
     std::string chosen_name_;
+    std::string start_folder_;
 };
 
-OpenDialog& frm_ucit_snimi();
+class Program;
 
-// Points the lists at the folder the dialog starts in (app_state().start_folder),
-// with the "*.pzm" pattern.
-void init_open_dialog(const std::string& folder);
-void open_dialog(int mode);
-void sync_lists(int what);  // 0 drive changed, 1 folder changed, 2 file clicked
-void show_preview();
+// Points the lists at the folder the dialog starts in (the program's
+// places.start_folder), with the "*.pzm" pattern.
+void init_open_dialog(OpenDialog& d, const std::string& folder);
+// Učitaj: the dialog shown over the disabled main window, its lists read
+// again.
+void open_dialog(Program& p);
+// What changed in the lists: the drive, the folder, or a file clicked.
+enum class ListChange { Drive, Folder, File };
+void sync_lists(OpenDialog& d, ListChange what);
+void show_preview(OpenDialog& d);
 // 0 Dalje, 1 Prekid. Dalje over letters not yet saved asks whether to save
 // them first; its Prekid leaves the dialog open.
-void dialog_button(int index);
-void close_dialog();
+void dialog_button(Program& p, int index);
+void close_dialog(Program& p);
 
 // A puzzle named on the command line (an absolute path): loaded as if chosen
 // in the dialog and confirmed with Dalje, so the dialog then shows its
 // folder, but without showing the dialog. Letters not yet saved are asked
 // about first, as Dalje asks. One that cannot be loaded is reported by the
 // loader and leaves the dialog as it was. true when the puzzle is on screen.
-bool open_puzzle_file(const std::string& path);
+bool open_puzzle_file(Program& p, const std::string& path);
 
 }  // namespace kaltis

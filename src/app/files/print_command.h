@@ -6,6 +6,8 @@
 namespace kaltis {
 
 // Does nothing before the first puzzle is loaded.
-void print_puzzle();
+class Program;
+
+void print_puzzle(Program& p);
 
 }  // namespace kaltis

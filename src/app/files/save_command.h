@@ -5,7 +5,9 @@
 
 namespace kaltis {
 
+class Program;
+
 // Does nothing before the first puzzle is loaded.
-void save_progress();
+void save_progress(Program& p);
 
 }  // namespace kaltis

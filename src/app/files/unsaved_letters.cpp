@@ -3,14 +3,10 @@
 #include <QString>
 
 #include "app/files/save_command.h"
-#include "app/solving/letter_steps.h"
-#include "app/view/grid_view.h"
-#include "app/view/main_window.h"
-#include "app/view/selection.h"
+#include "app/program.h"
 #include "core/files/recovery_file.h"
 #include "core/files/unsaved_letters.h"
 #include "core/model/puzzle_model.h"
-#include "core/session.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
 
@@ -30,13 +26,13 @@ bool ends_with(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-UnsavedLetters& letters() { return session().letters; }
+UnsavedLetters& letters(Program& p) { return p.session.letters; }
 
-void show_title() {
-    MainWindow& w = frm_glavni();
+void show_title(Program& p) {
+    MainWindow& w = p.main_window;
     std::string title = plain_title(w.windowTitle().toStdString());
-    if (letters().marked) title = std::string(unsaved_mark) + title;
-    if (letters().save_confirmed) title += saved_note;
+    if (letters(p).marked) title = std::string(unsaved_mark) + title;
+    if (letters(p).save_confirmed) title += saved_note;
     w.setWindowTitle(QString::fromStdString(title));
 }
 
@@ -45,8 +41,8 @@ void log_recovery(const std::string& text, platform::LogArea area = platform::Lo
     platform::log(area, "recovery: " + text);
 }
 
-void forget_recovery(const std::string& why, platform::LogArea area = platform::LogArea::save) {
-    const PuzzleIdentity& identity = letters().identity;
+void forget_recovery(Program& p, const std::string& why, platform::LogArea area = platform::LogArea::save) {
+    const PuzzleIdentity& identity = letters(p).identity;
     if (identity.empty()) return;
     const std::string folder = recovery_folder();
     if (folder.empty()) return;
@@ -56,16 +52,10 @@ void forget_recovery(const std::string& why, platform::LogArea area = platform::
 }
 
 // The letters are on screen again as they were when the program ended.
-void restore(const Recovery& recovery) {
-    toggle_highlight();
-    restore_letters(puzzle().grid, recovery.entered);
-    redraw_grid();
-    select_word(0);
-    letters_changed_now();
-}
+void restore(Program& p, const Recovery& recovery) { p.game.restore_letters(recovery.entered); }
 
-void offer_recovery(QWidget* parent) {
-    const PuzzleIdentity& identity = letters().identity;
+void offer_recovery(Program& p, QWidget* parent) {
+    const PuzzleIdentity& identity = letters(p).identity;
     if (identity.empty()) return;
     const std::string folder = recovery_folder();
     if (folder.empty()) return;
@@ -79,29 +69,27 @@ void offer_recovery(QWidget* parent) {
     if (!found) return;
     const auto recovery = parse_recovery(bytes);
     const std::optional<RecoveryError> fault =
-        recovery ? recovery_fault(*recovery, puzzle(), identity) : std::optional(recovery.error().code);
+        recovery ? recovery_fault(*recovery, p.game.model(), identity) : std::optional(recovery.error().code);
     if (fault) {
         // Another puzzle whose path gave the same name keeps its file.
         if (*fault == RecoveryError::OtherPuzzle) {
             log_recovery(folder + name + " kept: " + std::string(recovery_error_text(*fault)), platform::LogArea::load);
             return;
         }
-        forget_recovery("discarded, " + std::string(recovery_error_text(*fault)), platform::LogArea::load);
+        forget_recovery(p, "discarded, " + std::string(recovery_error_text(*fault)), platform::LogArea::load);
         return;
     }
     const std::size_t answer = platform::ask(
         parent, restore_question, {{"&Da", platform::AnswerRole::yes}, {"&Ne", platform::AnswerRole::no}});
     if (answer == 0) {
         log_recovery(folder + name + " restored", platform::LogArea::load);
-        restore(*recovery);
+        restore(p, *recovery);
     } else {
-        forget_recovery("the user did not restore it", platform::LogArea::load);
+        forget_recovery(p, "the user did not restore it", platform::LogArea::load);
     }
 }
 
 }  // namespace
-
-void connect_unsaved_letters() { letter_steps().letters_changed = letters_changed_now; }
 
 std::string plain_title(const std::string& title) {
     std::string plain = title;
@@ -110,69 +98,69 @@ std::string plain_title(const std::string& title) {
     return plain;
 }
 
-void keep_recovery_current() {
-    const PuzzleIdentity& identity = letters().identity;
-    if (identity.empty() || app_state().no_puzzle_yet == 1) return;
+void keep_recovery_current(Program& p) {
+    const PuzzleIdentity& identity = letters(p).identity;
+    if (identity.empty() || p.no_puzzle_yet()) return;
     const std::string folder = recovery_folder();
     if (folder.empty()) {
         log_recovery("no state folder: unsaved letters are kept nowhere");
         return;
     }
     const std::string name = recovery_file_name(identity);
-    if (!has_unsaved_letters(puzzle(), letters())) {
-        forget_recovery("");
+    if (!has_unsaved_letters(p.game.model(), letters(p))) {
+        forget_recovery(p, "");
         return;
     }
-    const Recovery recovery{identity, letters().saved, entered_letters(puzzle().grid)};
+    const Recovery recovery{identity, letters(p).saved, entered_letters(p.game.model().grid)};
     if (const auto error = write_recovery(folder, name, compose_recovery(recovery)))
         log_recovery(folder + name + " not written: " + *error);
 }
 
-void letters_changed_now() {
-    if (app_state().no_puzzle_yet == 1) return;
-    letters().marked = has_unsaved_letters(puzzle(), letters());
-    letters().save_confirmed = false;
-    show_title();
-    keep_recovery_current();
+void letters_changed_now(Program& p) {
+    if (p.no_puzzle_yet()) return;
+    letters(p).marked = has_unsaved_letters(p.game.model(), letters(p));
+    letters(p).save_confirmed = false;
+    show_title(p);
+    keep_recovery_current(p);
 }
 
-void take_loaded_letters(const std::optional<HeaderLines>& identity_header, QWidget* parent) {
-    UnsavedLetters& l = letters();
+void take_loaded_letters(Program& p, const std::optional<HeaderLines>& identity_header, QWidget* parent) {
+    UnsavedLetters& l = letters(p);
     l = UnsavedLetters{};
-    l.saved = entered_letters(puzzle().grid);
-    show_title();
+    l.saved = entered_letters(p.game.model().grid);
+    show_title(p);
     const std::optional<PuzzleIdentity> identity =
-        identity_header ? puzzle_identity(puzzle(), *identity_header) : std::nullopt;
+        identity_header ? puzzle_identity(p.game.model(), *identity_header) : std::nullopt;
     if (!identity) {
-        log_recovery("no identity for " + puzzle().puzzle_path + ": its unsaved letters are kept nowhere",
+        log_recovery("no identity for " + p.game.model().puzzle_path + ": its unsaved letters are kept nowhere",
                      platform::LogArea::load);
         return;
     }
     l.identity = *identity;
-    offer_recovery(parent);
+    offer_recovery(p, parent);
 }
 
-void take_save_result(const SaveResult& result) {
-    if (app_state().no_puzzle_yet == 1) return;
-    record_saved(letters(), puzzle(), result.saved);
-    letters().marked = has_unsaved_letters(puzzle(), letters());
-    letters().save_confirmed = result.ok();
-    show_title();
-    keep_recovery_current();
+void take_save_result(Program& p, const SaveResult& result) {
+    if (p.no_puzzle_yet()) return;
+    record_saved(letters(p), p.game.model(), result.saved);
+    letters(p).marked = has_unsaved_letters(p.game.model(), letters(p));
+    letters(p).save_confirmed = result.ok();
+    show_title(p);
+    keep_recovery_current(p);
 }
 
-bool settle_unsaved_letters(QWidget* parent) {
-    if (app_state().no_puzzle_yet == 1 || !has_unsaved_letters(puzzle(), letters())) return true;
+bool settle_unsaved_letters(Program& p, QWidget* parent) {
+    if (p.no_puzzle_yet() || !has_unsaved_letters(p.game.model(), letters(p))) return true;
     const std::size_t answer = platform::ask(parent, unsaved_question,
                                              {{"&Snimi", platform::AnswerRole::save},
                                               {"&Ne snimaj", platform::AnswerRole::discard},
                                               {"&Prekid", platform::AnswerRole::cancel}});
     switch (answer) {
         case 0:
-            save_progress();
-            return !has_unsaved_letters(puzzle(), letters());
+            save_progress(p);
+            return !has_unsaved_letters(p.game.model(), letters(p));
         case 1:
-            forget_recovery("the user chose not to save");
+            forget_recovery(p, "the user chose not to save");
             return true;
         default:
             return false;

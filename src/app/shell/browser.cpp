@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/view/main_window.h"
 #include "platform/browser_launch.h"
 #include "platform/desktop.h"
 
@@ -14,13 +13,13 @@ std::string manual_address(const std::string& manual_folder) {
     return folder + "uputstvo/pocetak.htm";
 }
 
-void open_in_browser(const std::string& address) {
+void open_in_browser(QWidget* parent, const std::string& address) {
     std::error_code ec;
     // The opener would fail on a missing page in the background, unseen.
     const bool page_there = std::filesystem::is_regular_file(address, ec);
     if (page_there && platform::open_in_default_browser(address)) return;
     // The manual's path below the message: the user can still open it by hand.
-    platform::show_message(&frm_glavni(), "Nije ostvarena veza sa Browser-om", address);
+    platform::show_message(parent, "Nije ostvarena veza sa Browser-om", address);
 }
 
 }  // namespace kaltis

@@ -8,8 +8,8 @@
 
 #include "app/files/open_dialog.h"
 #include "app/shell/command_line.h"
-#include "app/shell/program.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     // The desktop entry's name, which docks and task bars match the windows
     // with (beside WM_CLASS "kaltis", the entry's StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("rs.kaltis.Kaltis"));
-    kaltis::Form_Load();
-    kaltis::frm_glavni().show();
-    if (!line.puzzle.empty()) kaltis::open_puzzle_file(line.puzzle);
+    kaltis::prepare_process();
+    kaltis::Program program;
+    kaltis::platform::on_end_signal([&program] { kaltis::end_on_signal(program); });
+    program.main_window.show();
+    if (!line.puzzle.empty()) kaltis::open_puzzle_file(program, line.puzzle);
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
-#include "app/shell/program.h"
+#include "app/program.h"
 
 #include "app/clues/clue_pane.h"
-#include "app/clues/clue_selection.h"
 #include "app/clues/media_view.h"
+#include "app/files/load_puzzle.h"
 #include "app/files/open_dialog.h"
 #include "app/files/print_command.h"
 #include "app/files/save_command.h"
@@ -15,11 +15,9 @@
 #include "app/solving/word_entry.h"
 #include "app/view/accessible_texts.h"
 #include "app/view/letter_fonts.h"
-#include "app/view/main_window.h"
+#include "app/shell/play_view.h"
 #include "app/view/selection.h"
 #include "app/view/window_geometry.h"
-#include "core/model/puzzle_model.h"
-#include "core/session.h"
 #include "core/shell/program_places.h"
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
@@ -33,49 +31,52 @@ namespace {
 // Disabled until the first puzzle is loaded.
 void disable_puzzle_controls(MainWindow& w) {
     w.enable_grid_and_panes(false);
-    for (auto* box : w.txt_rec) box->setEnabled(false);
-    for (int c : {command_save, command_solve, command_erase, command_options}) w.cmd_glavni[c]->setEnabled(false);
+    for (auto* box : w.entry_boxes) box->setEnabled(false);
+    for (const Command c : {Command::Save, Command::Solve, Command::Erase, Command::Options})
+        w.commands[static_cast<std::size_t>(c)]->setEnabled(false);
 }
 
-void focus_first_entry_box() {
-    platform::EntryBox& first = *frm_glavni().txt_rec[0];
+void focus_first_entry_box(Program& p) {
+    platform::EntryBox& first = *p.main_window.entry_boxes[0];
     if (first.isEnabled()) first.setFocus();
 }
 
-void connect_commands(MainWindow& w) {
-    for (int i = 0; i < MainWindow::command_count; ++i) w.cmd_glavni[i]->on_click = [i] { cmd_glavni_Click(i); };
-    w.on_close = [] { Form_Unload(); };
-    w.set_control_key('P', [] { print_puzzle(); });
+void connect_windows(Program& p) {
+    MainWindow& w = p.main_window;
+    for (int i = 0; i < MainWindow::command_count; ++i) w.commands[i]->on_click = [&p, i] { run_command(p, i); };
+    // The close box is Kraj.
+    w.on_close = [&p] { run_command(p, Command::Exit); };
+    w.on_resize = [&p] { spring_back_to_saved_size(p.session.saved_size, p.main_window); };
+    w.set_control_key('P', [&p] { print_puzzle(p); });
+    p.open_dialog.on_button = [&p](int index) { dialog_button(p, index); };
+    p.options_window.on_command = [&p](int index) { on_options_command(p, index); };
 }
 
 // What start-up sets and a return to it sets again: no puzzle, the lists at
 // the program's folder, the title image in place of the grid and the puzzle
 // controls disabled.
-void enter_startup_state(MainWindow& w) {
+void enter_startup_state(Program& p) {
     // A fresh session; the size saved at the end of start-up stays, so the
-    // window still springs back to it.
-    const SavedSize kept = session().saved_size;
-    reset_session();
-    session().saved_size = kept;
+    // window still springs back to it. The dialog keeps its state object,
+    // which it was made with.
+    const SavedSize kept = p.session.saved_size;
+    p.session.clue_marks = ClueMarks{};
+    p.session.panes = CluePanes{};
+    p.session.media.kind = MediaKind::None;
+    p.session.media.replay_pending = false;
+    p.session.display_font = font_kaltis;
+    p.session.dialog = DialogState{};
+    p.session.letters = UnsavedLetters{};
+    p.session.saved_size = kept;
 
-    const AppState places = app_state();
-    puzzle() = PuzzleModel{};
-    AppState& app = app_state();
-    app = AppState{};
-    app.app_folder = places.app_folder;
-    app.manual_folder = places.manual_folder;
-    app.start_folder = places.start_folder;
-    app.settings_folder = places.settings_folder;
-    init_open_dialog(app.start_folder);
+    p.game.close();
+    p.game.set_choices(LetterChoices{});
+    p.places.no_puzzle_yet = 1;
+    init_open_dialog(p.open_dialog, p.places.start_folder);
 
-    PuzzleModel& model = puzzle();
-    model.selection_direction = 2;
-    model.selection_col1 = model.selection_col2 = model.selection_row1 = model.selection_row2 = 0;
-    app_state().no_puzzle_yet = 1;
-
-    disable_puzzle_controls(w);
-    draw_title_image(*w.pic_ukr);
-    set_display_font(font_kaltis);
+    disable_puzzle_controls(p.main_window);
+    draw_title_image(*p.main_window.grid);
+    set_display_font(p, font_kaltis);
 }
 
 // Where the manual is, where the open dialog starts and where the settings
@@ -105,120 +106,121 @@ void find_places(AppState& app) {
 
 }  // namespace
 
-void Form_Load() {
+void prepare_process() {
     platform::prepare_process();
-    platform::on_end_signal([] { end_on_signal(); });
     // The design's colours, whatever the desktop's theme.
     platform::use_fixed_palette_everywhere();
-    static MainWindow* window = nullptr;
-    if (window == nullptr) window = new MainWindow();
-    MainWindow& w = *window;
+}
 
-    find_places(app_state());
+Program::Program() : open_dialog(session.dialog), options_window(game) {
+    play_view_ = std::make_unique<PlayView>(*this);
+    find_places(places);
     // Before any copy of this run: what a killed run left behind.
     sweep_stale_media_copies();
 
     // Owned by the main window, so that a click on it cannot bury them.
-    frm_ucit_snimi().set_owner(w);
-    frm_opcije().set_owner(w);
+    open_dialog.set_owner(main_window);
+    options_window.set_owner(main_window);
 
-    apply_startup_geometry(w);
-    centre_on_screen(frm_ucit_snimi());
+    apply_startup_geometry(main_window);
+    centre_on_screen(open_dialog);
     // Laid out before it is centred, so that its final height is centred.
-    layout_options_frames();
-    centre_on_screen(frm_opcije());
+    layout_options_frames(options_window);
+    centre_on_screen(options_window);
 
-    connect_commands(w);
-    connect_clue_panes();
-    connect_entry_boxes();
-    connect_grid_events();
-    connect_unsaved_letters();
+    connect_windows(*this);
+    connect_clue_panes(*this);
+    connect_entry_boxes(*this);
+    connect_grid_events(*this);
 
-    enter_startup_state(w);
-    read_settings();
+    enter_startup_state(*this);
+    read_settings(*this);
 
-    save_window_size(w);
+    save_window_size(session.saved_size, main_window);
 }
 
-void reset_to_startup() {
-    MainWindow& w = frm_glavni();
-    close_media_view();
-    frm_ucit_snimi().hide();
-    frm_ucit_snimi().lbl_ucit->set_caption("");
-    frm_opcije().hide();
+Program::~Program() {
+    // The copy shown goes with the program; the player lets go of it first.
+    delete_media_copy(*this);
+}
+
+void reset_to_startup(Program& p) {
+    MainWindow& w = p.main_window;
+    close_media_view(p);
+    p.open_dialog.hide();
+    p.open_dialog.preview->set_caption("");
+    p.options_window.hide();
     w.setEnabled(true);
 
     // The main window as it was made: no file name in the caption, empty
     // panes, rulers and entry boxes, scroll bars without a range.
     w.set_caption(main_window_caption);
-    w.pic_ukr->forget_wheel_turns();
+    w.grid->forget_wheel_turns();
     for (int d = 0; d < 2; ++d) {
-        w.pic_tekst[d]->forget_wheel_turns();
-        w.pic_tekst[d]->clear();
-        w.pic_brojevi[d]->clear();
-        w.scr_tekst[d]->reset_range(0, 0);
+        w.clue_panes[d]->forget_wheel_turns();
+        w.clue_panes[d]->clear();
+        w.rulers[d]->clear();
+        w.clue_bars[d]->reset_range(0, 0);
     }
-    w.scr_hor->reset_range(0, 0);
-    w.scr_ver->reset_range(0, 0);
-    for (auto* box : w.txt_rec) box->set_bytes("");
-    for (auto* label : w.lbl_rec) label->hide();
+    w.column_bar->reset_range(0, 0);
+    w.row_bar->reset_range(0, 0);
+    for (auto* box : w.entry_boxes) box->set_bytes("");
+    for (auto* label : w.entry_positions) label->hide();
     // Nor does a screen reader hear of the last puzzle.
-    platform::set_access_description(*w.pic_ukr, "");
-    for (auto* pane : w.pic_tekst) platform::set_access_value(*pane, "");
+    platform::set_access_description(*w.grid, "");
+    for (auto* pane : w.clue_panes) platform::set_access_value(*pane, "");
     for (int i = 0; i < MainWindow::entry_box_count; ++i)
-        platform::set_access_name(*w.txt_rec[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, 0));
+        platform::set_access_name(*w.entry_boxes[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, 0));
 
-    enter_startup_state(w);
+    enter_startup_state(p);
 }
 
-void Form_Unload() { run_command(command_exit); }
+void run_command(Program& p, int number) {
+    if (number >= 0 && number < MainWindow::command_count) run_command(p, static_cast<Command>(number));
+}
 
-void cmd_glavni_Click(int index) { run_command(index); }
-
-void run_command(int number) {
-    switch (number) {
-        case command_load:
-            open_dialog(0);
+void run_command(Program& p, Command command) {
+    switch (command) {
+        case Command::Load:
+            open_dialog(p);
             break;
-        case command_exit:
-            request_exit();
+        case Command::Exit:
+            request_exit(p);
             break;
-        case command_solve:
-            solve_word();
-            focus_first_entry_box();
+        case Command::Solve:
+            solve_word(p);
+            focus_first_entry_box(p);
             break;
-        case command_erase:
-            erase_word();
-            focus_first_entry_box();
+        case Command::Erase:
+            erase_word(p);
+            focus_first_entry_box(p);
             break;
-        case command_save:
-            save_progress();
+        case Command::Save:
+            save_progress(p);
             break;
-        case command_help:
-            open_in_browser(manual_address(app_state().manual_folder));
+        case Command::Help:
+            open_in_browser(&p.main_window, manual_address(p.places.manual_folder));
             break;
-        case command_options:
-            if (!session().clue.media_name.empty()) close_media_view();
-            open_options();
-            break;
-        default:
+        case Command::Options:
+            if (!p.game.chosen_clue().media_name.empty()) close_media_view(p);
+            open_options(p);
             break;
     }
 }
 
-void request_exit() {
-    if (settle_unsaved_letters(&frm_glavni())) exit_program();
+void request_exit(Program& p) {
+    if (settle_unsaved_letters(p, &p.main_window)) exit_program(p);
 }
 
-void exit_program() {
-    close_media_view();
-    write_settings();
+void exit_program(Program& p) {
+    close_media_view(p);
+    write_settings(p);
     platform::end_program();
 }
 
-void end_on_signal() {
+void end_on_signal(Program& p) {
     platform::log(platform::LogArea::settings, "asked to end by a signal: the media view closed, the settings written");
-    exit_program();
+    exit_program(p);
 }
 
 }  // namespace kaltis

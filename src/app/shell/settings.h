@@ -7,9 +7,11 @@ namespace kaltis {
 // Start-up, once the open dialog's lists point at the program's folder: moves
 // the folder list to the stored folder when it still exists, and sets the
 // letter choices. The display font is not applied here.
-void read_settings();
+class Program;
+
+void read_settings(Program& p);
 // Exit: stores the folder list's folder and the current letter choices.
 // Nothing is reported when neither place can be written.
-void write_settings();
+void write_settings(Program& p);
 
 }  // namespace kaltis

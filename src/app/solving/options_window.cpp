@@ -6,9 +6,8 @@
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
 #include "app/view/accessible_texts.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
 #include "core/model/puzzle_model.h"
-#include "core/session.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 #include "platform/accessibility.h"
@@ -21,8 +20,6 @@ namespace {
 
 using platform::FontSpec;
 using platform::place;
-
-OptionsWindow* the_window = nullptr;
 
 const FontSpec caption_font{"Kaltis", 9.75, false, false, 0};
 const FontSpec count_font{"MS Sans Serif", 9.75, false, false, 0};
@@ -49,9 +46,9 @@ struct LabelDesign {
 constexpr int no_frame = -1;
 
 struct FrameDesign {
-    bool choice;  // one of frm_opcije1, else one of frm_opcije
+    bool choice;  // one of choice_frames, else one of frames
     int index;
-    int inside;  // the frm_opcije that holds it, or no_frame for the window
+    int inside;  // the frame that holds it, or no_frame for the window
     const char* caption;
     Place at;
 };
@@ -66,9 +63,9 @@ constexpr std::array<FrameDesign, 5> frame_designs{{
 
 // The option buttons, each inside one choice frame; a click sets its choice.
 struct OptionDesign {
-    bool layout;  // one of opt_opcije1 (code layout), else of opt_opcije (script)
+    bool layout;  // one of layout_buttons (code layout), else of script_buttons (script)
     int index;
-    int inside;  // the frm_opcije1 that holds it
+    int inside;  // the choice_frames that holds it
     const char* caption;
     Place at;
     void (*choose)(LetterChoices&);
@@ -110,7 +107,7 @@ constexpr std::array<LabelDesign, 11> label_designs{{
     {10, 1, "Ukupan broj polja:", {195, 615, 1785, 255}},
 }};
 
-// Label2, the wrong-letter count, inside frame 0.
+// wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
 void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
@@ -132,14 +129,15 @@ void OptionsWindow::name_for_screen_readers() {
     // A check mark shows a glyph: it is named by the operation beside it.
     for (const CheckMarkDesign& d : check_mark_designs) {
         const LabelDesign& beside = label_designs[static_cast<std::size_t>(d.index - 2)];
-        platform::set_access_name(*cmd_opcije[static_cast<std::size_t>(d.index)],
+        platform::set_access_name(*option_commands[static_cast<std::size_t>(d.index)],
                                   platform::shown_utf8(beside.caption, caption_font.name, caption_font.charset));
     }
-    platform::set_access_name(*Label2, access::wrong_letter_count);
-    platform::set_access_name(*frm_opcije[2], access::choice_frames);
+    platform::set_access_name(*wrong_count, access::wrong_letter_count);
+    platform::set_access_name(*frames[2], access::choice_frames);
 }
 
-OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(6915 - decoration_twips)) {
+OptionsWindow::OptionsWindow(Game& game)
+    : platform::Window(client_width, platform::px(6915 - decoration_twips)), game_(game) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
     platform::set_window_role(*this, false);
@@ -147,131 +145,132 @@ OptionsWindow::OptionsWindow() : platform::Window(client_width, platform::px(691
     platform::use_fixed_palette(*this, QColor(0xC0, 0xC0, 0xC0));
 
     for (const FrameDesign& d : frame_designs) {
-        QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frm_opcije[static_cast<std::size_t>(d.inside)];
+        QWidget* parent = d.inside == no_frame ? static_cast<QWidget*>(this) : frames[static_cast<std::size_t>(d.inside)];
         auto* f = new platform::Frame(parent, caption_font);
         f->setObjectName(QString(d.choice ? "frm_opcije1_%1" : "frm_opcije_%1").arg(d.index));
         f->set_caption(d.caption);
         place_at(*f, d.at);
-        (d.choice ? frm_opcije1[static_cast<std::size_t>(d.index)] : frm_opcije[static_cast<std::size_t>(d.index)]) = f;
+        (d.choice ? choice_frames[static_cast<std::size_t>(d.index)] : frames[static_cast<std::size_t>(d.index)]) = f;
     }
 
     for (const OptionDesign& d : option_designs) {
-        auto* b = new platform::OptionButton(frm_opcije1[static_cast<std::size_t>(d.inside)], caption_font);
+        auto* b = new platform::OptionButton(choice_frames[static_cast<std::size_t>(d.inside)], caption_font);
         b->setObjectName(QString(d.layout ? "opt_opcije1_%1" : "opt_opcije_%1").arg(d.index));
         b->set_caption(d.caption);
         place_at(*b, d.at);
-        b->on_click = [choose = d.choose] { choose(session().display.choices); };
-        (d.layout ? opt_opcije1[static_cast<std::size_t>(d.index)] : opt_opcije[static_cast<std::size_t>(d.index)]) = b;
+        b->on_click = [this, choose = d.choose] {
+            LetterChoices chosen = game_.choices();
+            choose(chosen);
+            game_.set_choices(chosen);
+        };
+        (d.layout ? layout_buttons[static_cast<std::size_t>(d.index)] : script_buttons[static_cast<std::size_t>(d.index)]) = b;
     }
 
     for (const CheckMarkDesign& d : check_mark_designs) {
-        auto* b = new platform::CheckMarkButton(frm_opcije[0], check_mark_points);
+        auto* b = new platform::CheckMarkButton(frames[0], check_mark_points);
         b->setObjectName(QString("cmd_opcije_%1").arg(d.index));
         place_at(*b, d.at);
-        b->on_click = [i = d.index] { cmd_opcije_Click(i); };
-        cmd_opcije[static_cast<std::size_t>(d.index)] = b;
+        b->on_click = [this, i = d.index] { run(i); };
+        option_commands[static_cast<std::size_t>(d.index)] = b;
     }
     auto* dalje = new platform::CommandButton(this, caption_font);
     dalje->setObjectName("cmd_opcije_0");
     dalje->set_caption("&Dalje");
     place_at(*dalje, dalje_place);
-    dalje->on_click = [] { cmd_opcije_Click(0); };
-    cmd_opcije[0] = dalje;
+    dalje->on_click = [this] { run(0); };
+    option_commands[0] = dalje;
 
     for (const LabelDesign& d : label_designs) {
-        auto* label = new platform::Label(frm_opcije[static_cast<std::size_t>(d.frame)], caption_font);
+        auto* label = new platform::Label(frames[static_cast<std::size_t>(d.frame)], caption_font);
         label->setObjectName(QString("Label1_%1").arg(d.index));
         label->set_caption(d.caption);
         place_at(*label, d.at);
-        Label1[static_cast<std::size_t>(d.index)] = label;
+        captions[static_cast<std::size_t>(d.index)] = label;
     }
-    Label2 = new platform::Label(frm_opcije[0], count_font);
-    Label2->setObjectName("Label2");
-    place_at(*Label2, count_place);
+    wrong_count = new platform::Label(frames[0], count_font);
+    wrong_count->setObjectName("Label2");
+    place_at(*wrong_count, count_place);
     name_for_screen_readers();
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
-    on_close = [] { cmd_opcije_Click(0); };
-    set_escape([] { cmd_opcije_Click(0); });
-    the_window = this;
+    on_close = [this] { run(0); };
+    set_escape([this] { run(0); });
+}
+
+void OptionsWindow::run(int index) {
+    if (on_command) on_command(index);
 }
 
 void OptionsWindow::show_choices() {
-    const LetterChoices& c = session().display.choices;
-    opt_opcije[c.script == Script::Cyrillic ? 0 : 1]->select();
-    opt_opcije1[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
+    const LetterChoices& c = game_.choices();
+    script_buttons[c.script == Script::Cyrillic ? 0 : 1]->select();
+    layout_buttons[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
 }
 
-OptionsWindow& frm_opcije() {
-    if (the_window == nullptr) new OptionsWindow();
-    return *the_window;
-}
-
-OptionsLayout layout_options_frames() {
-    OptionsWindow& w = frm_opcije();
-    const auto height = [&w](std::size_t i) { return twips(w.frm_opcije[i]->height()); };
+OptionsLayout layout_options_frames(OptionsWindow& w) {
+    const auto height = [&w](std::size_t i) { return twips(w.frames[i]->height()); };
     OptionsLayout layout;
     layout.frame_tops[2] = 60;
     layout.frame_tops[0] = 60 + height(2);
     layout.frame_tops[1] = 120 + height(2) + height(0);
     layout.dalje_top = 180 + height(2) + height(0) + height(1);
-    layout.window_height = height(2) + height(0) + height(1) + twips(w.cmd_opcije[0]->height()) + 600;
-    for (std::size_t i = 0; i < w.frm_opcije.size(); ++i) {
-        platform::Frame& f = *w.frm_opcije[i];
+    layout.window_height = height(2) + height(0) + height(1) + twips(w.option_commands[0]->height()) + 600;
+    for (std::size_t i = 0; i < w.frames.size(); ++i) {
+        platform::Frame& f = *w.frames[i];
         place(f, frame_left, layout.frame_tops[i], twips(f.width()), twips(f.height()));
     }
-    place(*w.cmd_opcije[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
+    place(*w.option_commands[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
     w.setFixedHeight(platform::px(layout.window_height - decoration_twips));
     return layout;
 }
 
-void open_options() {
+void open_options(Program& p) {
     // Opcije is greyed until the first load, as solve and erase are; with no
     // puzzle there would be nothing to describe.
-    if (app_state().no_puzzle_yet == 1) return;
-    OptionsWindow& w = frm_opcije();
-    for (const StatisticValue& v : statistics_values(puzzle())) show_value(*w.Label1[static_cast<std::size_t>(v.label)], v);
-    w.Label2->set_caption("");
+    if (p.no_puzzle_yet()) return;
+    OptionsWindow& w = p.options_window;
+    for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.captions[static_cast<std::size_t>(v.label)], v);
+    w.wrong_count->set_caption("");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
     w.show();
     w.raise();
     w.activateWindow();
-    frm_glavni().setEnabled(false);
+    p.main_window.setEnabled(false);
     // The keyboard starts on the script that is chosen, the first choice of
     // the window, so the arrow keys move from what is set.
-    w.opt_opcije[session().display.choices.script == Script::Cyrillic ? 0 : 1]->setFocus();
+    w.script_buttons[p.game.choices().script == Script::Cyrillic ? 0 : 1]->setFocus();
 }
 
-void cmd_opcije_Click(int index) {
+void on_options_command(Program& p, int index) {
     switch (index) {
         case 0:
-            apply_script();
-            close_options();
+            apply_script(p);
+            close_options(p);
             break;
         // Every operation that redraws first applies the choices just made:
         // the conversions already follow them, so the fonts must too.
         case 2:
-            apply_script();
-            puzzle_operation(PuzzleOperation::EraseAll);
+            apply_script(p);
+            puzzle_operation(p, PuzzleOperation::EraseAll);
             break;
         case 3:
-            apply_script();
-            puzzle_operation(PuzzleOperation::SolveAll);
+            apply_script(p);
+            puzzle_operation(p, PuzzleOperation::SolveAll);
             break;
         case 4:
-            puzzle_operation(PuzzleOperation::CountWrong);
+            puzzle_operation(p, PuzzleOperation::CountWrong);
             break;
         case 5:
-            apply_script();
-            puzzle_operation(PuzzleOperation::EraseWrong);
+            apply_script(p);
+            puzzle_operation(p, PuzzleOperation::EraseWrong);
             break;
         default:
             break;
     }
 }
 
-void close_options() { return_to_main_window(frm_opcije()); }
+void close_options(Program& p) { return_to_main_window(p, p.options_window); }
 
 }  // namespace kaltis

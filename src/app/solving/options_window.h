@@ -3,12 +3,15 @@
 // whole-puzzle operations and the statistics of the open puzzle.
 //
 // Created once and only hidden between uses. It keeps no choice of its own:
-// its option buttons show and set session().display.choices, which every conversion
+// its option buttons show and set the game's letter choices, which every conversion
 // reads at once; the controls showing letters follow only when apply_script
 // runs (Dalje, or solving the whole puzzle).
 
 #include <array>
+#include <functional>
 
+#include "core/game/game.h"
+#include "core/game/game.h"
 #include "platform/controls.h"
 #include "platform/option_controls.h"
 
@@ -26,41 +29,50 @@ class OptionsWindow : public platform::Window {
 public:
     static constexpr int client_width = 239;  // 3585 twips: the frames with even margins
 
-    OptionsWindow();
+    // The choice buttons set the game's letter choices at once.
+    explicit OptionsWindow(Game& game);
 
     // 0 "Ukr{tenica", 1 "Statistika", 2 the frame around the two choices.
-    std::array<platform::Frame*, 3> frm_opcije{};
+    std::array<platform::Frame*, 3> frames{};
     // 0 "Kodni raspored", 1 "Pismo".
-    std::array<platform::Frame*, 2> frm_opcije1{};
+    std::array<platform::Frame*, 2> choice_frames{};
     // Script: 0 Cyrillic, 1 Latin.
-    std::array<platform::OptionButton*, 2> opt_opcije{};
+    std::array<platform::OptionButton*, 2> script_buttons{};
     // Code layout: 0 YU ASCII, 1 Unikod.
-    std::array<platform::OptionButton*, 2> opt_opcije1{};
+    std::array<platform::OptionButton*, 2> layout_buttons{};
     // 0 Dalje; 2..5 the check marks of the four operations; 1 does not exist.
-    std::array<platform::CommandButton*, 6> cmd_opcije{};
+    std::array<platform::CommandButton*, 6> option_commands{};
     // 0..3 the operations, 4..10 the statistics.
-    std::array<platform::Label*, 11> Label1{};
+    std::array<platform::Label*, 11> captions{};
     // The wrong-letter count.
-    platform::Label* Label2 = nullptr;
+    platform::Label* wrong_count = nullptr;
 
     // Selects the buttons of the current choices.
     void show_choices();
 
+    // Dalje (0), the close box and Escape as Dalje, and the check marks of
+    // the operations (2..5).
+    std::function<void(int)> on_command;
+
 private:
     void name_for_screen_readers();
+    void run(int index);
+    Game& game_;
 };
-
-OptionsWindow& frm_opcije();
 
 // Start-up: stacks the three frames, puts Dalje under them and sizes the
 // window to hold them.
-OptionsLayout layout_options_frames();
+OptionsLayout layout_options_frames(OptionsWindow& window);
+
+class Program;
 
 // The Opcije command: statistics filled afresh, the count cleared, the window
 // shown and the main window disabled.
-void open_options();
-void cmd_opcije_Click(int index);
+void open_options(Program& p);
+// Dalje, or the operation of check mark 2..5: erase all, solve all, count
+// wrong, erase wrong; each that redraws applies the choices first.
+void on_options_command(Program& p, int index);
 // The main window enabled and in front again; this one hidden.
-void close_options();
+void close_options(Program& p);
 
 }  // namespace kaltis

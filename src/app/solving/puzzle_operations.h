@@ -1,15 +1,14 @@
 #pragma once
-// The whole-puzzle operations of the options window: erase every entered
-// letter, solve the puzzle, count and erase the wrong letters. The rules are
-// the core's (apply_puzzle_operation); this shows their outcome.
+// The options window's operations on the whole puzzle.
 
 #include "core/solving/solving_rules.h"
 
 namespace kaltis {
 
-// The operation on the open puzzle, under the busy pointer. The count goes to
-// the options window's Label2; the others show the grid again with the
-// selection kept and the entry boxes reloaded.
-void puzzle_operation(PuzzleOperation operation);
+class Program;
+
+// Runs `operation` in the game; CountWrong shows the wrong letters found in
+// the options window, the others show through the game's listener.
+void puzzle_operation(Program& p, PuzzleOperation operation);
 
 }  // namespace kaltis

@@ -1,14 +1,13 @@
 #pragma once
-// Solve and erase of the selected word: the commands "&Re{i" and "&Bri{i".
-// Fields shared with crossing words change for those words too; no field is
-// protected. Both end by showing the grid again and reloading the entry
-// boxes, so letters typed but not committed are dropped.
+// Reši and Briši: the selected word solved or erased in the game, which
+// shows the grid and the entry row again through its listener.
 
 namespace kaltis {
 
-// Writes the solution letter as the entered letter of every field of the word.
-void solve_word();
-// Removes the entered letter of every field of the word.
-void erase_word();
+class Program;
+
+// Before the first puzzle nothing happens.
+void solve_word(Program& p);
+void erase_word(Program& p);
 
 }  // namespace kaltis

@@ -1,25 +1,26 @@
 #pragma once
-// Word entry: the 15 boxes above the grid, one per field of the selected word.
-// The boxes never edit their own text; every key comes here, the core's
-// entry rules change session().entry, and the row is shown from its buffer.
+// The entry row: the 15 boxes above the grid, one per field of the selected
+// word. The boxes never edit their own text: every key goes to the game's
+// entry row, and the boxes show its buffer.
 //
-// The buffer and cursor are rebuilt by every load_entry_boxes, so letters not
+// The game loads the buffer again with every selection, so letters not
 // committed with Enter are dropped when a word is selected again.
 
 namespace kaltis {
 
-// Installs the key handlers of the entry boxes and makes filling them the last
-// step of every selection; once, at start-up.
-void connect_entry_boxes();
+class Program;
 
-// Fills the boxes from the selected word; the last step of every selection.
-void load_entry_boxes();
+// Installs the key handlers of the entry boxes; once, at start-up.
+void connect_entry_boxes(Program& p);
+
+// Shows the game's entry row in the boxes: the word's boxes enabled and
+// numbered, its letters in their display form, the keyboard in the box at
+// the cursor.
+void show_entry_row(Program& p);
 // A character typed into box k, as a byte of the box's code page.
-void txt_rec_KeyPress(int k, char32_t typed);
+void on_entry_key_typed(Program& p, int k, char32_t typed);
 // An editing or navigation key (platform::key_code) in any box; acts at the
-// entry cursor.
-void txt_rec_KeyDown(int k, int key_code, int shift);
-// Enter: writes the entry buffer into the word's fields and shows the grid again.
-void commit_word();
+// entry cursor. Enter commits the row into the word.
+void on_entry_key_down(Program& p, int key_code);
 
 }  // namespace kaltis

@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "app/view/letter_fonts.h"
-#include "app/view/main_window.h"
+#include "app/program.h"
 #include "core/view/grid_drawing.h"
 #include "platform/fonts.h"
-#include "core/session.h"
 
 namespace kaltis {
 
@@ -107,18 +106,13 @@ void draw_rulers(const PuzzleModel& model, PictureBox& row_ruler, PictureBox& co
     }
 }
 
-void redraw_grid() {
-    MainWindow& w = frm_glavni();
+void redraw_grid(Program& p) {
+    MainWindow& w = p.main_window;
     // The character set of the grid's letters is whatever the choices give
     // the letter-showing controls at the moment of drawing.
-    apply_charset();
-    const GridLook look{session().display.display_font, w.pic_ukr->font.charset, session().display.choices};
-    draw_grid(puzzle(), look, *w.pic_ukr, *w.pic_brojevi[0], *w.pic_brojevi[1]);
-}
-
-void draw_rulers() {
-    MainWindow& w = frm_glavni();
-    draw_rulers(puzzle(), *w.pic_brojevi[0], *w.pic_brojevi[1]);
+    apply_charset(p);
+    const GridLook look{p.session.display_font, w.grid->font.charset, p.game.choices()};
+    draw_grid(p.game.model(), look, *w.grid, *w.rulers[0], *w.rulers[1]);
 }
 
 }  // namespace kaltis

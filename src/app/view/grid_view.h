@@ -1,7 +1,7 @@
 #pragma once
-// The grid window: 15 x 15 fields of the puzzle drawn whole into pic_ukr, and
+// The grid window: 15 x 15 fields of the puzzle drawn whole into grid, and
 // the last digit of each visible row and column number in the two ruler
-// strips pic_brojevi 0 (rows) and 1 (columns).
+// strips rulers 0 (rows) and 1 (columns).
 //
 // Keeps no state of its own. A redraw wipes the highlight of the selected
 // word; whoever keeps a selection lays it over again afterwards.
@@ -27,9 +27,10 @@ void draw_grid(const PuzzleModel& model, const GridLook& look, platform::Picture
                platform::PictureBox& row_ruler, platform::PictureBox& col_ruler);
 void draw_rulers(const PuzzleModel& model, platform::PictureBox& row_ruler, platform::PictureBox& col_ruler);
 
-// The same for puzzle() on the main window, in the current display font and
-// choices.
-void redraw_grid();
-void draw_rulers();
+class Program;
+
+// The same for the game's puzzle on the main window, in the current display
+// font and choices.
+void redraw_grid(Program& p);
 
 }  // namespace kaltis

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "app/view/accessible_texts.h"
-#include "app/view/window_geometry.h"
-#include "core/session.h"
+#include "app/program.h"
 #include "platform/accessibility.h"
 
 namespace kaltis {
@@ -44,8 +43,6 @@ constexpr int column_ruler_width = 6315;
 
 const FontSpec position_font{"MS Sans Serif", 6, false, false, 0};
 
-MainWindow* the_main_window = nullptr;
-
 }  // namespace
 
 MainWindow::MainWindow() : platform::Window(client_width, client_height) {
@@ -57,8 +54,6 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     create_entry_row();
     create_grid();
     set_tab_order();
-    on_resize = [] { frm_glavni_Form_Resize(); };
-    the_main_window = this;
 }
 
 void MainWindow::create_commands() {
@@ -67,7 +62,7 @@ void MainWindow::create_commands() {
         b->setObjectName(QString("cmd_glavni_%1").arg(i));
         b->set_caption(command_places[i].caption);
         place(*b, command_places[i].left, command_top, command_places[i].width, command_height);
-        cmd_glavni[i] = b;
+        commands[i] = b;
     }
 }
 
@@ -77,84 +72,84 @@ void MainWindow::create_clue_panes() {
     const std::array<int, 2> caption_lefts{90, 75};
     const std::array<int, 2> pane_tops{630, 4020};
     for (int d = 0; d < 2; ++d) {
-        Label1[d] = new platform::Label(this, caption_font);
-        Label1[d]->setObjectName(QString("Label1_%1").arg(d));
-        Label1[d]->set_caption(captions[d]);
-        place(*Label1[d], caption_lefts[d], caption_places[d], 1365, 225);
+        pane_captions[d] = new platform::Label(this, caption_font);
+        pane_captions[d]->setObjectName(QString("Label1_%1").arg(d));
+        pane_captions[d]->set_caption(captions[d]);
+        place(*pane_captions[d], caption_lefts[d], caption_places[d], 1365, 225);
 
-        pic_tekst[d] = new platform::PictureBox(this, px(2415), px(3150));
-        pic_tekst[d]->setObjectName(QString("pic_tekst_%1").arg(d));
-        place(*pic_tekst[d], 75, pane_tops[d], 2415, 3150);
+        clue_panes[d] = new platform::PictureBox(this, px(2415), px(3150));
+        clue_panes[d]->setObjectName(QString("pic_tekst_%1").arg(d));
+        place(*clue_panes[d], 75, pane_tops[d], 2415, 3150);
 
-        scr_tekst[d] = new platform::ScrollBar(this, Qt::Vertical);
-        scr_tekst[d]->setObjectName(QString("scr_tekst_%1").arg(d));
-        place(*scr_tekst[d], 2475, pane_tops[d], 255, 3150);
-        scr_tekst[d]->setRange(0, 0);
+        clue_bars[d] = new platform::ScrollBar(this, Qt::Vertical);
+        clue_bars[d]->setObjectName(QString("scr_tekst_%1").arg(d));
+        place(*clue_bars[d], 2475, pane_tops[d], 255, 3150);
+        clue_bars[d]->setRange(0, 0);
 
-        platform::set_access_role(*pic_tekst[d], platform::AccessRole::ClueList);
-        platform::set_access_name(*pic_tekst[d], d == 0 ? access::across_clues : access::down_clues);
-        platform::set_access_name(*scr_tekst[d], d == 0 ? access::across_clues_bar : access::down_clues_bar);
+        platform::set_access_role(*clue_panes[d], platform::AccessRole::ClueList);
+        platform::set_access_name(*clue_panes[d], d == 0 ? access::across_clues : access::down_clues);
+        platform::set_access_name(*clue_bars[d], d == 0 ? access::across_clues_bar : access::down_clues_bar);
     }
 }
 
 void MainWindow::create_entry_row() {
-    Label2 = new platform::Label(this, word_caption_font);
-    Label2->setObjectName("Label2");
-    Label2->set_caption("Re~");
-    place(*Label2, 9180, 420, 360, 210);
+    word_caption = new platform::Label(this, word_caption_font);
+    word_caption->setObjectName("Label2");
+    word_caption->set_caption("Re~");
+    place(*word_caption, 9180, 420, 360, 210);
 
     const FontSpec box_font{"Kaltis", 9, false, false, 0};
     for (int i = 0; i < entry_box_count; ++i) {
         const int left = 5250 + 285 * i;
-        lbl_rec[i] = new platform::Label(this, position_font);
-        lbl_rec[i]->setObjectName(QString("lbl_rec_%1").arg(i));
-        lbl_rec[i]->set_caption(std::to_string((i + 1) % 10));
-        lbl_rec[i]->setAlignment(Qt::AlignCenter);
-        place(*lbl_rec[i], left, -15, 285, 165);
-        lbl_rec[i]->hide();
+        entry_positions[i] = new platform::Label(this, position_font);
+        entry_positions[i]->setObjectName(QString("lbl_rec_%1").arg(i));
+        entry_positions[i]->set_caption(std::to_string((i + 1) % 10));
+        entry_positions[i]->setAlignment(Qt::AlignCenter);
+        place(*entry_positions[i], left, -15, 285, 165);
+        entry_positions[i]->hide();
 
-        txt_rec[i] = new platform::EntryBox(this, box_font);
-        txt_rec[i]->setObjectName(QString("txt_rec_%1").arg(i));
-        place(*txt_rec[i], left, 150, 300, 285);
-        platform::set_access_name(*txt_rec[i], access::entry_box_name(i + 1, 0));
+        entry_boxes[i] = new platform::EntryBox(this, box_font);
+        entry_boxes[i]->setObjectName(QString("txt_rec_%1").arg(i));
+        place(*entry_boxes[i], left, 150, 300, 285);
+        platform::set_access_name(*entry_boxes[i], access::entry_box_name(i + 1, 0));
     }
 }
 
 void MainWindow::create_grid() {
-    pic_ukr = new platform::PictureBox(this, 420, 420);
-    pic_ukr->setObjectName("pic_ukr");
-    place(*pic_ukr, 3000, 660, 6300, 6300);
+    grid = new platform::PictureBox(this, 420, 420);
+    grid->setObjectName("pic_ukr");
+    place(*grid, 3000, 660, 6300, 6300);
 
-    pic_brojevi[0] = new platform::PictureBox(this, px(225), px(6285), platform::grey);
-    pic_brojevi[0]->setObjectName("pic_brojevi_0");
-    place(*pic_brojevi[0], 2745, 690, 225, 6285);
+    rulers[0] = new platform::PictureBox(this, px(225), px(6285), platform::grey);
+    rulers[0]->setObjectName("pic_brojevi_0");
+    place(*rulers[0], 2745, 690, 225, 6285);
     // The column ruler ends with the grid, short of the scroll bar, so that
     // the word caption at its right end stays readable.
-    pic_brojevi[1] = new platform::PictureBox(this, px(column_ruler_width), px(225), platform::grey);
-    pic_brojevi[1]->setObjectName("pic_brojevi_1");
-    place(*pic_brojevi[1], 2985, 405, column_ruler_width, 225);
+    rulers[1] = new platform::PictureBox(this, px(column_ruler_width), px(225), platform::grey);
+    rulers[1]->setObjectName("pic_brojevi_1");
+    place(*rulers[1], 2985, 405, column_ruler_width, 225);
 
-    scr_ver = new platform::ScrollBar(this, Qt::Vertical);
-    scr_ver->setObjectName("scr_ver");
-    place(*scr_ver, 9300, 660, 255, 6345);
-    scr_ver->setRange(0, 0);
-    scr_hor = new platform::ScrollBar(this, Qt::Horizontal);
-    scr_hor->setObjectName("scr_hor");
-    place(*scr_hor, 2985, 6930, 6315, 255);
-    scr_hor->setRange(0, 0);
+    row_bar = new platform::ScrollBar(this, Qt::Vertical);
+    row_bar->setObjectName("scr_ver");
+    place(*row_bar, 9300, 660, 255, 6345);
+    row_bar->setRange(0, 0);
+    column_bar = new platform::ScrollBar(this, Qt::Horizontal);
+    column_bar->setObjectName("scr_hor");
+    place(*column_bar, 2985, 6930, 6315, 255);
+    column_bar->setRange(0, 0);
 
-    platform::set_access_role(*pic_ukr, platform::AccessRole::Grid);
-    platform::set_access_name(*pic_ukr, access::grid);
+    platform::set_access_role(*grid, platform::AccessRole::Grid);
+    platform::set_access_name(*grid, access::grid);
     for (int i = 0; i < 2; ++i) {
-        platform::set_access_role(*pic_brojevi[i], platform::AccessRole::Ruler);
-        platform::set_access_name(*pic_brojevi[i], i == 0 ? access::row_ruler : access::column_ruler);
+        platform::set_access_role(*rulers[i], platform::AccessRole::Ruler);
+        platform::set_access_name(*rulers[i], i == 0 ? access::row_ruler : access::column_ruler);
     }
-    platform::set_access_name(*scr_ver, access::grid_rows_bar);
-    platform::set_access_name(*scr_hor, access::grid_columns_bar);
+    platform::set_access_name(*row_bar, access::grid_rows_bar);
+    platform::set_access_name(*column_bar, access::grid_columns_bar);
 
     // The caption reaches over the ruler's last few pixels, beyond the digit
     // of the window's last column: it is drawn over them.
-    Label2->raise();
+    word_caption->raise();
 }
 
 // Tab follows the screen: the commands left to right (Kraj, command 2,
@@ -162,39 +157,37 @@ void MainWindow::create_grid() {
 // of the grid. The order of creation would put Kraj third.
 void MainWindow::set_tab_order() {
     std::vector<QWidget*> order;
-    for (const int i : commands_on_screen) order.push_back(cmd_glavni[static_cast<std::size_t>(i)]);
-    for (auto* box : txt_rec) order.push_back(box);
-    for (auto* bar : scr_tekst) order.push_back(bar);
-    order.push_back(scr_ver);
-    order.push_back(scr_hor);
+    for (const int i : commands_on_screen) order.push_back(commands[static_cast<std::size_t>(i)]);
+    for (auto* box : entry_boxes) order.push_back(box);
+    for (auto* bar : clue_bars) order.push_back(bar);
+    order.push_back(row_bar);
+    order.push_back(column_bar);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::enable_grid_and_panes(bool enabled) {
-    pic_ukr->setEnabled(enabled);
-    scr_hor->setEnabled(enabled);
-    scr_ver->setEnabled(enabled);
+    grid->setEnabled(enabled);
+    column_bar->setEnabled(enabled);
+    row_bar->setEnabled(enabled);
     for (int d = 0; d < 2; ++d) {
-        scr_tekst[d]->setEnabled(enabled);
-        pic_tekst[d]->setEnabled(enabled);
+        clue_bars[d]->setEnabled(enabled);
+        clue_panes[d]->setEnabled(enabled);
     }
 }
 
-MainWindow& frm_glavni() { return *the_main_window; }
-
-void focus_entry_box_at_cursor() {
-    MainWindow& w = frm_glavni();
-    const int cursor = session().entry.cursor;
+void focus_entry_box_at_cursor(Program& p) {
+    MainWindow& w = p.main_window;
+    const int cursor = p.game.entry().cursor;
     if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
-        w.txt_rec[static_cast<std::size_t>(cursor)]->isEnabled()) {
-        w.txt_rec[static_cast<std::size_t>(cursor)]->setFocus();
+        w.entry_boxes[static_cast<std::size_t>(cursor)]->isEnabled()) {
+        w.entry_boxes[static_cast<std::size_t>(cursor)]->setFocus();
         return;
     }
-    if (w.txt_rec[0]->isEnabled()) w.txt_rec[0]->setFocus();
+    if (w.entry_boxes[0]->isEnabled()) w.entry_boxes[0]->setFocus();
 }
 
-void return_to_main_window(platform::Window& leaving) {
-    MainWindow& main = frm_glavni();
+void return_to_main_window(Program& p, platform::Window& leaving) {
+    MainWindow& main = p.main_window;
     main.setEnabled(true);
     main.show();
     main.raise();
@@ -205,7 +198,7 @@ void return_to_main_window(platform::Window& leaving) {
     // then open the dialog again and Enter load another puzzle over the
     // letters just typed. A focus given to an enabled box sticks, also when
     // the window system activates the window only later.
-    focus_entry_box_at_cursor();
+    focus_entry_box_at_cursor(p);
 }
 
 }  // namespace kaltis

@@ -17,6 +17,9 @@ namespace kaltis {
 // The main window's caption before a puzzle's file name is added to it.
 inline constexpr std::string_view main_window_caption = "Brelvin KALTIS Multimedia";
 
+// The seven commands, by their number in the window (commands index).
+enum class Command : int { Load = 0, Save = 1, Exit = 2, Solve = 3, Erase = 4, Options = 5, Help = 6 };
+
 class MainWindow : public platform::Window {
     Q_OBJECT
 public:
@@ -31,17 +34,18 @@ public:
     // puzzle must be loaded for.
     void enable_grid_and_panes(bool enabled);
 
-    std::array<platform::CommandButton*, command_count> cmd_glavni{};
-    std::array<platform::Label*, 2> Label1{};
-    platform::Label* Label2 = nullptr;
-    std::array<platform::PictureBox*, 2> pic_tekst{};
-    std::array<platform::ScrollBar*, 2> scr_tekst{};
-    std::array<platform::EntryBox*, entry_box_count> txt_rec{};
-    std::array<platform::Label*, entry_box_count> lbl_rec{};
-    platform::PictureBox* pic_ukr = nullptr;
-    std::array<platform::PictureBox*, 2> pic_brojevi{};
-    platform::ScrollBar* scr_ver = nullptr;
-    platform::ScrollBar* scr_hor = nullptr;
+    std::array<platform::CommandButton*, command_count> commands{};
+    platform::CommandButton* command_button(Command c) const { return commands[static_cast<std::size_t>(c)]; }
+    std::array<platform::Label*, 2> pane_captions{};
+    platform::Label* word_caption = nullptr;
+    std::array<platform::PictureBox*, 2> clue_panes{};
+    std::array<platform::ScrollBar*, 2> clue_bars{};
+    std::array<platform::EntryBox*, entry_box_count> entry_boxes{};
+    std::array<platform::Label*, entry_box_count> entry_positions{};
+    platform::PictureBox* grid = nullptr;
+    std::array<platform::PictureBox*, 2> rulers{};
+    platform::ScrollBar* row_bar = nullptr;
+    platform::ScrollBar* column_bar = nullptr;
 
 private:
     void create_commands();
@@ -54,15 +58,14 @@ private:
 // The commands in the order they stand on screen, left to right.
 inline constexpr std::array<int, MainWindow::command_count> commands_on_screen{0, 1, 3, 4, 5, 6, 2};
 
-// The one main window, alive for the whole run once the program has started.
-MainWindow& frm_glavni();
+class Program;
 
 // The keyboard goes to the box the next typed letter belongs in: the entry
 // cursor's, or box 0 when the cursor has none.
-void focus_entry_box_at_cursor();
+void focus_entry_box_at_cursor(Program& p);
 // The open dialog or the options window is done: the main window takes input
 // again, comes to the front with the keyboard in the entry box at the
 // cursor, and `leaving` is hidden.
-void return_to_main_window(platform::Window& leaving);
+void return_to_main_window(Program& p, platform::Window& leaving);
 
 }  // namespace kaltis

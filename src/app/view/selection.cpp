@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "app/program.h"
 #include "app/view/accessible_texts.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
-#include "app/view/main_window.h"
 #include "core/files/puzzle_format.h"
-#include "core/session.h"
-#include "core/view/selection_rules.h"
 #include "platform/accessibility.h"
 
 namespace kaltis {
@@ -18,7 +15,7 @@ namespace kaltis {
 namespace {
 
 // The window column (row) of a pixel position: Int(p / 28) + 1, kept inside
-// the window and the grid. A click on the grey beyond a narrow grid acts on
+// the window and the grid. A press on the grey beyond a narrow grid acts on
 // its last column (row).
 Integer window_index(double p, Integer grid_size) {
     double k = std::floor(p / field_pitch) + 1;
@@ -32,11 +29,18 @@ bool in_window(const PuzzleModel& m, int c, int r) {
            r <= m.view_row + window_fields - 1;
 }
 
-// XORs the interiors of the visible fields of a word: direction 1 columns
-// c1..c2 of row r1, otherwise rows r1..r2 of column c1.
-void xor_word(int direction, int c1, int r1, int c2, int r2) {
-    const PuzzleModel& m = puzzle();
-    platform::PictureBox& pic = *frm_glavni().pic_ukr;
+bool nothing_recorded(const WordSpan& w) { return w.col1 <= 0 && w.col2 <= 0 && w.row1 <= 0 && w.row2 <= 0; }
+
+}  // namespace
+
+bool on_grid_pressed(Program& p, double x, double y) {
+    const PuzzleModel& m = p.game.model();
+    return p.game.press_window_field(window_index(x, m.grid_cols()), window_index(y, m.grid_rows()));
+}
+
+void draw_word_highlight(Program& p, const WordSpan& word, Direction d) {
+    const PuzzleModel& m = p.game.model();
+    platform::PictureBox& pic = *p.main_window.grid;
     platform::PaintBatch batch(pic);
     const auto xor_field = [&](int c, int r) {
         if (!in_window(m, c, r)) return;
@@ -46,76 +50,42 @@ void xor_word(int direction, int c1, int r1, int c2, int r2) {
     };
     // Only the part of the word inside the window is visited: a word may be
     // far longer than the window.
-    const int lo_col = std::max<int>(c1, m.view_col);
-    const int hi_col = std::min<int>(c2, m.view_col + window_fields - 1);
-    const int lo_row = std::max<int>(r1, m.view_row);
-    const int hi_row = std::min<int>(r2, m.view_row + window_fields - 1);
-    if (direction == 1) {
-        for (int c = lo_col; c <= hi_col; ++c) xor_field(c, r1);
+    const int lo_col = std::max<int>(word.col1, m.view_col);
+    const int hi_col = std::min<int>(word.col2, m.view_col + window_fields - 1);
+    const int lo_row = std::max<int>(word.row1, m.view_row);
+    const int hi_row = std::min<int>(word.row2, m.view_row + window_fields - 1);
+    if (d == Direction::Across) {
+        for (int c = lo_col; c <= hi_col; ++c) xor_field(c, word.row1);
     } else {
-        for (int r = lo_row; r <= hi_row; ++r) xor_field(c1, r);
+        for (int r = lo_row; r <= hi_row; ++r) xor_field(word.col1, r);
     }
 }
 
-}  // namespace
-
-void pic_ukr_MouseDown(platform::MouseButton, int, int x, int y) { click_grid(x, y); }
-
-bool click_grid(double x, double y) {
-    PuzzleModel& m = puzzle();
-    SelectionExtras& extras = session().selection;
-    if (!view::choose_clicked_word(m, extras, window_index(x, m.grid_cols()), window_index(y, m.grid_rows())))
-        return false;
-
-    if (!extras.pick_pending) toggle_highlight();
-    select_word(1);
-    extras.pick_pending = false;
-    if (selection_steps().close_media_view) selection_steps().close_media_view();
-    view::record_highlight(m, extras);
-    return true;
+void toggle_highlight(Program& p) {
+    const WordSpan recorded = p.game.highlighted_word();
+    if (nothing_recorded(recorded)) return;
+    draw_word_highlight(p, recorded, p.game.selection_state().highlight_direction.value_or(Direction::Down));
 }
 
-SelectionSteps& selection_steps() {
-    static SelectionSteps steps;
-    return steps;
+void describe_selected_word(Program& p) {
+    const LetterChoices& choices = p.game.choices();
+    const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
+    platform::set_access_description(*p.main_window.grid,
+                                     access::selected_word(p.game.model(), choices, letters));
 }
 
-bool find_word_at() { return view::find_word_at(puzzle(), session().selection); }
-
-void select_word(int mode) {
-    PuzzleModel& m = puzzle();
-    if (mode == 1) view::correct_direction(m, session().selection);
-    xor_word(m.selection_direction, m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2);
-    const SelectionSteps& steps = selection_steps();
-    if (mode == 1 && !session().selection.pick_pending && steps.bring_clue_to_top) steps.bring_clue_to_top();
-    if (steps.load_entry_boxes) steps.load_entry_boxes();
-    describe_selected_word();
-}
-
-void describe_selected_word() {
-    const LetterChoices& choices = session().display.choices;
-    const platform::FontSpec letters{session().display.display_font, 9, false, false, charset_for(choices)};
-    platform::set_access_description(*frm_glavni().pic_ukr, access::selected_word(puzzle(), choices, letters));
-}
-
-void toggle_highlight() {
-    const PuzzleModel& m = puzzle();
-    if (m.highlight_col1 <= 0 && m.highlight_col2 <= 0 && m.highlight_row1 <= 0 && m.highlight_row2 <= 0) return;
-    const Direction d = session().selection.highlight_direction.value_or(Direction::Down);
-    xor_word(direction_number(d), m.highlight_col1, m.highlight_row1, m.highlight_col2,
-             m.highlight_row2);
-}
-
-void connect_grid_events() {
-    MainWindow& w = frm_glavni();
-    w.pic_ukr->on_mouse_down = [](platform::MouseButton b, int x, int y) { pic_ukr_MouseDown(b, 0, x, y); };
-    w.pic_ukr->on_wheel = [](int vertical, int horizontal, int shift) { pic_ukr_Wheel(vertical, horizontal, shift); };
-    for (platform::ScrollBar* bar : {w.scr_hor, w.scr_ver}) {
+void connect_grid_events(Program& p) {
+    MainWindow& w = p.main_window;
+    w.grid->on_mouse_down = [&p](platform::MouseButton, int x, int y) { on_grid_pressed(p, x, y); };
+    w.grid->on_wheel = [&p](int vertical, int horizontal, int shift) {
+        on_grid_wheel(p, vertical, horizontal, shift);
+    };
+    for (platform::ScrollBar* bar : {w.column_bar, w.row_bar}) {
         bar->setSingleStep(1);
         bar->setPageStep(grid_page_step);
     }
-    w.scr_hor->on_change = [] { scr_hor_Change(); };
-    w.scr_ver->on_change = [] { scr_ver_Change(); };
+    w.column_bar->on_change = [&p] { scroll_grid(p, Axis::Columns); };
+    w.row_bar->on_change = [&p] { scroll_grid(p, Axis::Rows); };
 }
 
 }  // namespace kaltis

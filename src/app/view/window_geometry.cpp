@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/view/main_window.h"
-#include "core/session.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 
@@ -54,17 +53,14 @@ void centre_on_screen(platform::Window& window) {
     window.on_frame_change = [&window] { place_on_screen(window); };
 }
 
-void save_window_size(platform::Window& window) {
+void save_window_size(SavedSize& saved, platform::Window& window) {
     const platform::OuterSize outer = platform::outer_size(window);
-    SavedSize& saved = session().saved_size;
     saved.saved_width = static_cast<Integer>(outer.width * platform::twips_per_pixel);
     saved.saved_height = static_cast<Integer>(outer.height * platform::twips_per_pixel);
 }
 
-void frm_glavni_Form_Resize() {
-    const SavedSize& saved = session().saved_size;
+void spring_back_to_saved_size(const SavedSize& saved, MainWindow& w) {
     if (saved.saved_width <= 0 || saved.saved_height <= 0) return;
-    MainWindow& w = frm_glavni();
     if (w.isMinimized()) return;
     // The frame around the client area is measured as it was when the size
     // was saved, so the client area comes back to what it was then.

@@ -8,6 +8,7 @@
 
 namespace kaltis {
 namespace platform { class Window; }
+class MainWindow;
 
 // On a screen lower than the window the caption (and with it the title bar)
 // goes and the window grows by 300 twips; then the window is centred on the
@@ -18,10 +19,10 @@ void apply_startup_geometry(platform::Window& window);
 // corner. Once the window manager has framed the shown window it is placed
 // again by the frame's real size.
 void centre_on_screen(platform::Window& window);
-// The last step of start-up.
-void save_window_size(platform::Window& window);
+// The last step of start-up: the window's outer size kept in `saved`.
+void save_window_size(SavedSize& saved, platform::Window& window);
 // The main window's resize event: back to the outer size saved at the end of
 // start-up. Before that, and while the window is minimised, nothing happens.
-void frm_glavni_Form_Resize();
+void spring_back_to_saved_size(const SavedSize& saved, MainWindow& window);
 
 }  // namespace kaltis

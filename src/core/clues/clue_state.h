@@ -41,16 +41,6 @@ struct CluePanes {
     bool scroll_armed = false;
 };
 
-struct ClueChoice {
-    // The number of the word selected last, through a clue or the grid; 0 at
-    // start-up.
-    Long selected_number = 0;
-    // The media name of the clue last hit, "" when it has none.
-    std::string media_name;
-    // That clue's text as its pane shows it, "0" after a click that hit no clue.
-    std::string selected_clue_text;
-};
-
 struct MediaViewState {
     // The kind shown; None also once the player has reported the end of
     // playback.

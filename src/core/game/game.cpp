@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/clues/clue_pane_rules.h"
+#include "core/files/recovery_file.h"
 #include "core/model/field_rules.h"
 #include "core/view/window_origin.h"
 
@@ -43,6 +44,7 @@ void Game::open(LoadedPuzzle loaded) {
     // media name and text stay until the first press below replaces them.
     clue_.direction.reset();
     model_ = std::move(loaded.model);
+    open_start_ = {loaded.start_col, loaded.start_row, loaded.start_number};
     has_puzzle_ = true;
     tell([](GameListener& l) { l.puzzle_opened(); });
 
@@ -54,6 +56,17 @@ void Game::open(LoadedPuzzle loaded) {
         return;
     }
     press_clue_from(Direction::Across, first->number, SelectionOrigin::Load);
+}
+
+void Game::close() {
+    model_ = PuzzleModel{};
+    model_.selection_direction = Direction::Down;
+    model_.selection.col1 = model_.selection.col2 = model_.selection.row1 = model_.selection.row2 = 0;
+    selection_ = SelectionExtras{};
+    clue_ = ChosenClue{};
+    entry_ = EntryState{};
+    open_start_ = OpenStart{};
+    has_puzzle_ = false;
 }
 
 bool Game::press_window_field(Integer window_col, Integer window_row) {
@@ -76,7 +89,7 @@ bool Game::select_at(Integer window_col, Integer window_row, SelectionOrigin ori
     // 3. A grid press chooses the word's clue; a clue press chose it already.
     const bool grid_press = origin == SelectionOrigin::Grid;
     if (grid_press) {
-        clue_.number = model_.word_number(model_.selection_col1, model_.selection_row1);
+        clue_.number = model_.word_number(model_.selection.col1, model_.selection.row1);
         clue_.direction = selected_direction();
     }
     // 4. The entry row holds the word's letters.
@@ -111,10 +124,10 @@ bool Game::press_clue_from(Direction d, Long number, SelectionOrigin origin) {
     }
 
     // 2. The clue is chosen and marked, the selection takes its direction.
-    const Integer kept_direction = model_.selection_direction;
+    const Direction kept_direction = model_.selection_direction;
     clue_.number = number;
     clue_.direction = d;
-    model_.selection_direction = direction_number(d);
+    model_.selection_direction = d;
     tell([&](GameListener& l) { l.clue_chosen(origin); });
     // 3. The word's first field comes into the window.
     if (bring_into_view(c, r)) tell([](GameListener& l) { l.view_moved(); });
@@ -139,11 +152,11 @@ void Game::press_beside_clues() {
 
 void Game::select_neighbour_word(int step) {
     const PuzzleModel& m = model_;
-    const int d = m.selection_direction;
-    if ((d != 1 && d != 2) || !m.grid.contains(m.selection_col1, m.selection_row1)) return;
-    const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    const std::optional<Long> next = view::neighbour_word(m.numbering, n, direction_of(d), step);
-    if (next) press_clue_from(direction_of(d), *next, SelectionOrigin::Keyboard);
+    const Direction d = m.selection_direction;
+    if (!m.grid.contains(m.selection.col1, m.selection.row1)) return;
+    const Long n = m.word_number(m.selection.col1, m.selection.row1);
+    const std::optional<Long> next = view::neighbour_word(m.numbering, n, d, step);
+    if (next) press_clue_from(d, *next, SelectionOrigin::Keyboard);
 }
 
 bool Game::bring_into_view(Integer c, Integer r) {
@@ -207,6 +220,12 @@ Long Game::puzzle_operation(PuzzleOperation operation) {
     return wrong;
 }
 
+void Game::restore_letters(const std::string& entered) {
+    kaltis::restore_letters(model_.grid, entered);
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+}
+
 void Game::scroll(Axis axis, int value) {
     if (axis == Axis::Columns)
         model_.view_col = origin_for(value, model_.grid_cols());
@@ -250,12 +269,12 @@ Result<std::string, SaveError> Game::save_bytes(Integer p, std::string_view file
     return std::move(*bytes);
 }
 
-view::WordExtent Game::selected_word() const {
-    return {model_.selection_col1, model_.selection_row1, model_.selection_col2, model_.selection_row2};
+WordSpan Game::selected_word() const {
+    return {model_.selection.col1, model_.selection.row1, model_.selection.col2, model_.selection.row2};
 }
 
-view::WordExtent Game::highlighted_word() const {
-    return {model_.highlight_col1, model_.highlight_row1, model_.highlight_col2, model_.highlight_row2};
+WordSpan Game::highlighted_word() const {
+    return {model_.highlight.col1, model_.highlight.row1, model_.highlight.col2, model_.highlight.row2};
 }
 
 }  // namespace kaltis

@@ -52,12 +52,20 @@ struct ChosenClue {
     std::string text;
 };
 
+// Where the loader placed the opened puzzle: the field the clue panes start
+// from and that field's word number (0 when the window holds none).
+struct OpenStart {
+    Integer col = 1;
+    Integer row = 1;
+    Long number = 0;
+};
+
 // A grid scroll bar: columns (horizontal) or rows (vertical).
 enum class Axis { Columns, Rows };
 
 class Game {
 public:
-    Game() = default;
+    Game() { close(); }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -75,6 +83,10 @@ public:
     // the clues.
     void open(LoadedPuzzle loaded);
     bool has_puzzle() const { return has_puzzle_; }
+    const OpenStart& open_start() const { return open_start_; }
+    // Back to no puzzle, as before the first open: nothing selected (the
+    // direction down), no clue chosen, an empty entry row. The choices stay.
+    void close();
 
     // --- Selection
 
@@ -124,6 +136,12 @@ public:
     // row again (after the first puzzle).
     Long puzzle_operation(PuzzleOperation operation);
     std::array<StatisticValue, 7> statistics() const { return statistics_values(model_); }
+    // The entered letters put back as a recovery file kept them (letters()
+    // order of the grid's letter fields); the entry row loaded again.
+    void restore_letters(const std::string& entered);
+
+    // The entry row loaded again from the selected word.
+    void reload_entry();
 
     // --- The window
 
@@ -151,6 +169,21 @@ public:
     // block of the grid.
     Result<std::string, SaveError> save_bytes(Integer p, std::string_view file_bytes) const;
 
+    // A change of the model that no operation makes, told to no listener:
+    // for a state a test starts from. The model is the game's puzzle from
+    // then on; the caller shows it.
+    template <typename Change>
+    void edit_model(Change&& change) {
+        change(model_);
+        has_puzzle_ = true;
+    }
+
+    // The same for the chosen clue.
+    template <typename Change>
+    void edit_chosen_clue(Change&& change) {
+        change(clue_);
+    }
+
     // --- What there is to show
 
     const PuzzleModel& model() const { return model_; }
@@ -159,9 +192,9 @@ public:
     const LetterChoices& choices() const { return choices_; }
     // The highlight's direction and the switches still held back.
     const SelectionExtras& selection_state() const { return selection_; }
-    Direction selected_direction() const { return direction_of(model_.selection_direction); }
-    view::WordExtent selected_word() const;
-    view::WordExtent highlighted_word() const;
+    Direction selected_direction() const { return model_.selection_direction; }
+    WordSpan selected_word() const;
+    WordSpan highlighted_word() const;
 
 private:
     // The one selection operation: the word through window field
@@ -172,7 +205,6 @@ private:
     void select_neighbour_word(int step);
     // Moves the window so that grid field (c, r) is in it; true when it moved.
     bool bring_into_view(Integer c, Integer r);
-    void reload_entry();
 
     template <typename Event>
     void tell(Event event) {
@@ -185,6 +217,7 @@ private:
     EntryState entry_;
     LetterChoices choices_;
     bool has_puzzle_ = false;
+    OpenStart open_start_;
     std::vector<GameListener*> listeners_;
 };
 

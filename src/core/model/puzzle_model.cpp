@@ -79,14 +79,4 @@ std::string continuation_number_text(Integer n) {
     return std::string(zero_pad, pad) + digits;
 }
 
-PuzzleModel& puzzle() {
-    static PuzzleModel model;
-    return model;
-}
-
-AppState& app_state() {
-    static AppState state;
-    return state;
-}
-
 }  // namespace kaltis

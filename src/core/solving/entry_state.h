@@ -1,6 +1,5 @@
 #pragma once
-// The entry boxes' buffer and the display choices: solving's share of the
-// session.
+// The entry row's buffer and cursor.
 
 #include <string>
 
@@ -16,15 +15,6 @@ struct EntryState {
     // The box the next letter goes into, 0-based; within
     // 0 .. min(length, boxes) - 1.
     Integer cursor = 0;
-};
-
-struct DisplayState {
-    // The font the letter-showing controls get: "Kaltis" until apply_script
-    // sets it from the choices.
-    std::string display_font{font_kaltis};
-    // Script and code layout: set by the settings file and the options
-    // window, read by every conversion at the moment it runs.
-    LetterChoices choices;
 };
 
 }  // namespace kaltis

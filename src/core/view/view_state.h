@@ -13,9 +13,6 @@ namespace kaltis {
 struct SelectionExtras {
     // The direction the recorded highlight was drawn in; none before any.
     std::optional<Direction> highlight_direction;
-    // While the click simulated by a clue pick is handled: its highlight has
-    // already been taken off and its clue pane is left as the pick set it.
-    bool pick_pending = false;
     // How many of the next direction switches of the word search are held
     // back: a clue pick holds two, so that neither its own click nor that
     // click's direction correction leaves the picked direction.
