@@ -34,10 +34,11 @@ wait_for() {  # a condition, up to 20 s
   for _ in $(seq 1 200); do eval "$1" && return 0; sleep 0.1; done
   return 1
 }
-# The main window of one process, once it shows the puzzle.
+# The main window of one process, once it shows the puzzle (--all: a window
+# of that process with that name, not any window of the name).
 window_of() {
   local id=""
-  wait_for "id=\$(xdotool search --onlyvisible --pid $1 --name \"ukrstenica\" 2>/dev/null | head -n1); [ -n \"\$id\" ]" ||
+  wait_for "id=\$(xdotool search --all --onlyvisible --pid $1 --name \"ukrstenica\" 2>/dev/null | head -n1); [ -n \"\$id\" ]" ||
     fail "no window of process $1"
   echo "$id"
 }
