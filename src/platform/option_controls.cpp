@@ -37,7 +37,7 @@ CheckBox::CheckBox(QWidget* parent, const FontSpec& font) : QCheckBox(parent), f
     setFont(make_font(font_));
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QCheckBox::clicked, this, [this](bool checked) {
-        if (on_toggle) on_toggle(checked);
+        if (on_change) on_change(checked);
     });
 }
 

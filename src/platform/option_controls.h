@@ -1,5 +1,5 @@
 #pragma once
-// Frames, option buttons and check-mark buttons, with YU-ASCII captions and
+// Frames, option buttons, check boxes and check-mark buttons, with YU-ASCII captions and
 // plain callbacks like the other controls.
 
 #include <QCheckBox>
@@ -54,11 +54,11 @@ public:
     CheckBox(QWidget* parent, const FontSpec& font);
     void set_caption(std::string_view bytes);
     const std::string& caption() const { return caption_; }
-    // Sets it without running on_toggle.
+    // Shows the state; runs no on_change.
     void set_value(bool on);
     bool value() const { return isChecked(); }
-    // Runs when the user turns it on or off.
-    std::function<void(bool on)> on_toggle;
+    // Runs when the user turns it on or off, with its new state.
+    std::function<void(bool on)> on_change;
 
 private:
     FontSpec font_;

@@ -117,7 +117,7 @@ TEST(SettingsParse, KeyboardAidsAreFoundByNameAmongOtherLaterLines) {
     const std::vector<Case> cases = {
         {"among lines of others", "Uvecanje:200\r\nIzborTastaturom:Da\r\nProvera:Da\r\n", {false, false, true}},
         {"only Da is on", "UpisUMrezu:da\r\nPreskociPopunjena:Ne\r\nIzborTastaturom:\r\n", {}},
-        {"the last of two lines wins", "UpisUMrezu:Da\r\nUpisUMrezu:Ne\r\n", {}},
+        {"the first of two lines counts", "UpisUMrezu:Da\r\nUpisUMrezu:Ne\r\n", {true, false, false}},
         {"a name without its colon", "UpisUMrezu\r\nPreskociPopunjena:Da\n", {false, true, false}},
         {"never among the four", "", {}},
     };

@@ -223,7 +223,7 @@ void OptionsWindow::create_keyboard_aids() {
         box->setObjectName(QString("chk_tastatura_%1").arg(i));
         box->set_caption(aid_designs[i].caption);
         place_at(*box, aid_designs[i].at);
-        box->on_toggle = [this](bool) {
+        box->on_change = [this](bool) {
             if (on_keyboard_aids) on_keyboard_aids(checked_aids());
         };
         keyboard_aids[i] = box;

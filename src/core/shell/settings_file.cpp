@@ -179,14 +179,18 @@ constexpr std::array<AidLine, 3> aid_lines{{
 }};
 constexpr std::size_t designed_lines = 4;
 
-KeyboardAids parse_aids(const std::vector<std::string_view>& lines) {
-    KeyboardAids aids;
+// The value of the first line of that name after the four, none without one.
+std::optional<std::string_view> aid_value(const std::vector<std::string_view>& lines, std::string_view name) {
     for (std::size_t n = designed_lines; n < lines.size(); ++n) {
         const std::size_t colon = lines[n].find(':');
-        if (colon == std::string_view::npos) continue;
-        for (const AidLine& a : aid_lines)
-            if (lines[n].substr(0, colon) == a.name) aids.*a.value = lines[n].substr(colon + 1) == "Da";
+        if (colon != std::string_view::npos && lines[n].substr(0, colon) == name) return lines[n].substr(colon + 1);
     }
+    return std::nullopt;
+}
+
+KeyboardAids parse_aids(const std::vector<std::string_view>& lines) {
+    KeyboardAids aids;
+    for (const AidLine& a : aid_lines) aids.*a.value = aid_value(lines, a.name) == "Da";
     return aids;
 }
 

@@ -33,9 +33,9 @@ struct Settings {
 // Lines that are missing count as empty: an empty value is neither
 // "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
 // The aids come after the four lines, a "Name:Da" line for each that is on,
-// found by their names wherever they stand among the later lines, so that a
-// reader that knows only the four lines, and one that knows other later
-// lines, read the file as before.
+// found by their names wherever they stand among the later lines (the first
+// of a name counts), so that a reader that knows only the four lines, and
+// one that knows other later lines, read the file as before.
 Settings parse_settings(std::string_view bytes);
 std::string format_settings(const Settings& settings);
 
