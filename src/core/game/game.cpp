@@ -46,6 +46,7 @@ void Game::open(LoadedPuzzle loaded) {
     model_ = std::move(loaded.model);
     open_start_ = {loaded.start_col, loaded.start_row, loaded.start_number};
     has_puzzle_ = true;
+    start_letters();
     tell([](GameListener& l) { l.puzzle_opened(); });
 
     // The first across clue a pane built from the start field shows.
@@ -67,6 +68,14 @@ void Game::close() {
     entry_ = EntryState{};
     open_start_ = OpenStart{};
     has_puzzle_ = false;
+    start_letters();
+}
+
+void Game::start_letters() {
+    history_.start(model_.grid);
+    marks_.clear();
+    // A puzzle opened solved was noticed when it was solved.
+    solved_ = SolvedWatch{puzzle_solved(model_.grid)};
 }
 
 bool Game::press_window_field(Integer window_col, Integer window_row) {
@@ -192,38 +201,137 @@ bool Game::key_press(int box, char32_t typed) {
 }
 
 bool Game::commit() {
+    const std::vector<FieldRef> word = selected_word_fields(model_);
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, word);
     if (!commit_entry(model_, entry_)) return false;
+    history_.record(before.step_to(model_.grid), LetterOrigin::Player);
+    marks_after_commit(marks_, model_.grid, word, check_as_you_type_);
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
+    notice_if_solved();
     return true;
+}
+
+void Game::letters_changed_from(const LetterSnapshot& before, LetterOrigin origin) {
+    history_.record(before.step_to(model_.grid), origin);
+    marks_.drop_changed(model_.grid);
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+    notice_if_solved();
 }
 
 void Game::solve_word() {
     if (!has_puzzle_) return;
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, selected_word_fields(model_));
     solve_selected_word(model_);
-    tell([](GameListener& l) { l.letters_changed(); });
-    reload_entry();
+    letters_changed_from(before, LetterOrigin::Help);
 }
 
 void Game::erase_word() {
     if (!has_puzzle_) return;
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, selected_word_fields(model_));
     erase_selected_word(model_);
-    tell([](GameListener& l) { l.letters_changed(); });
-    reload_entry();
+    letters_changed_from(before, LetterOrigin::Player);
 }
 
 Long Game::puzzle_operation(PuzzleOperation operation) {
+    if (operation == PuzzleOperation::CountWrong || !has_puzzle_)
+        return apply_puzzle_operation(model_.grid, operation);
+    const LetterSnapshot before = LetterSnapshot::of_grid(model_.grid);
     const Long wrong = apply_puzzle_operation(model_.grid, operation);
-    if (operation == PuzzleOperation::CountWrong || !has_puzzle_) return wrong;
-    tell([](GameListener& l) { l.letters_changed(); });
-    reload_entry();
+    letters_changed_from(before, operation == PuzzleOperation::SolveAll ? LetterOrigin::Help : LetterOrigin::Player);
     return wrong;
 }
 
 void Game::restore_letters(const std::string& entered) {
     kaltis::restore_letters(model_.grid, entered);
+    // The letters kept from the last session are where this one starts:
+    // nothing before them to undo.
+    start_letters();
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
+}
+
+void Game::commit_pending() {
+    if (!has_puzzle_ || entry_.buffer.empty()) return;
+    if (entry_.buffer != entry_buffer_for(model_)) commit();
+}
+
+void Game::tell_marks_if_changed(const std::vector<WrongMark>& before) {
+    if (marks_.marks() != before) tell([](GameListener& l) { l.marks_changed(); });
+}
+
+std::optional<WordCheck> Game::check_word() {
+    if (!has_puzzle_) return std::nullopt;
+    const std::vector<FieldRef> word = selected_word_fields(model_);
+    if (word.empty()) return std::nullopt;
+    commit_pending();
+    const std::vector<WrongMark> before = marks_.marks();
+    WordCheck check = kaltis::check_word(model_.grid, word);
+    marks_.mark_wrong(model_.grid, check.wrong);
+    tell_marks_if_changed(before);
+    return check;
+}
+
+std::optional<Long> Game::check_puzzle() {
+    if (!has_puzzle_) return std::nullopt;
+    commit_pending();
+    const std::vector<WrongMark> before = marks_.marks();
+    const Long wrong = mark_puzzle(marks_, model_.grid);
+    tell_marks_if_changed(before);
+    return wrong;
+}
+
+bool Game::reveal_letter() {
+    if (!has_puzzle_) return false;
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, selected_word_fields(model_));
+    const std::optional<RevealedLetter> revealed = kaltis::reveal_letter(model_, entry_);
+    if (!revealed) return false;
+    // On to the next box, as after a letter typed there.
+    entry_ = entry_key_down(entry_, key_right).entry;
+    if (revealed->changed) {
+        history_.record(before.step_to(model_.grid), LetterOrigin::Help);
+        marks_.drop_changed(model_.grid);
+        tell([](GameListener& l) { l.letters_changed(); });
+    }
+    tell([](GameListener& l) { l.entry_changed(); });
+    if (revealed->changed) notice_if_solved();
+    return true;
+}
+
+bool Game::undo() {
+    if (!has_puzzle_) return false;
+    const LetterStep* step = history_.undo(model_.grid);
+    if (step == nullptr) return false;
+    show_history_step(*step);
+    return true;
+}
+
+bool Game::redo() {
+    if (!has_puzzle_) return false;
+    const LetterStep* step = history_.redo(model_.grid);
+    if (step == nullptr) return false;
+    show_history_step(*step);
+    return true;
+}
+
+void Game::show_history_step(const LetterStep& step) {
+    marks_.drop_changed(model_.grid);
+    // A change out of sight would look like none: the window goes to it.
+    const std::vector<FieldRef> fields = step.fields(model_.grid_cols());
+    const bool in_sight = std::any_of(fields.begin(), fields.end(), [this](const FieldRef& f) {
+        return in_window(f.col, model_.view_col) && in_window(f.row, model_.view_row);
+    });
+    if (!fields.empty() && !in_sight && bring_into_view(fields.front().col, fields.front().row))
+        tell([](GameListener& l) { l.view_moved(); });
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+    notice_if_solved();
+}
+
+void Game::notice_if_solved() {
+    const std::optional<SolvedNotice> notice = notice_solved(solved_, model_.grid, history_);
+    if (notice) tell([&notice](GameListener& l) { l.puzzle_solved(*notice); });
 }
 
 void Game::scroll(Axis axis, int value) {
