@@ -33,6 +33,22 @@ void OptionButton::set_caption(std::string_view bytes) {
 
 void OptionButton::select() { setChecked(true); }
 
+CheckBox::CheckBox(QWidget* parent, const FontSpec& font) : QCheckBox(parent), font_(font) {
+    setFont(make_font(font_));
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+        if (on_change) on_change(checked);
+    });
+}
+
+void CheckBox::set_caption(std::string_view bytes) {
+    caption_ = std::string(bytes);
+    setText(to_qstring(bytes, font_));
+    name_after_caption(*this, text(), true);
+}
+
+void CheckBox::set_value(bool on) { setChecked(on); }
+
 CheckMarkButton::CheckMarkButton(QWidget* parent, double points)
     : CommandButton(parent, FontSpec{drawing_family, points, true, false, 0}) {
     QFont f = make_font(FontSpec{drawing_family, points, true, false, 0});

@@ -1,7 +1,8 @@
 #pragma once
-// Frames, option buttons and check-mark buttons, with YU-ASCII captions and
+// Frames, option buttons, check boxes and check-mark buttons, with YU-ASCII captions and
 // plain callbacks like the other controls.
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <functional>
@@ -40,6 +41,24 @@ public:
     bool value() const { return isChecked(); }
     // Runs when the user selects the button.
     std::function<void()> on_click;
+
+private:
+    FontSpec font_;
+    std::string caption_;
+};
+
+// A choice that is on or off.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    CheckBox(QWidget* parent, const FontSpec& font);
+    void set_caption(std::string_view bytes);
+    const std::string& caption() const { return caption_; }
+    // Shows the state; runs no on_change.
+    void set_value(bool on);
+    bool value() const { return isChecked(); }
+    // Runs when the user turns it on or off, with its new state.
+    std::function<void(bool on)> on_change;
 
 private:
     FontSpec font_;

@@ -31,6 +31,8 @@ public:
     void letters_changed() override;
     void entry_changed() override;
     void display_changed() override;
+    void marks_changed() override;
+    void puzzle_solved(const SolvedNotice& notice) override;
 
 private:
     // The grid drawn again with the recorded highlight over it.

@@ -110,6 +110,28 @@ constexpr std::array<LabelDesign, 11> label_designs{{
 // wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
+// The play aids' frame stands right of the designed ones, from the same top,
+// one check box a row; the window is as wide as both columns with even
+// margins.
+constexpr int aids_left = 3585;
+constexpr int aids_width = 3300;
+constexpr int aid_first_top = 270;
+constexpr int aid_row = 300;
+constexpr int aid_bottom_margin = 120;
+
+// One choice of the play aids: shown from the game and given to it.
+struct AidChoiceDesign {
+    const char* name;
+    const char* caption;
+    bool (*shown)(const Game&);
+    void (*choose)(Game&, bool);
+};
+
+constexpr std::array<AidChoiceDesign, 1> aid_choice_designs{{
+    {"chk_opcije_0", "Proveravaj pri upisu", [](const Game& g) { return g.check_as_you_type(); },
+     [](Game& g, bool on) { g.set_check_as_you_type(on); }},
+}};
+
 void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
 
 int twips(int pixels) { return pixels * platform::twips_per_pixel; }
@@ -190,12 +212,30 @@ OptionsWindow::OptionsWindow(Game& game)
     wrong_count = new platform::Label(frames[0], count_font);
     wrong_count->setObjectName("Label2");
     place_at(*wrong_count, count_place);
+    create_aid_choices();
     name_for_screen_readers();
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
     on_close = [this] { run(0); };
     set_escape([this] { run(0); });
+}
+
+void OptionsWindow::create_aid_choices() {
+    aids_frame = new platform::Frame(this, caption_font);
+    aids_frame->setObjectName("frm_opcije_3");
+    aids_frame->set_caption("Pomo} pri re{avanju");
+    const int rows = static_cast<int>(aid_choice_designs.size());
+    place(*aids_frame, aids_left, 60, aids_width, aid_first_top + rows * aid_row + aid_bottom_margin);
+    for (int i = 0; i < rows; ++i) {
+        const AidChoiceDesign& d = aid_choice_designs[static_cast<std::size_t>(i)];
+        auto* box = new platform::CheckBox(aids_frame, caption_font);
+        box->setObjectName(d.name);
+        box->set_caption(d.caption);
+        place(*box, 165, aid_first_top + i * aid_row, aids_width - 330, 255);
+        box->on_change = [this, choose = d.choose](bool on) { choose(game_, on); };
+        aid_choices.push_back(box);
+    }
 }
 
 void OptionsWindow::run(int index) {
@@ -206,6 +246,7 @@ void OptionsWindow::show_choices() {
     const LetterChoices& c = game_.choices();
     script_buttons[c.script == Script::Cyrillic ? 0 : 1]->select();
     layout_buttons[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
+    for (std::size_t i = 0; i < aid_choices.size(); ++i) aid_choices[i]->set_value(aid_choice_designs[i].shown(game_));
 }
 
 OptionsLayout layout_options_frames(OptionsWindow& w) {
@@ -232,6 +273,8 @@ void open_options(Program& p) {
     OptionsWindow& w = p.options_window;
     for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.captions[static_cast<std::size_t>(v.label)], v);
     w.wrong_count->set_caption("");
+    platform::set_access_name(*w.wrong_count, access::wrong_letter_count);
+    platform::set_access_description(*w.option_commands[4], "");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
     w.show();

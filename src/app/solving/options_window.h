@@ -9,8 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
-#include "core/game/game.h"
 #include "core/game/game.h"
 #include "platform/controls.h"
 #include "platform/option_controls.h"
@@ -27,7 +27,9 @@ struct OptionsLayout {
 class OptionsWindow : public platform::Window {
     Q_OBJECT
 public:
-    static constexpr int client_width = 239;  // 3585 twips: the frames with even margins
+    // 7020 twips: the frames with even margins, and beside them the frame of
+    // the play aids.
+    static constexpr int client_width = 468;
 
     // The choice buttons set the game's letter choices at once.
     explicit OptionsWindow(Game& game);
@@ -46,8 +48,13 @@ public:
     std::array<platform::Label*, 11> captions{};
     // The wrong-letter count.
     platform::Label* wrong_count = nullptr;
+    // "Pomo} pri re{avanju": the play aids' choices, beside the designed
+    // frames, each a check box that sets the game's choice at once.
+    platform::Frame* aids_frame = nullptr;
+    // 0 "Proveravaj pri upisu": check as you type.
+    std::vector<platform::CheckBox*> aid_choices;
 
-    // Selects the buttons of the current choices.
+    // Selects the buttons and check boxes of the current choices.
     void show_choices();
 
     // Dalje (0), the close box and Escape as Dalje, and the check marks of
@@ -56,6 +63,7 @@ public:
 
 private:
     void name_for_screen_readers();
+    void create_aid_choices();
     void run(int index);
     Game& game_;
 };

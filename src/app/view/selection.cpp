@@ -70,8 +70,17 @@ void toggle_highlight(Program& p) {
 void describe_selected_word(Program& p) {
     const LetterChoices& choices = p.game.choices();
     const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
-    platform::set_access_description(*p.main_window.grid,
-                                     access::selected_word(p.game.model(), choices, letters));
+    std::string text = access::selected_word(p.game.model(), choices, letters);
+    if (!text.empty()) text += access::wrong_positions(wrong_positions_in_word(p));
+    platform::set_access_description(*p.main_window.grid, text);
+}
+
+std::vector<int> wrong_positions_in_word(const Program& p) {
+    std::vector<int> positions;
+    const std::vector<FieldRef> fields = selected_word_fields(p.game.model());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (p.game.wrong_marks().marked(fields[i].col, fields[i].row)) positions.push_back(static_cast<int>(i + 1));
+    return positions;
 }
 
 void connect_grid_events(Program& p) {

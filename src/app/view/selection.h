@@ -7,6 +7,8 @@
 // recorded highlight always describes what is drawn, except right after a
 // redraw, which wipes it; whoever redraws lays it over again.
 
+#include <vector>
+
 #include "core/model/direction.h"
 #include "core/view/selection_rules.h"
 #include "platform/picture_box.h"
@@ -27,8 +29,11 @@ void draw_word_highlight(Program& p, const view::WordExtent& word, Direction d);
 // Draws the recorded highlight once more, which takes it off the picture (or
 // lays it over a picture just redrawn).
 void toggle_highlight(Program& p);
-// Tells a screen reader the selected word through the grid's description.
+// Tells a screen reader the selected word through the grid's description,
+// with the positions of its letters struck through as wrong.
 void describe_selected_word(Program& p);
+// Those positions in the selected word, from 1.
+std::vector<int> wrong_positions_in_word(const Program& p);
 
 // Installs the press and wheel handlers of the grid and the change handlers
 // and steps of the grid scroll bars. Start-up runs it once.
