@@ -297,6 +297,34 @@ TEST(UndoInTheGame, EveryOperationIsOneStepUndoneAndRedoneExactly) {
     }
 }
 
+// A letter marked wrong and taken away by an operation comes back marked
+// with an undo of it; a letter merely typed again does not.
+TEST(UndoInTheGame, PutsBackTheMarksOfTheLettersItPutsBack) {
+    Game game;
+    game.open(ukrstenica());
+    select_palata(game);
+    type_and_commit(game, "palaka");
+    ASSERT_TRUE(game.check_word());
+    ASSERT_TRUE(game.wrong_marks().marked(7, 7));
+    game.puzzle_operation(PuzzleOperation::EraseAll);
+    EXPECT_TRUE(game.wrong_marks().empty());
+    ASSERT_TRUE(game.undo());
+    EXPECT_EQ(marked(game), (std::vector<FieldRef>{{7, 7}}));
+    ASSERT_TRUE(game.redo());
+    EXPECT_TRUE(game.wrong_marks().empty());
+    ASSERT_TRUE(game.undo());
+    EXPECT_EQ(marked(game), (std::vector<FieldRef>{{7, 7}}));
+    // Typed over, then typed again: a new letter, not checked.
+    type_and_commit(game, "palata");
+    type_and_commit(game, "palaka");
+    EXPECT_TRUE(game.wrong_marks().empty());
+    // An undo of another word leaves it unmarked too.
+    ASSERT_TRUE(game.press_grid_field(1, 1));
+    type_and_commit(game, "zz");
+    ASSERT_TRUE(game.undo());
+    EXPECT_TRUE(game.wrong_marks().empty());
+}
+
 TEST(UndoInTheGame, ASaveKeepsTheHistoryAndALoadStartsItAgain) {
     Game game;
     game.open(ukrstenica());

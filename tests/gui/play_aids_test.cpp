@@ -351,9 +351,12 @@ TEST_F(PlayAidsWindow, UndoAndRedoByEveryKeyMarkTheTitleAndKeepTheRecoveryFile) 
     EXPECT_TRUE(fs::exists(recovery));
 }
 
+// Letters and their strokes: the grid is again as it was, pixel for pixel.
 TEST_F(PlayAidsWindow, AnUndoInOpcijePutsBackEveryWordThatBrisiSveReciErased) {
     select_palata();
     type_and_commit("palaka");
+    control_key(Qt::Key_R);
+    ASSERT_TRUE(p().game.wrong_marks().marked(7, 7));
     const QImage before = w().grid->image().copy();
     QTest::mouseClick(w().command_button(Command::Options), Qt::LeftButton);
     OptionsWindow& o = p().options_window;

@@ -74,6 +74,7 @@ void Game::close() {
 void Game::start_letters() {
     history_.start(model_.grid);
     marks_.clear();
+    taken_marks_.clear();
     // A puzzle opened solved was noticed when it was solved.
     solved_ = SolvedWatch{puzzle_solved(model_.grid)};
 }
@@ -205,6 +206,7 @@ bool Game::commit() {
     const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, word);
     if (!commit_entry(model_, entry_)) return false;
     history_.record(before.step_to(model_.grid), LetterOrigin::Player);
+    drop_changed_marks();
     marks_after_commit(marks_, model_.grid, word, check_as_you_type_);
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
@@ -214,7 +216,7 @@ bool Game::commit() {
 
 void Game::letters_changed_from(const LetterSnapshot& before, LetterOrigin origin) {
     history_.record(before.step_to(model_.grid), origin);
-    marks_.drop_changed(model_.grid);
+    drop_changed_marks();
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
     notice_if_solved();
@@ -291,7 +293,7 @@ bool Game::reveal_letter() {
     entry_ = entry_key_down(entry_, key_right).entry;
     if (revealed->changed) {
         history_.record(before.step_to(model_.grid), LetterOrigin::Help);
-        marks_.drop_changed(model_.grid);
+        drop_changed_marks();
         tell([](GameListener& l) { l.letters_changed(); });
     }
     tell([](GameListener& l) { l.entry_changed(); });
@@ -316,9 +318,11 @@ bool Game::redo() {
 }
 
 void Game::show_history_step(const LetterStep& step) {
-    marks_.drop_changed(model_.grid);
-    // A change out of sight would look like none: the window goes to it.
     const std::vector<FieldRef> fields = step.fields(model_.grid_cols());
+    drop_changed_marks();
+    // A letter the step puts back that was marked wrong comes back marked.
+    put_back_taken_marks(fields);
+    // A change out of sight would look like none: the window goes to it.
     const bool in_sight = std::any_of(fields.begin(), fields.end(), [this](const FieldRef& f) {
         return in_window(f.col, model_.view_col) && in_window(f.row, model_.view_row);
     });
@@ -327,6 +331,42 @@ void Game::show_history_step(const LetterStep& step) {
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
     notice_if_solved();
+}
+
+namespace {
+
+bool row_before(Integer col_a, Integer row_a, Integer col_b, Integer row_b) {
+    return row_a < row_b || (row_a == row_b && col_a < col_b);
+}
+
+}  // namespace
+
+void Game::drop_changed_marks() {
+    const std::vector<WrongMark> before = marks_.marks();
+    marks_.drop_changed(model_.grid);
+    if (marks_.size() == before.size()) return;
+    for (const WrongMark& m : before)
+        if (!marks_.marked(m.col, m.row)) taken_marks_.push_back(m);
+    // Row by row, each field and letter once.
+    const auto order = [](const WrongMark& a, const WrongMark& b) {
+        if (a.row != b.row || a.col != b.col) return row_before(a.col, a.row, b.col, b.row);
+        return a.letter < b.letter;
+    };
+    std::sort(taken_marks_.begin(), taken_marks_.end(), order);
+    taken_marks_.erase(std::unique(taken_marks_.begin(), taken_marks_.end()), taken_marks_.end());
+}
+
+void Game::put_back_taken_marks(const std::vector<FieldRef>& changed) {
+    // Both row by row: the step's fields as the history lists them.
+    const auto field_order = [](const FieldRef& a, const FieldRef& b) { return row_before(a.col, a.row, b.col, b.row); };
+    std::vector<FieldRef> back;
+    for (const WrongMark& m : taken_marks_) {
+        const FieldRef f{m.col, m.row};
+        if (std::binary_search(changed.begin(), changed.end(), f, field_order) &&
+            entered_letter(model_.grid.field_code(m.col, m.row)) == m.letter)
+            back.push_back(f);
+    }
+    marks_.mark_wrong(model_.grid, back);
 }
 
 void Game::notice_if_solved() {

@@ -257,6 +257,11 @@ private:
     // Undo and redo alike, once the step is applied.
     void show_history_step(const LetterStep& step);
     void notice_if_solved();
+    // The marks a change of letters dropped are kept aside: an undo or a redo
+    // that puts such a letter back into one of the fields it `changed` puts
+    // its mark back with it, as it stood before.
+    void drop_changed_marks();
+    void put_back_taken_marks(const std::vector<FieldRef>& changed);
     void tell_marks_if_changed(const std::vector<WrongMark>& before);
 
     template <typename Event>
@@ -270,6 +275,7 @@ private:
     EntryState entry_;
     LetterChoices choices_;
     WrongMarks marks_;
+    std::vector<WrongMark> taken_marks_;
     LetterHistory history_;
     SolvedWatch solved_;
     bool check_as_you_type_ = false;
