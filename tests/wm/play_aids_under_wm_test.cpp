@@ -51,7 +51,7 @@ std::optional<char> entered_at(int col, int row) {
 // The selected word runs through field (col, row).
 bool selected_through(int col, int row) {
     const PuzzleModel& m = p().game.model();
-    return m.selection_col1 <= col && col <= m.selection_col2 && m.selection_row1 <= row && row <= m.selection_row2;
+    return m.selection.col1 <= col && col <= m.selection.col2 && m.selection.row1 <= row && row <= m.selection.row2;
 }
 
 bool keyboard_in_entry_box() {
@@ -146,7 +146,7 @@ TEST_F(PlayAidsUnderWindowManager, TheGridsMenuIsARealPopupChosenWithTheKeyboard
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (!menu_seen && qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr) {
             menu_seen = true;
-            EXPECT_EQ(p().game.model().selection_col1, 7) << "the press selected the word first";
+            EXPECT_EQ(p().game.model().selection.col1, 7) << "the press selected the word first";
             xdotool({"key", "r"});  // Proveri reč, by its accelerator
         } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                    box != nullptr && message.isEmpty()) {
