@@ -110,7 +110,7 @@ constexpr std::array<LabelDesign, 11> label_designs{{
 // wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
-// The play aids' frame stands right of the designed ones, from the same top,
+// The play aids' frame stands right of the first three, from the same top,
 // one check box a row; the window is as wide as both columns with even
 // margins.
 constexpr int aids_left = 3585;

@@ -48,7 +48,7 @@ public:
     std::array<platform::Label*, 11> captions{};
     // The wrong-letter count.
     platform::Label* wrong_count = nullptr;
-    // "Pomo} pri re{avanju": the play aids' choices, beside the designed
+    // "Pomo} pri re{avanju": the play aids' choices, beside the other
     // frames, each a check box that sets the game's choice at once.
     platform::Frame* aids_frame = nullptr;
     // 0 "Proveravaj pri upisu": check as you type.
