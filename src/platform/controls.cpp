@@ -97,7 +97,10 @@ void Window::set_escape(std::function<void()> action) {
 
 void Window::set_control_key(char letter, std::function<void()> action) {
     if (letter < 'A' || letter > 'Z') return;
-    const QKeySequence sequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')));
+    set_shortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'))), std::move(action));
+}
+
+void Window::set_shortcut(const QKeySequence& sequence, std::function<void()> action) {
     // Two shortcuts on one key would both go quiet as ambiguous.
     for (QShortcut* earlier : findChildren<QShortcut*>())
         if (earlier->key() == sequence) delete earlier;
@@ -246,6 +249,21 @@ void EntryBox::set_font_spec(const FontSpec& font) {
 void EntryBox::set_bytes(std::string_view bytes) {
     bytes_ = std::string(bytes);
     setText(to_qstring(bytes_, font_));
+}
+
+bool EntryBox::event(QEvent* event) {
+    // A line edit claims Ctrl+Z, Ctrl+Y and the like for its own undo, which
+    // it never gets to do here: with Ctrl the window's keys come first, and a
+    // key that is none of them still reaches keyPressEvent.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        if ((m & Qt::ControlModifier) != 0 && (m & Qt::AltModifier) == 0) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void EntryBox::keyPressEvent(QKeyEvent* event) {

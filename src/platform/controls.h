@@ -3,6 +3,7 @@
 // the program's own code speaks in: twips for placement, YU-ASCII bytes for
 // captions, plain callbacks for events.
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMargins>
@@ -54,6 +55,9 @@ public:
     // Runs on Ctrl and the letter (A to Z) anywhere in the window, while it
     // takes input; in place of what an earlier call gave the same letter.
     void set_control_key(char letter, std::function<void()> action);
+    // The same for any keys, Ctrl+Shift+Z say; also while an entry box has
+    // the keyboard, which gives every key with Ctrl to the window first.
+    void set_shortcut(const QKeySequence& keys, std::function<void()> action);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,6 +154,7 @@ public:
     std::function<void()> on_mouse_down;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -190,6 +190,20 @@ void show_message_box(QWidget* parent, std::string_view bytes, const QString& pa
 
 void show_message(QWidget* parent, std::string_view bytes) { show_message_box(parent, bytes, QString()); }
 
+void show_notice(QWidget* parent, std::string_view bytes) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(notice_object_name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    use_fixed_palette(*box);
+    box->setWindowTitle(QStringLiteral("KALTIS"));
+    box->setText(to_qstring(bytes, FontSpec{}));
+    box->setIcon(QMessageBox::Information);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
 void show_message(QWidget* parent, std::string_view bytes, const std::string& path) {
     show_message_box(parent, bytes, QFile::decodeName(QByteArray::fromStdString(path)));
 }

@@ -96,6 +96,12 @@ void show_message(QWidget* parent, std::string_view bytes);
 // can find the file by hand.
 void show_message(QWidget* parent, std::string_view bytes, const std::string& path);
 
+// A message that keeps nobody waiting: shown beside `parent`, which takes
+// input as before, until the user closes it (its object name is
+// notice_object_name). The text is YU-ASCII shown in Kaltis.
+void show_notice(QWidget* parent, std::string_view bytes);
+inline constexpr const char* notice_object_name = "kaltis_notice";
+
 // What an answer to a question does, which the desktop's button order, a
 // screen reader and a test go by.
 enum class AnswerRole { save, discard, cancel, yes, no };

@@ -35,6 +35,8 @@ QColor colour_of(GridColour c) {
     switch (c) {
         case GridColour::Grey: return QColor(0xC0, 0xC0, 0xC0);
         case GridColour::White: return QColor(0xFF, 0xFF, 0xFF);
+        // Paper is drawn without marks; should one come, it is the screen's red.
+        case GridColour::Wrong: return QColor(0xD0, 0x00, 0x00);
         case GridColour::Foreground:
         case GridColour::Black: break;
     }

@@ -43,6 +43,7 @@ private:
             case GridColour::Grey: return "grey";
             case GridColour::Black: return "black";
             case GridColour::White: return "white";
+            case GridColour::Wrong: return "wrong";
         }
         return "?";
     }
@@ -144,6 +145,43 @@ TEST(GridDrawing, FieldsOffTheGridAreGreyAndTheLinesSpanTheFieldsDrawn) {
     draw_grid_lines(lines, 2, 1);
     EXPECT_EQ(lines.calls,
               (std::vector<std::string>{"fill 27,0 27,27 fg", "fill 55,0 55,27 fg", "fill 0,27 55,27 fg"}));
+}
+
+// A wrong letter is struck through after it is drawn, from the interior's
+// lower left to its upper right, and its number stays on top; only a field
+// the marks name gets the stroke, and only over a letter shown.
+TEST(GridDrawing, AWrongLetterIsStruckThroughUnderItsNumber) {
+    std::vector<std::string> stroke;
+    for (int k = 0; k < wrong_mark_length; ++k)
+        stroke.push_back("fill " + std::to_string(28 + 3 + k) + "," + std::to_string(56 + 24 - k) + " " +
+                         std::to_string(28 + 5 + k) + "," + std::to_string(56 + 24 - k) + " wrong");
+    ASSERT_EQ(stroke.back(), "fill 52,59 54,59 wrong");  // inside the interior, clear of the lines
+
+    RecordingCanvas canvas;
+    draw_field(canvas, "AB$0$0$000", 12, 28, 56, latin, ShownLetter::Entered, FieldLook::Screen, FieldMark::Wrong);
+    std::vector<std::string> expected{"letter B at 37,64 fg"};
+    expected.insert(expected.end(), stroke.begin(), stroke.end());
+    expected.push_back("number 12 at 29,56 fg");
+    EXPECT_EQ(canvas.calls, expected);
+
+    RecordingCanvas empty;
+    draw_field(empty, "A$0$0$000", 0, 28, 56, latin, ShownLetter::Entered, FieldLook::Screen, FieldMark::Wrong);
+    EXPECT_TRUE(empty.calls.empty());
+
+    // Two wrong letters side by side, the second one marked.
+    PuzzleModel m;
+    m.grid = Grid(2, 1);
+    m.numbering = Numbering(2, 1);
+    m.grid.field_code(1, 1) = "AB$0$0$000";
+    m.grid.field_code(2, 1) = "AB$0$0$000";
+    WrongMarks marks;
+    marks.mark_wrong(m.grid, {{2, 1}});
+    RecordingCanvas two;
+    draw_fields(two, m, 1, 1, 2, 1, latin, ShownLetter::Entered, FieldLook::Screen, &marks);
+    ASSERT_EQ(two.calls.size(), 2u + stroke.size());
+    EXPECT_EQ(two.calls[0], "letter B at 9,8 fg");
+    EXPECT_EQ(two.calls[1], "letter B at 37,8 fg");
+    EXPECT_EQ(two.calls[2], "fill 31,24 33,24 wrong");
 }
 
 }  // namespace

@@ -132,6 +132,40 @@ TEST(SettingsParse, KeyboardAidsAreFoundByNameAmongOtherLaterLines) {
     EXPECT_EQ(parse_settings("UpisUMrezu:Da\r\nIzborTastaturom:Da\r\n").keyboard, KeyboardAids{});
 }
 
+// The play aids' lines after the four: read wherever they stand among lines
+// this program does not know, and written only when an aid is not as it starts.
+TEST(SettingsPlayAids, CheckAsYouTypeIsAFifthLineOnlyWhenOn) {
+    const std::string four = id + "Staza:/x/\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool on;
+    } cases[] = {
+        {"four lines", four, false},
+        {"on", four + "Provera:Pri upisu\r\n", true},
+        {"among lines of a later program", four + "Uvecanje:200\r\nX\r\nProvera:Pri upisu\r\nY:1\r\n", true},
+        {"the first line of the key counts", four + "Provera:Ne\r\nProvera:Pri upisu\r\n", false},
+        {"off", four + "Provera:Ne\r\n", false},
+        {"compared exactly", four + "Provera:pri upisu\r\n", false},
+        {"not among the four", id + "Staza:/x/\r\nProvera:Pri upisu\r\nTastatura:Unikod\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Settings s = parse_settings(c.bytes);
+        EXPECT_EQ(s.check_as_you_type, c.on);
+        EXPECT_EQ(s.choices.script, c.name == std::string("not among the four") ? Script::Latin : Script::Cyrillic);
+    }
+
+    Settings s;
+    s.folder = "/x/";
+    s.choices = {Script::Cyrillic, KeyboardCode::Unikod};
+    s.check_as_you_type = true;
+    EXPECT_EQ(format_settings(s), four + "Provera:Pri upisu\r\n");
+    EXPECT_TRUE(parse_settings(format_settings(s)).check_as_you_type);
+    s.check_as_you_type = false;
+    EXPECT_EQ(format_settings(s), four);
+}
+
 // Sets an environment variable for one test and puts the old value back.
 class EnvOverride {
 public:

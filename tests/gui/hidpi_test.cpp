@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/message_catcher.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/temp_folder.h"
 #include "../support/startup_state.h"
@@ -90,6 +91,35 @@ TEST_F(HiDpi, GridLinesAreTwoDevicePixelsWideAndSharp) {
         const bool on_line = (x / 2) % field_pitch == field_pitch - 1;
         EXPECT_EQ(QColor(grid.pixel(x, y)), on_line ? QColor(Qt::black) : QColor(Qt::white)) << x;
     }
+}
+
+// A wrong letter's stroke keeps its place and shape at ratio 2: every
+// logical pixel of it two by two device pixels of its red, its ends clear
+// of the field's lines.
+TEST_F(HiDpi, TheStrokeThroughAWrongLetterIsTheSameShapeAtTheDevicesResolution) {
+    load();
+    testing::MessageCatcher catcher;
+    MainWindow& w = testing::program().main_window;
+    // Across 1 takes a B in its first field, then is checked by its key.
+    QTest::keyClick(w.entry_boxes[0], 'b');
+    QTest::keyClick(w.entry_boxes[1], Qt::Key_Return);
+    w.activateWindow();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QTest::keyClick(w.entry_boxes[0], Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(testing::program().game.wrong_marks().marked(1, 1)) << catcher.text().toStdString();
+    // Another word selected, so that no highlight lies over the field.
+    QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(28 * 5 + 14, 28 * 5 + 14));
+    const QImage& grid = w.grid->image();
+    const QRgb red = qRgb(0xD0, 0x00, 0x00);
+    for (int k = 0; k < wrong_mark_length; ++k)
+        for (int dx = 0; dx < wrong_mark_width; ++dx) {
+            const int x = 3 + k + dx;
+            const int y = 24 - k;
+            for (int d = 0; d < 4; ++d)
+                ASSERT_EQ(grid.pixel(2 * x + d % 2, 2 * y + d / 2), red) << x << "," << y;
+        }
+    EXPECT_EQ(grid.pixel(2 * 2, 2 * 24), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(grid.pixel(2 * 27, 2 * 3), qRgb(0, 0, 0));  // the grid line beside its upper end
 }
 
 TEST_F(HiDpi, AClickAtAFieldsLogicalCentreSelectsThatField) {

@@ -116,11 +116,12 @@ protected:
 
 // ------------------------------------------------------------ typing into the grid
 
-// From the first letter to the last with the keyboard alone: Shift+Tab from
-// the entry row into the grid, then letters and Tab.
-TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheLast) {
+// From the first letter to the solved notice with the keyboard alone:
+// Shift+Tab from the entry row into the grid, then letters and Tab.
+TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheSolvedNotice) {
     load();
     turn_on({Typing});
+    messages_.catch_notices();
     ASSERT_EQ(focused(), window().entry_boxes[0]);
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(focused(), window().grid) << focused_name();
@@ -140,14 +141,17 @@ TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheLast) {
         SCOPED_TRACE(word.letters);
         ASSERT_EQ(program().game.selected_word().col1, word.fields.front().col);
         ASSERT_EQ(program().game.selected_word().row1, word.fields.front().row);
+        EXPECT_EQ(messages_.notice_count(), 0);  // not before the last letter
         type(word.letters);
         std::string written;
         for (const FieldRef& f : word.fields) written += letter_at(f.col, f.row);
         // Written at once, as typed; the entry row shows the same letters.
         EXPECT_EQ(written, QString(word.letters).toUpper().toStdString());
         EXPECT_EQ(entry_row(), written);
-        EXPECT_EQ(focused(), window().grid) << focused_name();
-        key(Qt::Key_Tab);
+        if (&word != &words.back()) {
+            EXPECT_EQ(focused(), window().grid) << focused_name();
+            key(Qt::Key_Tab);
+        }
     }
     for (Integer r = 1; r <= 3; ++r) {
         for (Integer c = 1; c <= 5; ++c) {
@@ -157,9 +161,19 @@ TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheLast) {
             }
         }
     }
-    // Tab after the last down word wraps to the first across word.
-    EXPECT_EQ(program().game.selected_word(), (WordSpan{1, 1, 5, 1}));
+    // The last letter typed solved the puzzle without help, and said so once.
+    messages_.take_notices();
+    EXPECT_EQ(messages_.notice_count(), 1);
+    EXPECT_TRUE(messages_.notice_text().contains(QString::fromUtf8("Ukrštenica je rešena"))) << messages_.notice_text().toStdString();
+    EXPECT_FALSE(messages_.notice_text().contains(QString::fromUtf8("pomoć")));
     EXPECT_EQ(window().windowTitle().left(1), QString("*"));  // unsaved, as after Enter
+    // The notice closed, the grid has the keyboard again: Tab wraps to the
+    // first across word.
+    activate_main_window();
+    ASSERT_EQ(focused(), window().grid) << focused_name();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(program().game.selected_word(), (WordSpan{1, 1, 5, 1}));
+    EXPECT_EQ(messages_.notice_count(), 1);
 }
 
 // Each key in the grid against what it does to the selection, the cursor
@@ -607,8 +621,8 @@ TEST_F(KeyboardAidsTest, TheAidsAreKeptInTheSettingsAndComeBackOnTheNextStart) {
     program().places = saved_places;
 }
 
-// The options window holds the aids in a frame of their own beside the
-// designed frames, which keep their places.
+// The options window holds the keyboard aids in a frame of their own in the
+// column beside the designed frames, which keep their places.
 TEST(KeyboardAidsLayout, TheAidsStandBesideTheDesignedFrames) {
     OptionsWindow& o = program().options_window;
     EXPECT_EQ(o.keyboard_frame->title(), QString("Tastatura"));
@@ -627,7 +641,10 @@ TEST(KeyboardAidsLayout, TheAidsStandBesideTheDesignedFrames) {
                               static_cast<QWidget*>(o.frames[2])})
         EXPECT_FALSE(designed->geometry().intersects(o.keyboard_frame->geometry()));
     EXPECT_LE(o.keyboard_frame->geometry().right(), o.width() - 1);
-    EXPECT_EQ(o.keyboard_frame->geometry().top(), o.frames[2]->geometry().top());
+    // Under the play aids' frame, as wide.
+    EXPECT_GT(o.keyboard_frame->geometry().top(), o.aids_frame->geometry().bottom());
+    EXPECT_EQ(o.keyboard_frame->geometry().left(), o.aids_frame->geometry().left());
+    EXPECT_EQ(o.keyboard_frame->width(), o.aids_frame->width());
 }
 
 }  // namespace

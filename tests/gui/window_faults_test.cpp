@@ -204,7 +204,11 @@ std::vector<std::string> controls_with_a_menu(QWidget& window) {
 TEST_F(LaterLoad, NoControlOfAnyWindowShowsAMenuOfQtsOwn) {
     load_through_dialog(folder_, "velik001.pzm");
     MainWindow& w = testing::program().main_window;
-    EXPECT_EQ(controls_with_a_menu(w), std::vector<std::string>{}) << "main window";
+    // The program's own menus, of the grid and of Reši, and no other.
+    EXPECT_EQ(controls_with_a_menu(w),
+              (std::vector<std::string>{"kaltis::platform::CommandButton cmd_glavni_3: kaltis::platform::ContextMenu",
+                                        "kaltis::platform::PictureBox pic_ukr: kaltis::platform::ContextMenu"}))
+        << "main window";
 
     QTest::mouseClick(w.command_button(Command::Load), Qt::LeftButton);
     ASSERT_TRUE(testing::program().open_dialog.isVisible());

@@ -8,6 +8,10 @@
 // offers, or else its "do not save" or "no" button, which leaves things as
 // the program did before it asked. Questions are kept apart from messages:
 // text() and count() are the messages'.
+//
+// A notice, the message that keeps nobody waiting (platform::show_notice),
+// is caught only by a catcher told to catch notices: its text is kept apart
+// too (notice_text(), notice_count()) and it is closed as the user would.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +30,7 @@ class MessageCatcher {
 public:
     MessageCatcher() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (catch_notices_) take_notices();
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) return;
             if (box->buttons().size() > 1) {
@@ -41,6 +46,21 @@ public:
         });
         timer_.start(10);
     }
+    // Notices are caught and closed from now on.
+    void catch_notices() { catch_notices_ = true; }
+    QString notice_text() const { return notice_text_; }
+    int notice_count() const { return notice_count_; }
+    // Catches a notice shown just now, without waiting for the timer.
+    void take_notices() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box == nullptr || !box->isVisible() || box->objectName() != QStringLiteral("kaltis_notice")) continue;
+            notice_text_ = box->text();
+            ++notice_count_;
+            box->close();
+        }
+    }
+
     // The roles the next questions are answered with, tried in this order.
     void answer(std::initializer_list<QMessageBox::ButtonRole> roles) { roles_ = roles; }
 
@@ -73,6 +93,9 @@ private:
     int count_ = 0;
     QStringList questions_;
     std::vector<QMessageBox::ButtonRole> roles_;
+    bool catch_notices_ = false;
+    QString notice_text_;
+    int notice_count_ = 0;
 };
 
 }  // namespace kaltis::testing

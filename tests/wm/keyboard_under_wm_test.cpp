@@ -90,7 +90,8 @@ protected:
     testing::TempFolder dir_;
 };
 
-// The whole puzzle typed into the grid, word after word, with Tab between.
+// The whole puzzle typed into the grid, word after word, with Tab between,
+// to the solved notice; Enter closes it and the grid has the keyboard again.
 TEST_F(KeyboardUnderWindowManager, APuzzleIsTypedIntoTheGridWithTheKeyboardAlone) {
     load();
     turn_on({0});
@@ -113,11 +114,21 @@ TEST_F(KeyboardUnderWindowManager, APuzzleIsTypedIntoTheGridWithTheKeyboardAlone
         type(w.typed);
         const std::string wanted = QString(w.typed).toUpper().toStdString();
         EXPECT_TRUE(wait_for([&] { return letters_of(w.fields) == wanted; })) << letters_of(w.fields);
+        if (&w == &words.back()) break;
         EXPECT_EQ(QApplication::focusWidget(), window().grid) << focus_name();
         keys({"Tab"});
     }
+    // The last letter solved it: the notice comes to the front.
+    QWidget* notice = nullptr;
+    EXPECT_TRUE(wait_for([&notice] {
+        notice = QApplication::activeWindow();
+        return notice != nullptr && notice->objectName() == QStringLiteral("kaltis_notice");
+    })) << "the active window is " << (notice ? notice->objectName().toStdString() : "none");
+    keys({"Return"});
+    ASSERT_TRUE(wait_for([] { return QApplication::activeWindow() == &window(); }));
+    EXPECT_TRUE(keyboard_in(window().grid)) << focus_name();
+    keys({"Tab"});
     EXPECT_TRUE(wait_for([] { return testing::program().game.selected_word() == WordSpan{1, 1, 5, 1}; }));
-    EXPECT_EQ(QApplication::focusWidget(), window().grid) << focus_name();
     // Ctrl+Tab leaves the grid for the entry row.
     keys({"ctrl+Tab"});
     EXPECT_TRUE(keyboard_in(window().entry_boxes[0])) << focus_name();

@@ -96,6 +96,7 @@ const char* colour_name(GridColour c) {
         case GridColour::Grey: return "#c0c0c0";
         case GridColour::White: return "#ffffff";
         case GridColour::Black: return "#000000";
+        case GridColour::Wrong: return "#d00000";
         case GridColour::Foreground: break;
     }
     return "#000000";

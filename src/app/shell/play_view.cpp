@@ -6,6 +6,7 @@
 #include "app/files/load_puzzle.h"
 #include "app/files/unsaved_letters.h"
 #include "app/program.h"
+#include "app/solving/play_aids.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
 #include "app/view/grid_keys.h"
@@ -72,5 +73,13 @@ void PlayView::grid_cursor_moved() {
 void PlayView::entry_changed() { show_entry_row(p_); }
 
 void PlayView::display_changed() { show_script(p_); }
+
+void PlayView::marks_changed() {
+    show_grid_again();
+    // The boxes of struck letters say so.
+    show_entry_row(p_);
+}
+
+void PlayView::puzzle_solved(const SolvedNotice& notice) { show_solved_notice(p_, notice); }
 
 }  // namespace kaltis

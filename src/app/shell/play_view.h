@@ -32,6 +32,8 @@ public:
     void entry_changed() override;
     void display_changed() override;
     void grid_cursor_moved() override;
+    void marks_changed() override;
+    void puzzle_solved(const SolvedNotice& notice) override;
 
 private:
     // The grid drawn again with the recorded highlight over it.

@@ -13,6 +13,7 @@
 #include "app/clues/clue_selection.h"
 #include "app/solving/keyboard_aids.h"
 #include "app/solving/options_window.h"
+#include "app/solving/play_aids.h"
 #include "app/solving/solve_word.h"
 #include "app/solving/word_entry.h"
 #include "app/view/accessible_texts.h"
@@ -79,6 +80,7 @@ void enter_startup_state(Program& p) {
 
     p.game.close();
     p.game.set_choices(LetterChoices{});
+    p.game.set_check_as_you_type(false);
     p.places.no_puzzle_yet = 1;
     init_open_dialog(p.open_dialog, p.places.start_folder);
 
@@ -143,6 +145,7 @@ Program::Program() : open_dialog(session.dialog), options_window(game) {
     connect_entry_boxes(*this);
     connect_grid_events(*this);
     connect_grid_keys(*this);
+    connect_play_aids(*this);
 
     enter_startup_state(*this);
     read_settings(*this);

@@ -27,6 +27,7 @@ void read_settings(Program& p) {
     const Settings s = read_settings_file(p.places.settings_folder, user_settings_path());
     move_dialog_to(p, s.folder);
     p.game.set_choices(s.choices);
+    p.game.set_check_as_you_type(s.check_as_you_type);
     p.session.keyboard = s.keyboard;
     apply_keyboard_aids(p);
 }
@@ -35,6 +36,7 @@ void write_settings(Program& p) {
     Settings s;
     s.folder = p.open_dialog.folders->path();
     s.choices = p.game.choices();
+    s.check_as_you_type = p.game.check_as_you_type();
     s.keyboard = p.session.keyboard;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.

@@ -110,9 +110,32 @@ constexpr std::array<LabelDesign, 11> label_designs{{
 // wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
-// The keyboard aids' frame, level with frame 2, to the right of the
-// designed frames, and its check boxes.
-constexpr Place keyboard_frame_place{3555, 60, 3240, 1395};
+// The play aids' frame stands right of the first three, from the same top,
+// one check box a row; the window is as wide as both columns with even
+// margins.
+constexpr int aids_left = 3585;
+constexpr int aids_width = 3300;
+constexpr int aid_first_top = 270;
+constexpr int aid_row = 300;
+constexpr int aid_bottom_margin = 120;
+
+// One choice of the play aids: shown from the game and given to it.
+struct AidChoiceDesign {
+    const char* name;
+    const char* caption;
+    bool (*shown)(const Game&);
+    void (*choose)(Game&, bool);
+};
+
+constexpr std::array<AidChoiceDesign, 1> aid_choice_designs{{
+    {"chk_opcije_0", "Proveravaj pri upisu", [](const Game& g) { return g.check_as_you_type(); },
+     [](Game& g, bool on) { g.set_check_as_you_type(on); }},
+}};
+
+// The keyboard aids' frame stands under the play aids' frame, as wide, and
+// its check boxes.
+constexpr int keyboard_frame_gap = 60;
+constexpr int keyboard_frame_height = 1395;
 struct AidDesign {
     const char* caption;
     Place at;
@@ -151,7 +174,7 @@ void OptionsWindow::name_for_screen_readers() {
 }
 
 OptionsWindow::OptionsWindow(Game& game)
-    : platform::Window(client_width + aids_column_width, platform::px(6915 - decoration_twips)), game_(game) {
+    : platform::Window(client_width, platform::px(6915 - decoration_twips)), game_(game) {
     setObjectName("frm_opcije");
     set_caption("Opcije");
     platform::set_window_role(*this, false);
@@ -204,6 +227,7 @@ OptionsWindow::OptionsWindow(Game& game)
     wrong_count = new platform::Label(frames[0], count_font);
     wrong_count->setObjectName("Label2");
     place_at(*wrong_count, count_place);
+    create_aid_choices();
     create_keyboard_aids();
     name_for_screen_readers();
 
@@ -213,11 +237,29 @@ OptionsWindow::OptionsWindow(Game& game)
     set_escape([this] { run(0); });
 }
 
+void OptionsWindow::create_aid_choices() {
+    aids_frame = new platform::Frame(this, caption_font);
+    aids_frame->setObjectName("frm_opcije_3");
+    aids_frame->set_caption("Pomo} pri re{avanju");
+    const int rows = static_cast<int>(aid_choice_designs.size());
+    place(*aids_frame, aids_left, 60, aids_width, aid_first_top + rows * aid_row + aid_bottom_margin);
+    for (int i = 0; i < rows; ++i) {
+        const AidChoiceDesign& d = aid_choice_designs[static_cast<std::size_t>(i)];
+        auto* box = new platform::CheckBox(aids_frame, caption_font);
+        box->setObjectName(d.name);
+        box->set_caption(d.caption);
+        place(*box, 165, aid_first_top + i * aid_row, aids_width - 330, 255);
+        box->on_change = [this, choose = d.choose](bool on) { choose(game_, on); };
+        aid_choices.push_back(box);
+    }
+}
+
 void OptionsWindow::create_keyboard_aids() {
     keyboard_frame = new platform::Frame(this, caption_font);
     keyboard_frame->setObjectName("frm_tastatura");
     keyboard_frame->set_caption("Tastatura");
-    place_at(*keyboard_frame, keyboard_frame_place);
+    const int top = twips(aids_frame->geometry().bottom() + 1) + keyboard_frame_gap;
+    place(*keyboard_frame, aids_left, top, aids_width, keyboard_frame_height);
     for (std::size_t i = 0; i < aid_designs.size(); ++i) {
         auto* box = new platform::CheckBox(keyboard_frame, caption_font);
         box->setObjectName(QString("chk_tastatura_%1").arg(i));
@@ -248,6 +290,7 @@ void OptionsWindow::show_choices() {
     const LetterChoices& c = game_.choices();
     script_buttons[c.script == Script::Cyrillic ? 0 : 1]->select();
     layout_buttons[c.keyboard_code == KeyboardCode::YuAscii ? 0 : 1]->select();
+    for (std::size_t i = 0; i < aid_choices.size(); ++i) aid_choices[i]->set_value(aid_choice_designs[i].shown(game_));
 }
 
 OptionsLayout layout_options_frames(OptionsWindow& w) {
@@ -274,6 +317,8 @@ void open_options(Program& p) {
     OptionsWindow& w = p.options_window;
     for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.captions[static_cast<std::size_t>(v.label)], v);
     w.wrong_count->set_caption("");
+    platform::set_access_name(*w.wrong_count, access::wrong_letter_count);
+    platform::set_access_description(*w.option_commands[4], "");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
     w.show_keyboard_aids(p.session.keyboard);

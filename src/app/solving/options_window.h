@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/game/game.h"
 #include "core/shell/keyboard_aids.h"
@@ -27,10 +28,9 @@ struct OptionsLayout {
 class OptionsWindow : public platform::Window {
     Q_OBJECT
 public:
-    static constexpr int client_width = 239;  // 3585 twips: the frames with even margins
-    // The play aids stand in a column of their own to the right of the
-    // designed frames, which keep their places; the window is wider by it.
-    static constexpr int aids_column_width = 224;  // 3360 twips
+    // 7020 twips: the frames with even margins, and beside them the frame of
+    // the play aids.
+    static constexpr int client_width = 468;
 
     // The choice buttons set the game's letter choices at once.
     explicit OptionsWindow(Game& game);
@@ -49,13 +49,19 @@ public:
     std::array<platform::Label*, 11> captions{};
     // The wrong-letter count.
     platform::Label* wrong_count = nullptr;
+    // "Pomo} pri re{avanju": the play aids' choices, beside the other
+    // frames, each a check box that sets the game's choice at once.
+    platform::Frame* aids_frame = nullptr;
+    // 0 "Proveravaj pri upisu": check as you type.
+    std::vector<platform::CheckBox*> aid_choices;
 
-    // The frame of the keyboard aids and their check boxes: 0 typing into
-    // the grid, 1 skipping filled fields, 2 choosing words from the keyboard.
+    // The frame of the keyboard aids, under the play aids' frame, and their
+    // check boxes: 0 typing into the grid, 1 skipping filled fields, 2
+    // choosing words from the keyboard.
     platform::Frame* keyboard_frame = nullptr;
     std::array<platform::CheckBox*, 3> keyboard_aids{};
 
-    // Selects the buttons of the current choices.
+    // Selects the buttons and check boxes of the current choices.
     void show_choices();
     // Checks the boxes of the aids in force.
     void show_keyboard_aids(const KeyboardAids& aids);
@@ -68,6 +74,7 @@ public:
 
 private:
     void name_for_screen_readers();
+    void create_aid_choices();
     void create_keyboard_aids();
     KeyboardAids checked_aids() const;
     void run(int index);

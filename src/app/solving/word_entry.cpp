@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "app/view/accessible_texts.h"
+#include "app/view/selection.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 #include "platform/accessibility.h"
@@ -46,6 +47,11 @@ void show_entry_row(Program& p) {
     const int length = static_cast<int>(p.game.entry().buffer.size());
     for (int i = 0; i < MainWindow::entry_box_count; ++i)
         platform::set_access_name(*w.entry_boxes[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, length));
+    // The box of a letter struck through says so.
+    for (const int position : wrong_positions_in_word(p))
+        if (position <= MainWindow::entry_box_count)
+            platform::set_access_name(*w.entry_boxes[static_cast<std::size_t>(position - 1)],
+                                      access::entry_box_name(position, length) + std::string(access::wrong_letter));
     const int shown = std::min(length, MainWindow::entry_box_count);
     for (int i = 0; i < shown; ++i) {
         show_position(p, i);

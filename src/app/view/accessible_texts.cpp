@@ -26,6 +26,17 @@ std::string entry_box_name(int position, int length) {
     return name;
 }
 
+std::string wrong_positions(const std::vector<int>& positions) {
+    if (positions.empty()) return {};
+    std::string text = "; pogrešna slova:";
+    for (std::size_t i = 0; i < positions.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(positions[i]);
+    return text;
+}
+
+std::string wrong_letter_count_shown(long count) {
+    return std::string(wrong_letter_count) + ": " + std::to_string(count);
+}
+
 std::string selected_word(const PuzzleModel& model, const LetterChoices& choices,
                           const platform::FontSpec& letter_font) {
     const int d = direction_number(model.selection_direction);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/direction.h"
 #include "core/model/puzzle_model.h"
@@ -43,6 +44,17 @@ inline constexpr std::string_view load_progress = "Učitavanje";
 inline constexpr std::string_view folder_list = "Fascikle";
 inline constexpr std::string_view puzzle_list = "Ukrštenice";
 inline constexpr std::string_view drive_list = "Disk";
+
+// After an entry box's name when its field's letter is struck through as
+// wrong: "Slovo 3 od 7, pogrešno".
+inline constexpr std::string_view wrong_letter = ", pogrešno";
+// After the selected word's description: the positions in the word (from
+// 1) of its letters struck through as wrong, "; pogrešna slova: 2, 5"; ""
+// for none.
+std::string wrong_positions(const std::vector<int>& positions);
+// The wrong-letter count of the options window once it shows one:
+// "Broj pogrešnih slova: 3".
+std::string wrong_letter_count_shown(long count);
 
 // "Slovo 3 od 7" for position 3 of a word of 7 letters; "Slovo 9" for a box
 // beyond the word (length 0: no word is selected).

@@ -21,6 +21,9 @@ using platform::Rgb;
 constexpr int picture_size = field_pitch * window_fields;  // 420
 
 const FontSpec ruler_font{"MS Sans Serif", 8, true, false, 0};
+// The stroke through a wrong letter: a red that stays apart from the black
+// letter it crosses, and from both under the highlight's exclusive-or.
+constexpr Rgb wrong_red{0xD0, 0x00, 0x00};
 
 std::string last_digit(int n) { return std::string(1, static_cast<char>('0' + std::abs(n % 10))); }
 
@@ -28,6 +31,7 @@ Rgb rgb_of(GridColour c) {
     switch (c) {
         case GridColour::Grey: return platform::grey;
         case GridColour::White: return platform::white;
+        case GridColour::Wrong: return wrong_red;
         case GridColour::Foreground:  // the window-text colour
         case GridColour::Black: break;
     }
@@ -63,7 +67,7 @@ private:
 }  // namespace
 
 void draw_grid(const PuzzleModel& model, const GridLook& look, PictureBox& grid, PictureBox& row_ruler,
-               PictureBox& col_ruler) {
+               PictureBox& col_ruler, const WrongMarks* wrong) {
     {
         platform::PaintBatch batch(grid);
         grid.clear();
@@ -76,7 +80,8 @@ void draw_grid(const PuzzleModel& model, const GridLook& look, PictureBox& grid,
         if (rows < window_fields) grid.fill_rect(1, field_pitch * rows, picture_size, picture_size, platform::grey);
         PictureCanvas canvas(grid, look);
         draw_grid_lines(canvas, window_fields, window_fields);
-        draw_fields(canvas, model, model.view_col, model.view_row, visible_cols, visible_rows, look.choices);
+        draw_fields(canvas, model, model.view_col, model.view_row, visible_cols, visible_rows, look.choices,
+                    ShownLetter::Entered, FieldLook::Screen, wrong);
     }
     draw_rulers(model, row_ruler, col_ruler);
 }
@@ -112,7 +117,7 @@ void redraw_grid(Program& p) {
     // the letter-showing controls at the moment of drawing.
     apply_charset(p);
     const GridLook look{p.session.display_font, w.grid->font.charset, p.game.choices()};
-    draw_grid(p.game.model(), look, *w.grid, *w.rulers[0], *w.rulers[1]);
+    draw_grid(p.game.model(), look, *w.grid, *w.rulers[0], *w.rulers[1], &p.game.wrong_marks());
 }
 
 }  // namespace kaltis

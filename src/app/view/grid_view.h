@@ -22,9 +22,10 @@ struct GridLook {
     LetterChoices choices;  // how a stored letter is shown
 };
 
-// Draws the window of `model` at its view origin onto `grid`, then the rulers.
+// Draws the window of `model` at its view origin onto `grid`, then the rulers;
+// the letters `wrong` marks struck through.
 void draw_grid(const PuzzleModel& model, const GridLook& look, platform::PictureBox& grid,
-               platform::PictureBox& row_ruler, platform::PictureBox& col_ruler);
+               platform::PictureBox& row_ruler, platform::PictureBox& col_ruler, const WrongMarks* wrong = nullptr);
 void draw_rulers(const PuzzleModel& model, platform::PictureBox& row_ruler, platform::PictureBox& col_ruler);
 
 class Program;

@@ -77,18 +77,29 @@ void describe_selected_word(Program& p) {
     const LetterChoices& choices = p.game.choices();
     const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
     MainWindow& w = p.main_window;
+    const std::string wrong = access::wrong_positions(wrong_positions_in_word(p));
     const std::string announced = access::word_announcement(p.game.model(), choices, letters);
     // The entry row's first box, which every selection gives the keyboard,
     // says which word it now holds.
-    platform::set_access_description(*w.entry_boxes[0], announced);
+    platform::set_access_description(*w.entry_boxes[0], announced.empty() ? announced : announced + wrong);
     // A grid that takes the keyboard tells where its cursor stands first.
     const std::optional<view::GridCursor>& cursor = p.game.grid_cursor();
     if (w.grid->focusPolicy() != Qt::NoFocus && cursor && !announced.empty()) {
         platform::set_access_description(*w.grid, access::cursor_field(p.game.model(), *cursor, choices, letters) +
-                                                       ". " + announced);
+                                                       ". " + announced + wrong);
         return;
     }
-    platform::set_access_description(*w.grid, access::selected_word(p.game.model(), choices, letters));
+    std::string text = access::selected_word(p.game.model(), choices, letters);
+    if (!text.empty()) text += wrong;
+    platform::set_access_description(*w.grid, text);
+}
+
+std::vector<int> wrong_positions_in_word(const Program& p) {
+    std::vector<int> positions;
+    const std::vector<FieldRef> fields = selected_word_fields(p.game.model());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (p.game.wrong_marks().marked(fields[i].col, fields[i].row)) positions.push_back(static_cast<int>(i + 1));
+    return positions;
 }
 
 void announce_to_reader(Program& p, std::string_view utf8) {

@@ -46,6 +46,7 @@ void Game::open(LoadedPuzzle loaded) {
     model_ = std::move(loaded.model);
     open_start_ = {loaded.start_col, loaded.start_row, loaded.start_number};
     has_puzzle_ = true;
+    start_letters();
     // The first selection below places it; without one the arrows start it.
     cursor_.reset();
     tell([](GameListener& l) { l.puzzle_opened(); });
@@ -70,6 +71,15 @@ void Game::close() {
     open_start_ = OpenStart{};
     has_puzzle_ = false;
     cursor_.reset();
+    start_letters();
+}
+
+void Game::start_letters() {
+    history_.start(model_.grid);
+    marks_.clear();
+    taken_marks_.clear();
+    // A puzzle opened solved was noticed when it was solved.
+    solved_ = SolvedWatch{puzzle_solved(model_.grid)};
 }
 
 bool Game::press_window_field(Integer window_col, Integer window_row) {
@@ -208,38 +218,176 @@ bool Game::key_press(int box, char32_t typed) {
 }
 
 bool Game::commit() {
+    const std::vector<FieldRef> word = selected_word_fields(model_);
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, word);
     if (!commit_entry(model_, entry_)) return false;
+    history_.record(before.step_to(model_.grid), LetterOrigin::Player);
+    drop_changed_marks();
+    marks_after_commit(marks_, model_.grid, word, check_as_you_type_);
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
+    notice_if_solved();
     return true;
+}
+
+void Game::letters_changed_from(const LetterSnapshot& before, LetterOrigin origin) {
+    history_.record(before.step_to(model_.grid), origin);
+    drop_changed_marks();
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+    notice_if_solved();
 }
 
 void Game::solve_word() {
     if (!has_puzzle_) return;
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, selected_word_fields(model_));
     solve_selected_word(model_);
-    tell([](GameListener& l) { l.letters_changed(); });
-    reload_entry();
+    letters_changed_from(before, LetterOrigin::Help);
 }
 
 void Game::erase_word() {
     if (!has_puzzle_) return;
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, selected_word_fields(model_));
     erase_selected_word(model_);
-    tell([](GameListener& l) { l.letters_changed(); });
-    reload_entry();
+    letters_changed_from(before, LetterOrigin::Player);
 }
 
 Long Game::puzzle_operation(PuzzleOperation operation) {
+    if (operation == PuzzleOperation::CountWrong || !has_puzzle_)
+        return apply_puzzle_operation(model_.grid, operation);
+    const LetterSnapshot before = LetterSnapshot::of_grid(model_.grid);
     const Long wrong = apply_puzzle_operation(model_.grid, operation);
-    if (operation == PuzzleOperation::CountWrong || !has_puzzle_) return wrong;
-    tell([](GameListener& l) { l.letters_changed(); });
-    reload_entry();
+    letters_changed_from(before, operation == PuzzleOperation::SolveAll ? LetterOrigin::Help : LetterOrigin::Player);
     return wrong;
 }
 
 void Game::restore_letters(const std::string& entered) {
     kaltis::restore_letters(model_.grid, entered);
+    // The letters kept from the last session are where this one starts:
+    // nothing before them to undo.
+    start_letters();
     tell([](GameListener& l) { l.letters_changed(); });
     reload_entry();
+}
+
+void Game::commit_pending() {
+    if (!has_puzzle_ || entry_.buffer.empty()) return;
+    if (entry_.buffer != entry_buffer_for(model_)) commit();
+}
+
+void Game::tell_marks_if_changed(const std::vector<WrongMark>& before) {
+    if (marks_.marks() != before) tell([](GameListener& l) { l.marks_changed(); });
+}
+
+std::optional<WordCheck> Game::check_word() {
+    if (!has_puzzle_) return std::nullopt;
+    const std::vector<FieldRef> word = selected_word_fields(model_);
+    if (word.empty()) return std::nullopt;
+    commit_pending();
+    const std::vector<WrongMark> before = marks_.marks();
+    WordCheck check = kaltis::check_word(model_.grid, word);
+    marks_.mark_wrong(model_.grid, check.wrong);
+    tell_marks_if_changed(before);
+    return check;
+}
+
+std::optional<Long> Game::check_puzzle() {
+    if (!has_puzzle_) return std::nullopt;
+    commit_pending();
+    const std::vector<WrongMark> before = marks_.marks();
+    const Long wrong = mark_puzzle(marks_, model_.grid);
+    tell_marks_if_changed(before);
+    return wrong;
+}
+
+bool Game::reveal_letter() {
+    if (!has_puzzle_) return false;
+    const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, selected_word_fields(model_));
+    const std::optional<RevealedLetter> revealed = kaltis::reveal_letter(model_, entry_);
+    if (!revealed) return false;
+    // On to the next box, as after a letter typed there.
+    entry_ = entry_key_down(entry_, key_right).entry;
+    if (revealed->changed) {
+        history_.record(before.step_to(model_.grid), LetterOrigin::Help);
+        drop_changed_marks();
+        tell([](GameListener& l) { l.letters_changed(); });
+    }
+    tell([](GameListener& l) { l.entry_changed(); });
+    if (revealed->changed) notice_if_solved();
+    return true;
+}
+
+bool Game::undo() {
+    if (!has_puzzle_) return false;
+    const LetterStep* step = history_.undo(model_.grid);
+    if (step == nullptr) return false;
+    show_history_step(*step);
+    return true;
+}
+
+bool Game::redo() {
+    if (!has_puzzle_) return false;
+    const LetterStep* step = history_.redo(model_.grid);
+    if (step == nullptr) return false;
+    show_history_step(*step);
+    return true;
+}
+
+void Game::show_history_step(const LetterStep& step) {
+    const std::vector<FieldRef> fields = step.fields(model_.grid_cols());
+    drop_changed_marks();
+    // A letter the step puts back that was marked wrong comes back marked.
+    put_back_taken_marks(fields);
+    // A change out of sight would look like none: the window goes to it.
+    const bool in_sight = std::any_of(fields.begin(), fields.end(), [this](const FieldRef& f) {
+        return in_window(f.col, model_.view_col) && in_window(f.row, model_.view_row);
+    });
+    if (!fields.empty() && !in_sight && bring_into_view(fields.front().col, fields.front().row))
+        tell([](GameListener& l) { l.view_moved(); });
+    tell([](GameListener& l) { l.letters_changed(); });
+    reload_entry();
+    notice_if_solved();
+}
+
+namespace {
+
+bool row_before(Integer col_a, Integer row_a, Integer col_b, Integer row_b) {
+    return row_a < row_b || (row_a == row_b && col_a < col_b);
+}
+
+}  // namespace
+
+void Game::drop_changed_marks() {
+    const std::vector<WrongMark> before = marks_.marks();
+    marks_.drop_changed(model_.grid);
+    if (marks_.size() == before.size()) return;
+    for (const WrongMark& m : before)
+        if (!marks_.marked(m.col, m.row)) taken_marks_.push_back(m);
+    // Row by row, each field and letter once.
+    const auto order = [](const WrongMark& a, const WrongMark& b) {
+        if (a.row != b.row || a.col != b.col) return row_before(a.col, a.row, b.col, b.row);
+        return a.letter < b.letter;
+    };
+    std::sort(taken_marks_.begin(), taken_marks_.end(), order);
+    taken_marks_.erase(std::unique(taken_marks_.begin(), taken_marks_.end()), taken_marks_.end());
+}
+
+void Game::put_back_taken_marks(const std::vector<FieldRef>& changed) {
+    // Both row by row: the step's fields as the history lists them.
+    const auto field_order = [](const FieldRef& a, const FieldRef& b) { return row_before(a.col, a.row, b.col, b.row); };
+    std::vector<FieldRef> back;
+    for (const WrongMark& m : taken_marks_) {
+        const FieldRef f{m.col, m.row};
+        if (std::binary_search(changed.begin(), changed.end(), f, field_order) &&
+            entered_letter(model_.grid.field_code(m.col, m.row)) == m.letter)
+            back.push_back(f);
+    }
+    marks_.mark_wrong(model_.grid, back);
+}
+
+void Game::notice_if_solved() {
+    const std::optional<SolvedNotice> notice = notice_solved(solved_, model_.grid, history_);
+    if (notice) tell([&notice](GameListener& l) { l.puzzle_solved(*notice); });
 }
 
 void Game::scroll(Axis axis, int value) {
@@ -320,20 +468,29 @@ bool Game::go_to_cursor(const view::GridCursor& to) {
 bool Game::apply_typing(const view::TypingStep& step) {
     bool wrote = false;
     if (step.write) {
+        // Written at once, as a committed word is: one step of the history,
+        // the marks of a changed letter gone, and with check as you type the
+        // letter's own mark.
+        const std::vector<FieldRef> field{step.write->field};
+        const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, field);
         std::string& code = model_.grid.field_code(step.write->field.col, step.write->field.row);
-        const std::string before = code;
+        const std::string was = code;
         if (step.write->letter)
             set_entered_letter(code, *step.write->letter);
         else
             clear_entered_letter(code);
-        wrote = code != before;
+        wrote = code != was;
+        if (wrote) {
+            history_.record(before.step_to(model_.grid), LetterOrigin::Player);
+            drop_changed_marks();
+            marks_after_commit(marks_, model_.grid, field, check_as_you_type_);
+            tell([](GameListener& l) { l.letters_changed(); });
+            reload_entry();
+        }
     }
     const bool moved = !cursor_ || step.cursor != *cursor_;
-    if (wrote) {
-        tell([](GameListener& l) { l.letters_changed(); });
-        reload_entry();
-    }
     if (moved || wrote) move_cursor_to(step.cursor);
+    if (wrote) notice_if_solved();
     return moved || wrote;
 }
 

@@ -12,8 +12,12 @@
 // then tells the listeners what changed (game_listener.h).
 //
 // The rules themselves are the core's: selection_rules, solving_rules,
-// clue_pane_rules; a game is where they meet, so the order they run in is
-// written in one place.
+// clue_pane_rules, check_rules, letter_history, completion; a game is where
+// they meet, so the order they run in is written in one place.
+//
+// Every operation that changes entered letters is one step of the letter
+// history (undo and redo), drops the wrong-letter marks of the letters it
+// changed, and ends by noticing a puzzle solved for the first time.
 
 #include <array>
 #include <optional>
@@ -28,7 +32,10 @@
 #include "core/model/direction.h"
 #include "core/model/puzzle_model.h"
 #include "core/result.h"
+#include "core/solving/check_rules.h"
+#include "core/solving/completion.h"
 #include "core/solving/entry_state.h"
+#include "core/solving/letter_history.h"
 #include "core/solving/letters.h"
 #include "core/solving/solving_rules.h"
 #include "core/view/grid_typing.h"
@@ -145,6 +152,34 @@ public:
     // The entry row loaded again from the selected word.
     void reload_entry();
 
+    // --- Play aids
+
+    // The selected word checked as the entry row shows it (letters typed and
+    // not yet committed are committed first): its wrong letters marked in
+    // the grid, where each stays until its letter changes. Nothing before the
+    // first puzzle or without a selected word.
+    std::optional<WordCheck> check_word();
+    // The same for the whole puzzle: every wrong letter marked; how many.
+    // Nothing before the first puzzle.
+    std::optional<Long> check_puzzle();
+    // The field at the entry cursor gets its solution letter, the entry row
+    // shows it there (what else was typed and not committed stays in the
+    // row) and the cursor moves on as after a typed letter. false, and
+    // nothing changes, when the cursor is on no letter field of the word.
+    bool reveal_letter();
+    // The last change of letters undone, or the last one undone made again:
+    // the window brought to its first field when it shows none of them, the
+    // entry row loaded again. false when there is nothing to undo (redo).
+    bool undo();
+    bool redo();
+    bool can_undo() const { return history_.can_undo(); }
+    bool can_redo() const { return history_.can_redo(); }
+    // "Check as you type": each committed word has its wrong letters marked.
+    void set_check_as_you_type(bool on) { check_as_you_type_ = on; }
+    bool check_as_you_type() const { return check_as_you_type_; }
+    const WrongMarks& wrong_marks() const { return marks_; }
+    const LetterHistory& letter_history() const { return history_; }
+
     // --- The window
 
     // A scroll bar of the grid moved to `value`: the window origin that shows
@@ -213,10 +248,13 @@ public:
     // A change of the model that no operation makes, told to no listener:
     // for a state a test starts from. The model is the game's puzzle from
     // then on; the caller shows it.
+    // The letter history, the marks and the solved notice start again from
+    // the edited grid, as after a load.
     template <typename Change>
     void edit_model(Change&& change) {
         change(model_);
         has_puzzle_ = true;
+        start_letters();
     }
 
     // The same for the chosen clue.
@@ -258,6 +296,26 @@ private:
     // moved on.
     bool apply_typing(const view::TypingStep& step);
 
+    // The letters as they are now become where the history, the marks and
+    // the solved notice start (a load, a restore of its letters).
+    void start_letters();
+    // The end of an operation that changed letters from `before`: the step
+    // recorded, the marks of changed letters dropped, the listeners told,
+    // the entry row loaded again, a solved puzzle noticed.
+    void letters_changed_from(const LetterSnapshot& before, LetterOrigin origin);
+    // What the entry row shows of the selected word, written into the grid
+    // when it differs from the grid's letters.
+    void commit_pending();
+    // Undo and redo alike, once the step is applied.
+    void show_history_step(const LetterStep& step);
+    void notice_if_solved();
+    // The marks a change of letters dropped are kept aside: an undo or a redo
+    // that puts such a letter back into one of the fields it `changed` puts
+    // its mark back with it, as it stood before.
+    void drop_changed_marks();
+    void put_back_taken_marks(const std::vector<FieldRef>& changed);
+    void tell_marks_if_changed(const std::vector<WrongMark>& before);
+
     template <typename Event>
     void tell(Event event) {
         for (GameListener* l : listeners_) event(*l);
@@ -268,6 +326,11 @@ private:
     ChosenClue clue_;
     EntryState entry_;
     LetterChoices choices_;
+    WrongMarks marks_;
+    std::vector<WrongMark> taken_marks_;
+    LetterHistory history_;
+    SolvedWatch solved_;
+    bool check_as_you_type_ = false;
     bool has_puzzle_ = false;
     OpenStart open_start_;
     std::optional<view::GridCursor> cursor_;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/model/direction.h"
+#include "core/solving/completion.h"
 #include "core/view/selection_rules.h"
 
 namespace kaltis {
@@ -43,6 +44,14 @@ public:
     virtual void entry_changed() {}
     // The script or the code layout was applied.
     virtual void display_changed() {}
+    // The wrong-letter marks changed while the letters stayed (a check). A
+    // change of letters drops the marks of the letters it changed and is
+    // told as letters_changed alone.
+    virtual void marks_changed() {}
+    // Every letter field holds its solution letter for the first time since
+    // the puzzle was opened: told once per puzzle, after everything else the
+    // operation that solved it told.
+    virtual void puzzle_solved(const SolvedNotice&) {}
     // The grid's keyboard cursor moved (Game::grid_cursor).
     virtual void grid_cursor_moved() {}
 };

@@ -31,6 +31,20 @@ std::string_view value_of(std::string_view line) {
     return colon == std::string_view::npos ? line : line.substr(colon + 1);
 }
 
+// The play aids' lines follow the four, each "key:value"; the first line of a
+// key counts. Four lines is all the file had, and all an older reader reads.
+constexpr std::size_t first_aid_line = 4;
+constexpr std::string_view check_key = "Provera";
+constexpr std::string_view check_as_you_type_value = "Pri upisu";
+
+std::optional<std::string_view> aid_value(const std::vector<std::string_view>& lines, std::string_view key) {
+    for (std::size_t n = first_aid_line; n < lines.size(); ++n) {
+        const std::size_t colon = lines[n].find(':');
+        if (colon != std::string_view::npos && lines[n].substr(0, colon) == key) return lines[n].substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
 // The folder the settings file lives in, opened once so that the file is
 // looked up, created and renamed in that very folder. A folder that is a link
 // is not taken: following it would put the file wherever the link points.
@@ -177,17 +191,6 @@ constexpr std::array<AidLine, 3> aid_lines{{
     {"PreskociPopunjena", &KeyboardAids::skip_filled},
     {"IzborTastaturom", &KeyboardAids::keyboard_choice},
 }};
-constexpr std::size_t designed_lines = 4;
-
-// The value of the first line of that name after the four, none without one.
-std::optional<std::string_view> aid_value(const std::vector<std::string_view>& lines, std::string_view name) {
-    for (std::size_t n = designed_lines; n < lines.size(); ++n) {
-        const std::size_t colon = lines[n].find(':');
-        if (colon != std::string_view::npos && lines[n].substr(0, colon) == name) return lines[n].substr(colon + 1);
-    }
-    return std::nullopt;
-}
-
 KeyboardAids parse_aids(const std::vector<std::string_view>& lines) {
     KeyboardAids aids;
     for (const AidLine& a : aid_lines) aids.*a.value = aid_value(lines, a.name) == "Da";
@@ -204,6 +207,7 @@ Settings parse_settings(std::string_view bytes) {
     s.folder = std::string(value_of(line(1)));
     s.choices.script = value_of(line(2)) == "Cirilica" ? Script::Cyrillic : Script::Latin;
     s.choices.keyboard_code = value_of(line(3)) == "Unikod" ? KeyboardCode::Unikod : KeyboardCode::YuAscii;
+    s.check_as_you_type = aid_value(lines, check_key) == check_as_you_type_value;
     s.keyboard = parse_aids(lines);
     return s;
 }
@@ -216,8 +220,10 @@ std::string format_settings(const Settings& settings) {
     out += "Staza:" + (folder_fits ? settings.folder : std::string()) + "\r\n";
     out += settings.choices.script == Script::Cyrillic ? "Pismo:Cirilica\r\n" : "Pismo:Latinica\r\n";
     out += settings.choices.keyboard_code == KeyboardCode::YuAscii ? "Tastatura:YU ASCII\r\n" : "Tastatura:Unikod\r\n";
-    // An aid that is off writes nothing: with all of them off the file is the
-    // four lines it always was.
+    // An aid as it starts needs no line: the file stays as it always was.
+    if (settings.check_as_you_type)
+        out += std::string(check_key) + ":" + std::string(check_as_you_type_value) + "\r\n";
+    // The keyboard aids alike: each that is off writes nothing.
     for (const AidLine& a : aid_lines)
         if (settings.keyboard.*a.value) out += std::string(a.name) + ":Da\r\n";
     return out;

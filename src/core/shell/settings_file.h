@@ -1,7 +1,11 @@
 #pragma once
 // The settings file m_kaltis_ini.txt: four CR LF lines naming the open
-// dialog's last folder, the script and the code layout, then a line for
-// each keyboard aid that is on.
+// dialog's last folder, the script and the code layout, and after them a
+// line for each play aid that is not as it starts ("Provera:Pri upisu":
+// check as you type; "UpisUMrezu:Da", "PreskociPopunjena:Da",
+// "IzborTastaturom:Da": the keyboard aids). A reader that knows only the
+// four lines skips the rest; a line this reader does not know is skipped
+// too, so a file written by a later program reads.
 //
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
@@ -27,6 +31,8 @@ inline constexpr std::string_view settings_file_name = "m_kaltis_ini.txt";
 struct Settings {
     std::string folder;  // "" when the file names none
     LetterChoices choices;
+    // The play aids' lines, after the four.
+    bool check_as_you_type = false;
     KeyboardAids keyboard;
 };
 

@@ -72,13 +72,21 @@ void draw_paper_circle(GridCanvas& canvas, int x0, int y0, int number_width) {
 
 double letter_points(std::string_view display_font) { return display_font == font_arial ? 12 : 14; }
 
+void draw_wrong_mark(GridCanvas& canvas, int x0, int y0) {
+    for (int k = 0; k < wrong_mark_length; ++k) {
+        const int x = x0 + 3 + k;
+        const int y = y0 + 24 - k;
+        canvas.fill(x, y, x + wrong_mark_width - 1, y, GridColour::Wrong);
+    }
+}
+
 int centred_offset(int width) {
     const int d = field_pitch - width;
     return d >= 0 ? d / 2 : -((1 - d) / 2);
 }
 
 void draw_field(GridCanvas& canvas, std::string_view t, Long number, int x0, int y0, const LetterChoices& choices,
-                ShownLetter shown, FieldLook look) {
+                ShownLetter shown, FieldLook look, FieldMark mark) {
     if (t == missing_field) canvas.fill(x0 + 4, y0 + 4, x0 + 22, y0 + 22, GridColour::Black);
     if (t == blocked_field) canvas.fill(x0 + 1, y0, x0 + 26, y0 + 26, GridColour::Grey);
     if (t.empty() || t[0] != '$') {
@@ -97,6 +105,7 @@ void draw_field(GridCanvas& canvas, std::string_view t, Long number, int x0, int
         const int w = canvas.text_width(text, GridText::Letter);
         const int top = look == FieldLook::Paper ? 7 : 8;
         canvas.text(x0 + centred_offset(w), y0 + top, text, GridText::Letter, GridColour::Foreground);
+        if (mark == FieldMark::Wrong) draw_wrong_mark(canvas, x0, y0);
     }
     if (number > 0) canvas.text(x0 + 1, y0, std::to_string(number), GridText::Number, GridColour::Foreground);
 }
@@ -109,7 +118,7 @@ void draw_grid_lines(GridCanvas& canvas, int cols, int rows) {
 }
 
 void draw_fields(GridCanvas& canvas, const PuzzleModel& model, int first_col, int first_row, int cols, int rows,
-                 const LetterChoices& choices, ShownLetter shown, FieldLook look) {
+                 const LetterChoices& choices, ShownLetter shown, FieldLook look, const WrongMarks* wrong) {
     const int grid_cols = model.grid_cols();
     const int grid_rows = model.grid_rows();
     for (int i = 1; i <= cols; ++i) {
@@ -123,8 +132,10 @@ void draw_fields(GridCanvas& canvas, const PuzzleModel& model, int first_col, in
             if (c >= 1 && r >= 1 && c <= grid_cols && r <= grid_rows) {
                 const auto gc = static_cast<Integer>(c);
                 const auto gr = static_cast<Integer>(r);
+                const FieldMark mark =
+                    wrong != nullptr && wrong->marked(gc, gr) ? FieldMark::Wrong : FieldMark::None;
                 draw_field(canvas, model.grid.field_code(gc, gr), model.word_number(gc, gr), x0, y0, choices, shown,
-                           look);
+                           look, mark);
             } else {
                 canvas.fill(x0 + 1, y0, x0 + 26, y0 + 26, GridColour::Grey);
             }

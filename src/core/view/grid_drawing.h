@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/model/puzzle_model.h"
+#include "core/solving/check_rules.h"
 #include "core/solving/letters.h"
 
 namespace kaltis {
@@ -21,6 +22,7 @@ enum class GridColour {
     Grey,        // blocked fields and fields off the grid (#C0C0C0)
     Black,       // the square of a missing field (#000000)
     White,       // the gaps of dashed borders (#FFFFFF)
+    Wrong,       // the stroke through a letter found wrong (#D00000)
 };
 
 // The two texts of a field: its letter (bold, 14 points or 12 in Arial) and
@@ -56,6 +58,20 @@ enum class ShownLetter { Entered, Solution };
 // circle around it stays clear of the field's lines and of the word number.
 enum class FieldLook { Screen, Paper };
 
+// What a letter field carries beside its letter: a letter found wrong by a
+// check is struck through until it changes. Paper never shows one.
+enum class FieldMark { None, Wrong };
+
+// The stroke through a wrong letter, from the interior's lower left towards
+// its upper right: a run of wrong_mark_width pixels on each of
+// wrong_mark_length rows, starting at (x0 + 3, y0 + 24) and one pixel
+// further right on each row up. A shape, so it reads without its colour, and
+// one that no letter of either script has (a level stroke would make D of
+// Đ); drawn by fills, so every surface draws it alike.
+inline constexpr int wrong_mark_length = 22;
+inline constexpr int wrong_mark_width = 3;
+void draw_wrong_mark(GridCanvas& canvas, int x0, int y0);
+
 // Int((28 - w) / 2): the left offset that centres a text w pixels wide in a
 // field, rounded towards minus infinity, also for a text wider than the field.
 int centred_offset(int width);
@@ -63,9 +79,11 @@ int centred_offset(int width);
 // Draws the field with code `t` and word number `number` (0 for none) whose
 // top-left pixel is (x0, y0): the square of a missing field, the grey of a
 // blocked one, then for a letter field its arc and dashed borders, its
-// letter (display_form with `choices`), and last the number.
+// letter (display_form with `choices`), the stroke of `mark` over a letter
+// shown, and last the number, which stays readable over the stroke.
 void draw_field(GridCanvas& canvas, std::string_view t, Long number, int x0, int y0, const LetterChoices& choices,
-                ShownLetter shown = ShownLetter::Entered, FieldLook look = FieldLook::Screen);
+                ShownLetter shown = ShownLetter::Entered, FieldLook look = FieldLook::Screen,
+                FieldMark mark = FieldMark::None);
 
 // The lines between and after `cols` x `rows` fields from (0, 0): for k = 1
 // to cols the line at x = 28k - 1 down the whole height, for k = 1 to rows
@@ -74,9 +92,10 @@ void draw_field(GridCanvas& canvas, std::string_view t, Long number, int x0, int
 void draw_grid_lines(GridCanvas& canvas, int cols, int rows);
 
 // Fields (first_col, first_row) onwards, cols x rows of them, drawn from (0, 0).
-// A field off the grid is grey.
+// A field off the grid is grey. The fields `wrong` marks (none without it)
+// are struck through.
 void draw_fields(GridCanvas& canvas, const PuzzleModel& model, int first_col, int first_row, int cols, int rows,
                  const LetterChoices& choices, ShownLetter shown = ShownLetter::Entered,
-                 FieldLook look = FieldLook::Screen);
+                 FieldLook look = FieldLook::Screen, const WrongMarks* wrong = nullptr);
 
 }  // namespace kaltis
