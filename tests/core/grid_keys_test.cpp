@@ -47,6 +47,12 @@ struct Heard : GameListener {
     void letters_changed() override { events.push_back("letters"); }
     void entry_changed() override { events.push_back("entry"); }
     void grid_cursor_moved() override { events.push_back("cursor"); }
+    void marks_changed() override { events.push_back("marks"); }
+    void puzzle_solved(const SolvedNotice& n) override {
+        events.push_back("solved");
+        solved.push_back(n);
+    }
+    std::vector<SolvedNotice> solved;
     std::vector<std::string> take() { return std::exchange(events, {}); }
 };
 
@@ -98,6 +104,44 @@ TEST_F(GridKeys, ALetterIsWrittenAtOnceAndTheCursorGoesOnInTheWord) {
     EXPECT_FALSE(game_.type_in_grid(U'ш'));
     EXPECT_TRUE(heard_.take().empty());
     EXPECT_EQ(game_.selected_word(), across(1, 3, 1));  // typing never leaves the word
+}
+
+// A letter typed into the grid is a change of letters like a committed word:
+// one step to undo, checked as it is typed when asked, and the last one may
+// solve the puzzle (every solution letter of the fixture is A).
+TEST_F(GridKeys, ALetterTypedIsOneStepCheckedAsTypedAndMaySolveThePuzzle) {
+    start({"AD.", "#.#"});  // across 1 (3 fields), down 2 (2 fields)
+    type("ak");
+    EXPECT_EQ(game_.entry().buffer, "AK_");
+    ASSERT_TRUE(game_.undo());
+    EXPECT_EQ(game_.entry().buffer, "A__");
+    ASSERT_TRUE(game_.undo());
+    EXPECT_EQ(game_.entry().buffer, "___");
+    ASSERT_TRUE(game_.redo());
+    EXPECT_EQ(letter_at(1, 1), "A");
+
+    game_.set_check_as_you_type(true);
+    ASSERT_TRUE(game_.press_clue(A, 1));
+    type("ak");
+    EXPECT_FALSE(game_.wrong_marks().marked(1, 1));
+    EXPECT_TRUE(game_.wrong_marks().marked(2, 1));  // K is no A
+    EXPECT_TRUE(game_.backspace_in_grid());          // the K goes, and its mark
+    EXPECT_FALSE(game_.wrong_marks().marked(2, 1));
+
+    heard_.take();
+    type("aa");
+    ASSERT_TRUE(game_.tab_in_grid(1));  // down 2, from (2,1), which holds its A
+    type("a");
+    EXPECT_TRUE(heard_.solved.empty());
+    type("a");  // (2,2), the last empty field
+    ASSERT_EQ(heard_.solved.size(), 1u);
+    EXPECT_FALSE(heard_.solved.front().with_help);
+    // Told last, after the cursor moved.
+    EXPECT_EQ(heard_.take().back(), "solved");
+    // Not again on a later edit.
+    EXPECT_TRUE(game_.backspace_in_grid());
+    type("a");
+    EXPECT_EQ(heard_.solved.size(), 1u);
 }
 
 TEST_F(GridKeys, BackspaceClearsAndStepsBackDeleteClearsInPlace) {
