@@ -2,6 +2,18 @@
 // The settings file m_kaltis_ini.txt: four CR LF lines naming the open
 // dialog's last folder, the script and the code layout.
 //
+// Choices added since follow as lines of their own, "Name:value", each
+// written only when it differs from its default, so that a file of a user
+// who changed none of them is the four lines it always was. They are found
+// by their name, wherever they stand after line 4; a line of a name this
+// reader does not know is skipped, so that older and newer programs read
+// each other's files.
+//
+// The window's size and the play time shown:
+//
+//   Velicina:150        the zoom in percent (a step of 100 to 300; 100 when absent)
+//   Vreme igre:Da       the play time shown in the main window (hidden when absent)
+//
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
 // from there, so an installation in a read-only place still remembers.
@@ -25,10 +37,15 @@ inline constexpr std::string_view settings_file_name = "m_kaltis_ini.txt";
 struct Settings {
     std::string folder;  // "" when the file names none
     LetterChoices choices;
+    // The lines after the four.
+    int zoom_percent = 100;
+    bool show_play_time = false;
 };
 
 // Lines that are missing count as empty: an empty value is neither
 // "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
+// A later line whose value is not one of its own (a zoom between steps, a
+// word other than "Da") leaves its choice at the default.
 Settings parse_settings(std::string_view bytes);
 std::string format_settings(const Settings& settings);
 
