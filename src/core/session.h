@@ -1,14 +1,16 @@
 #pragma once
 // What the windows keep beside the game (core/game/game.h holds the play
 // itself): the clue marks and what the clue panes show, the media view, the
-// display font, the open dialog's mode, the letters the puzzle's files hold
-// and the window's saved size. The program owns one.
+// display font, the open dialog's mode, the letters the puzzle's files hold,
+// the window's saved size and zoom, and whether the play time is shown. The
+// program owns one.
 
 #include "core/clues/clue_state.h"
 #include "core/files/dialog_state.h"
 #include "core/files/unsaved_letters.h"
 #include "core/solving/letters.h"
 #include "core/view/view_state.h"
+#include "core/view/zoom_steps.h"
 
 namespace kaltis {
 
@@ -22,6 +24,11 @@ struct Session {
     DialogState dialog;
     UnsavedLetters letters;
     SavedSize saved_size;
+    // The zoom the windows are shown at, in percent.
+    int zoom_percent = designed_zoom;
+    // The play time shown in the main window (it is counted and kept
+    // either way).
+    bool show_play_time = false;
 };
 
 }  // namespace kaltis

@@ -24,6 +24,7 @@
 
 #include "platform/fonts.h"
 #include "platform/palette.h"
+#include "platform/zoom.h"
 
 namespace kaltis::platform {
 
@@ -70,6 +71,9 @@ void read_end_signals() {
 
 void prepare_process() {
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before any window: the style every control is drawn in measures at
+    // the zoom of the control's window.
+    if (qApp != nullptr) use_zooming_style();
     static DefaultMenuRefusal* refusal = nullptr;
     if (refusal == nullptr && qApp != nullptr) {
         refusal = new DefaultMenuRefusal(qApp);

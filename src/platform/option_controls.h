@@ -2,11 +2,14 @@
 // Frames, option buttons and check-mark buttons, with YU-ASCII captions and
 // plain callbacks like the other controls.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -44,6 +47,40 @@ public:
 private:
     FontSpec font_;
     std::string caption_;
+};
+
+// A choice that is on or off, with a caption beside its box.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    CheckBox(QWidget* parent, const FontSpec& font);
+    void set_caption(std::string_view bytes);
+    const std::string& caption() const { return caption_; }
+    // Sets it without running on_click.
+    void set_value(bool on);
+    bool value() const { return isChecked(); }
+    // Runs when the user turns it on or off.
+    std::function<void()> on_click;
+
+private:
+    FontSpec font_;
+    std::string caption_;
+};
+
+// A drop-down list of choices, each a caption of bytes.
+class ChoiceList : public QComboBox {
+    Q_OBJECT
+public:
+    ChoiceList(QWidget* parent, const FontSpec& font);
+    void set_choices(const std::vector<std::string>& captions);
+    // Shows choice `index` without running on_choice.
+    void set_choice(int index);
+    int choice() const { return currentIndex(); }
+    // Runs when the user picks a choice, with its index.
+    std::function<void(int index)> on_choice;
+
+private:
+    FontSpec font_;
 };
 
 // A command button showing a bold check mark. The designed symbol font is

@@ -14,6 +14,7 @@
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/log.h"
+#include "platform/zoom.h"
 
 namespace kaltis {
 
@@ -112,7 +113,7 @@ OpenDialog::OpenDialog(DialogState& state) : platform::Window(client_width, clie
     design(drives);
 
     preview_frame = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
-    preview_frame->setFont(platform::make_font(kaltis_9_75));
+    platform::set_design_font(*preview_frame, platform::make_font(kaltis_9_75));
     design(preview_frame);
     preview = new platform::Label(preview_frame, preview_font);
     design(preview);

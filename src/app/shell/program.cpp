@@ -48,6 +48,7 @@ void connect_windows(Program& p) {
     w.on_close = [&p] { run_command(p, Command::Exit); };
     w.on_resize = [&p] { spring_back_to_saved_size(p.session.saved_size, p.main_window); };
     w.set_control_key('P', [&p] { print_puzzle(p); });
+    connect_zoom_keys(p);
     p.open_dialog.on_button = [&p](int index) { dialog_button(p, index); };
     p.options_window.on_command = [&p](int index) { on_options_command(p, index); };
 }
@@ -77,6 +78,8 @@ void enter_startup_state(Program& p) {
     disable_puzzle_controls(p.main_window);
     draw_title_image(*p.main_window.grid);
     set_display_font(p, font_kaltis);
+    p.session.show_play_time = false;
+    show_at_zoom(p, designed_zoom);
 }
 
 // Where the manual is, where the open dialog starts and where the settings

@@ -2,6 +2,7 @@
 
 #include "app/files/open_dialog.h"
 #include "app/program.h"
+#include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
@@ -26,12 +27,16 @@ void read_settings(Program& p) {
     const Settings s = read_settings_file(p.places.settings_folder, user_settings_path());
     move_dialog_to(p, s.folder);
     p.game.set_choices(s.choices);
+    p.session.show_play_time = s.show_play_time;
+    show_at_zoom(p, s.zoom_percent);
 }
 
 void write_settings(Program& p) {
     Settings s;
     s.folder = p.open_dialog.folders->path();
     s.choices = p.game.choices();
+    s.zoom_percent = p.session.zoom_percent;
+    s.show_play_time = p.session.show_play_time;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.
     const auto written = write_settings_file(p.places.settings_folder, user_settings_path(), s);

@@ -13,6 +13,7 @@
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/font_map.h"
+#include "platform/zoom.h"
 
 namespace kaltis {
 
@@ -120,7 +121,11 @@ void show_value(platform::Label& label, const StatisticValue& statistic) {
     const LabelDesign& design = label_designs[static_cast<std::size_t>(statistic.label)];
     label.set_caption(statistic_caption(design.caption, statistic.value));
     const int designed = platform::px(design.at.width);
-    label.resize(std::max(designed, label.sizeHint().width()), label.height());
+    const int zoom = platform::zoom_of(label);
+    // The text's width at the zoom, back in the design's pixels.
+    const int needed = (label.sizeHint().width() * 100 + zoom - 1) / zoom;
+    const QRect at = platform::design_geometry(label);
+    platform::resize_in_design(label, std::max(designed, needed), at.height());
 }
 
 }  // namespace
@@ -209,19 +214,21 @@ void OptionsWindow::show_choices() {
 }
 
 OptionsLayout layout_options_frames(OptionsWindow& w) {
-    const auto height = [&w](std::size_t i) { return twips(w.frames[i]->height()); };
+    const auto height = [&w](std::size_t i) { return twips(platform::design_geometry(*w.frames[i]).height()); };
     OptionsLayout layout;
     layout.frame_tops[2] = 60;
     layout.frame_tops[0] = 60 + height(2);
     layout.frame_tops[1] = 120 + height(2) + height(0);
     layout.dalje_top = 180 + height(2) + height(0) + height(1);
-    layout.window_height = height(2) + height(0) + height(1) + twips(w.option_commands[0]->height()) + 600;
+    layout.window_height =
+        height(2) + height(0) + height(1) + twips(platform::design_geometry(*w.option_commands[0]).height()) + 600;
     for (std::size_t i = 0; i < w.frames.size(); ++i) {
         platform::Frame& f = *w.frames[i];
-        place(f, frame_left, layout.frame_tops[i], twips(f.width()), twips(f.height()));
+        const QRect design = platform::design_geometry(f);
+        place(f, frame_left, layout.frame_tops[i], twips(design.width()), twips(design.height()));
     }
     place(*w.option_commands[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
-    w.setFixedHeight(platform::px(layout.window_height - decoration_twips));
+    w.set_design_client_size(w.design_client_size().width(), platform::px(layout.window_height - decoration_twips));
     return layout;
 }
 
