@@ -7,12 +7,23 @@
 
 #include "core/clues/clue_state.h"
 #include "core/files/dialog_state.h"
+#include "core/files/play_time_file.h"
 #include "core/files/unsaved_letters.h"
 #include "core/solving/letters.h"
 #include "core/view/view_state.h"
 #include "core/view/zoom_steps.h"
 
 namespace kaltis {
+
+// The open puzzle's play time as vreme.txt keeps it.
+struct KeptPlayTime {
+    // The puzzle's key there; none without a puzzle, or for one whose
+    // header could not be read.
+    std::optional<PuzzleKey> key;
+    // The seconds last written for it (or read), so an unchanged time is not
+    // written again.
+    std::int64_t stored = -1;
+};
 
 struct Session {
     ClueMarks clue_marks;
@@ -29,6 +40,7 @@ struct Session {
     // The play time shown in the main window (it is counted and kept
     // either way).
     bool show_play_time = false;
+    KeptPlayTime play_time;
 };
 
 }  // namespace kaltis

@@ -9,6 +9,7 @@
 #include "app/files/unsaved_letters.h"
 #include "app/view/accessible_texts.h"
 #include "app/program.h"
+#include "core/files/ascii_text.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "platform/accessibility.h"
@@ -288,6 +289,16 @@ bool open_puzzle_file(Program& p, const std::string& path) {
     }
     close_dialog(p);
     return loaded;
+}
+
+bool open_dropped_files(Program& p, const std::vector<std::string>& paths) {
+    if (paths.empty()) return false;
+    const auto is_puzzle = [](const std::string& path) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        return name.size() > 4 && equal_ignoring_case(std::string_view(name).substr(name.size() - 4), ".pzm");
+    };
+    const auto puzzle = std::find_if(paths.begin(), paths.end(), is_puzzle);
+    return open_puzzle_file(p, puzzle != paths.end() ? *puzzle : paths.front());
 }
 
 void close_dialog(Program& p) { return_to_main_window(p, p.open_dialog); }

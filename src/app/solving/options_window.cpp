@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "app/solving/play_time.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
 #include "app/view/accessible_texts.h"
 #include "app/program.h"
+#include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
+#include "core/solving/play_clock.h"
 #include "core/solving/solving_rules.h"
+#include "core/view/zoom_steps.h"
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/font_map.h"
@@ -111,6 +115,16 @@ constexpr std::array<LabelDesign, 11> label_designs{{
 // wrong_count, the wrong-letter count, inside frame 0.
 constexpr Place count_place{2730, 1140, 450, 240};
 
+// "Prikaz": a column of its own beside the designed frames, which keep
+// their places; its controls' places are inside it.
+constexpr Place view_frame_place{3585, 60, 3300, 1575};
+constexpr Place zoom_caption_place{195, 330, 1350, 255};
+constexpr Place zoom_choice_place{1650, 285, 1455, 330};
+constexpr Place play_time_shown_place{195, 750, 2910, 255};
+constexpr Place play_time_place{195, 1140, 1800, 255};
+constexpr Place play_time_reset_place{2040, 1080, 1065, 345};
+constexpr std::string_view play_time_caption = "Vreme igre: ";
+
 void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
 
 int twips(int pixels) { return pixels * platform::twips_per_pixel; }
@@ -138,6 +152,8 @@ void OptionsWindow::name_for_screen_readers() {
                                   platform::shown_utf8(beside.caption, caption_font.name, caption_font.charset));
     }
     platform::set_access_name(*wrong_count, access::wrong_letter_count);
+    platform::set_access_name(*zoom_choice, access::zoom_choice);
+    platform::set_access_name(*play_time_reset, access::play_time_reset);
     platform::set_access_name(*frames[2], access::choice_frames);
 }
 
@@ -195,12 +211,52 @@ OptionsWindow::OptionsWindow(Game& game)
     wrong_count = new platform::Label(frames[0], count_font);
     wrong_count->setObjectName("Label2");
     place_at(*wrong_count, count_place);
+    create_view_frame();
     name_for_screen_readers();
 
     show_choices();
     // The close box acts as Dalje, so the main window is never left disabled.
     on_close = [this] { run(0); };
     set_escape([this] { run(0); });
+}
+
+void OptionsWindow::create_view_frame() {
+    view_frame = new platform::Frame(this, caption_font);
+    view_frame->setObjectName("frm_prikaz");
+    view_frame->set_caption("Prikaz");
+    place_at(*view_frame, view_frame_place);
+
+    zoom_caption = new platform::Label(view_frame, caption_font);
+    zoom_caption->setObjectName("lbl_velicina");
+    zoom_caption->set_caption("Veli~ina:");
+    place_at(*zoom_caption, zoom_caption_place);
+    zoom_choice = new platform::ChoiceList(view_frame, caption_font);
+    zoom_choice->setObjectName("cbo_velicina");
+    place_at(*zoom_choice, zoom_choice_place);
+    zoom_caption->setBuddy(zoom_choice);
+    zoom_choice->on_choice = [this](int index) {
+        if (index >= 0 && index < static_cast<int>(zoom_steps.size()) && on_zoom_chosen)
+            on_zoom_chosen(zoom_steps[static_cast<std::size_t>(index)]);
+    };
+
+    play_time_shown = new platform::CheckBox(view_frame, caption_font);
+    play_time_shown->setObjectName("chk_vreme");
+    play_time_shown->set_caption("Prika`i vreme igre");
+    place_at(*play_time_shown, play_time_shown_place);
+    play_time_shown->on_click = [this] {
+        if (on_play_time_shown) on_play_time_shown();
+    };
+
+    play_time = new platform::Label(view_frame, caption_font);
+    play_time->setObjectName("lbl_vreme_igre");
+    place_at(*play_time, play_time_place);
+    play_time_reset = new platform::CommandButton(view_frame, caption_font);
+    play_time_reset->setObjectName("cmd_vreme");
+    play_time_reset->set_caption("Poni{ti");
+    place_at(*play_time_reset, play_time_reset_place);
+    play_time_reset->on_click = [this] {
+        if (on_play_time_reset) on_play_time_reset();
+    };
 }
 
 void OptionsWindow::run(int index) {
@@ -232,11 +288,36 @@ OptionsLayout layout_options_frames(OptionsWindow& w) {
     return layout;
 }
 
+namespace {
+
+void show_time_played(Program& p) {
+    p.options_window.play_time->set_caption(std::string(play_time_caption) + play_time_text(played_seconds(p)));
+}
+
+// The steps the screen holds, the one shown chosen.
+void show_view_choices(Program& p) {
+    OptionsWindow& w = p.options_window;
+    w.zoom_steps = zoom_steps_up_to(largest_zoom_on_screen(p));
+    std::vector<std::string> captions;
+    int chosen = 0;
+    for (std::size_t i = 0; i < w.zoom_steps.size(); ++i) {
+        captions.push_back(zoom_text(w.zoom_steps[i]));
+        if (w.zoom_steps[i] == p.main_window.zoom()) chosen = static_cast<int>(i);
+    }
+    w.zoom_choice->set_choices(captions);
+    w.zoom_choice->set_choice(chosen);
+    w.play_time_shown->set_value(p.session.show_play_time);
+    show_time_played(p);
+}
+
+}  // namespace
+
 void open_options(Program& p) {
     // Opcije is greyed until the first load, as solve and erase are; with no
     // puzzle there would be nothing to describe.
     if (p.no_puzzle_yet()) return;
     OptionsWindow& w = p.options_window;
+    show_view_choices(p);
     for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.captions[static_cast<std::size_t>(v.label)], v);
     w.wrong_count->set_caption("");
     // The settings file may have set the choices since the last opening.
@@ -279,5 +360,20 @@ void on_options_command(Program& p, int index) {
 }
 
 void close_options(Program& p) { return_to_main_window(p, p.options_window); }
+
+void on_zoom_chosen(Program& p, int percent) {
+    show_at_zoom(p, percent);
+    show_view_choices(p);
+}
+
+void on_play_time_shown(Program& p) {
+    p.session.show_play_time = p.options_window.play_time_shown->value();
+    show_play_time(p);
+}
+
+void on_play_time_reset(Program& p) {
+    reset_play_time(p);
+    show_time_played(p);
+}
 
 }  // namespace kaltis

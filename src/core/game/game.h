@@ -175,8 +175,9 @@ public:
     void restore_play_time(std::int64_t seconds, PlayClock::Millis now);
     // Back to nothing played; a running clock counts on from `now`.
     void reset_play_time(PlayClock::Millis now);
-    // Whole seconds played by `now`.
+    // Whole seconds played by `now`; and to the millisecond.
     std::int64_t played_seconds(PlayClock::Millis now) const;
+    PlayClock::Millis played_millis(PlayClock::Millis now) const { return clock_.played(now); }
 
     // --- Saving
 
