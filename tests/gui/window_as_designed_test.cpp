@@ -2,6 +2,8 @@
 // was designed, pixel for pixel: each scene is played through the controls
 // and its picture compared with the picture the program made of the same
 // scene before zoom and the play aids existed (tests/data/window_as_designed).
+// A screen too small for any zoom keeps the design: the keys change nothing
+// and Opcije offers 100% alone.
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "app/files/load_puzzle.h"
+#include "app/solving/options_window.h"
 #include "app/program.h"
 #include "app/view/main_window.h"
 #include "../support/media_clue_click.h"
@@ -97,16 +102,35 @@ TEST(WindowAsDesigned, EverySceneIsTheDesignedPicturePixelForPixel) {
         scene.play(dir);
         QApplication::processEvents();
         const QImage shown = picture_of(p.main_window);
-        if (qEnvironmentVariableIsSet("KALTIS_WRITE_REFERENCE")) {
-            shown.save(QString::fromStdString(reference_path(scene.name)));
-            continue;
-        }
         QImage designed(QString::fromStdString(reference_path(scene.name)));
         ASSERT_FALSE(designed.isNull());
         designed = designed.convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), designed.size());
         EXPECT_TRUE(shown == designed);
     }
+}
+
+TEST(WindowAsDesigned, OnAScreenThatHoldsNoZoomTheKeysChangeNothing) {
+    Program& p = testing::program();
+    testing::TempFolder dir;
+    copy_samples(dir, {"ukrstenica.pzm", "ukrstenica.pzd"});
+    ASSERT_TRUE(load_puzzle(p, LoadRequest{dir.folder(), "ukrstenica.pzm", {"ukrstenica.pzm"}}));
+    p.main_window.activateWindow();
+    QApplication::processEvents();
+    const QImage before = picture_of(p.main_window);
+    QWindow* target = QGuiApplication::focusWindow();
+    ASSERT_NE(target, nullptr);
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_0}) {
+        QTest::sendKeyEvent(QTest::Click, target, key, QString(), Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(p.main_window.zoom(), 100);
+    }
+    EXPECT_EQ(p.main_window.size(), QSize(640, 483));
+    EXPECT_TRUE(picture_of(p.main_window) == before);
+    open_options(p);
+    EXPECT_EQ(p.options_window.zoom_choice->count(), 1);
+    EXPECT_EQ(p.options_window.zoom_choice->itemText(0), QString("100%"));
+    close_options(p);
 }
 
 }  // namespace
