@@ -127,6 +127,14 @@ PictureBox::PictureBox(QWidget* parent, int width, int height, Rgb background)
     clear();
 }
 
+std::size_t PictureBox::font_index(const FontSpec& font) {
+    if (last_font_ < fonts_.size() && same_font(fonts_[last_font_], font)) return last_font_;
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (same_font(fonts_[i], font)) return last_font_ = i;
+    fonts_.push_back(font);
+    return last_font_ = fonts_.size() - 1;
+}
+
 void PictureBox::keep(Drawn drawn) {
     if (!keeping_) return;
     if (drawn_.size() >= most_drawn_kept) {
@@ -172,9 +180,11 @@ void PictureBox::draw_again(const Drawn& d) {
         case Drawn::Kind::Arc:
             arc(d.x1, d.y1, d.x2, d.a1, d.a2, d.colour);
             break;
-        case Drawn::Kind::Text:
-            draw_text(d.x1, d.y1, d.text, d.font, d.colour);
+        case Drawn::Kind::Text: {
+            const FontSpec font = fonts_[d.font];
+            draw_text(d.x1, d.y1, d.text, font, d.colour);
             break;
+        }
     }
 }
 
@@ -278,7 +288,7 @@ void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
 }
 
 void PictureBox::draw_text(int x, int y, std::string_view bytes, const FontSpec& font, Rgb c) {
-    keep({Drawn::Kind::Text, x, y, 0, 0, c, 0, 0, std::string(bytes), font});
+    if (keeping_) keep({Drawn::Kind::Text, x, y, 0, 0, c, 0, 0, std::string(bytes), font_index(font)});
     if (batch_) {
         const Batch::Font& f = batch_->font(font);
         QPainter& p = batch_->painter;

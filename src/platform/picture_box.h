@@ -112,7 +112,7 @@ private:
         Rgb colour;
         double a1 = 0, a2 = 0;
         std::string text;
-        FontSpec font;
+        std::size_t font = 0;  // in fonts_
     };
     QPainter& painter(std::optional<QPainter>& local);
     void painted();
@@ -135,6 +135,10 @@ private:
     std::vector<Drawn> drawn_;
     std::size_t xor_start_ = 0;
     bool keeping_ = true;
+    // The fonts texts were drawn in, each once; the last one used first.
+    std::vector<FontSpec> fonts_;
+    std::size_t last_font_ = 0;
+    std::size_t font_index(const FontSpec& font);
     // Wheel turns below a notch (fine wheels, touchpads) wait for the rest.
     QPoint wheel_rest_;
 };
