@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();  // the widget repaints outside the timing
     }
     const int last_row = (reps - 1) % 2 == 0 ? 15 : 1;
-    if (program.game.model().selection_direction != 1 || program.game.model().selection_row1 != last_row) {
+    if (program.game.model().selection_direction != kaltis::Direction::Across || program.game.model().selection.row1 != last_row) {
         std::fprintf(stderr, "the clicks did not select alternating across words\n");
         return 1;
     }

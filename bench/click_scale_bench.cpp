@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < per_round; ++i) into.push_back(click_at(i % 2 == 0 ? bottom : top));
         const kaltis::PuzzleModel& m = program.game.model();
         const int last_row = m.view_row + ((per_round - 1) % 2 == 0 ? 7 : 0);
-        if (m.selection_direction != 1 || m.selection_row1 != last_row) {
+        if (m.selection_direction != kaltis::Direction::Across || m.selection.row1 != last_row) {
             std::fprintf(stderr, "the clicks on %s did not select alternating across words\n", name);
             std::exit(1);
         }

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     model.continuation_state = {1};
     model.continuation_media_index = {"velika/uvod.bmp/1500/film.avi/" + std::to_string(item_size)};
     model.continuation_file = {(dir / "velika.pzm").string()};
-    model.highlight_col1 = 1;
-    model.highlight_row1 = 1;
+    model.highlight.col1 = 1;
+    model.highlight.row1 = 1;
     const fs::path copies = dir / "kopije";
     fs::create_directories(copies);
     const std::string source = (dir / "film.avi").string();

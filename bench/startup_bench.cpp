@@ -1,84 +1,137 @@
-// Start-up of the player to its main window shown and idle, against a bare Qt
-// Widgets program that shows an empty window of the same size. Each run is a
-// fresh process, so the toolkit's own start-up is in both figures.
+// Start-up of the player, as the program built into the program folder,
+// against a bare program that links Qt Widgets alone and shows an empty
+// window of the player's main window size (startup_bare_window). Both are
+// fresh processes carrying the same probe (startup_probe, preloaded), which
+// reports two moments: the first window mapped, and idle (after mapping,
+// the event loop has run empty once). The probe ends the process there, so
+// its exit is not timed, and the next start waits a moment for the window
+// system to finish with it. The runs of the two alternate, so that a drift
+// of the machine hits both alike.
 //
-//   startup_bench [runs]     measure and print the ratio (default 15 runs each)
-//   startup_bench --child player|bare   one start-up (used by the measuring run)
+//   startup_bench [runs [player]]   (default 15 runs, median of each; the
+//                                   player of this build unless another
+//                                   program is named)
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "bench_support.h"
-#include "app/program.h"
-#include "app/view/main_window.h"
 
 namespace {
 
-int run_child(const std::string& mode, int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget* shown = nullptr;
-    if (mode == "player") {
-        kaltis::prepare_process();
-    kaltis::Program program;
-        shown = &program.main_window;
-    } else {
-        shown = new QWidget();
-        shown->setFixedSize(kaltis::MainWindow::client_width, kaltis::MainWindow::client_height);
-        shown->setWindowTitle("bare");
-    }
-    shown->show();
-    // Idle: the window is exposed and the queue that showing it filled is empty.
-    while (shown->windowHandle() == nullptr || !shown->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    return QApplication::exec();
+struct Start {
+    double mapped = 0;  // ms from the fork
+    double idle = 0;
+    int width = 0;
+    int height = 0;
+};
+
+long long now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-double one_start(const char* self, const char* mode) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(self, self, "--child", mode, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "child %s failed\n", mode);
+// A folder of the run's own, so that the player finds no settings of a user
+// and leaves none.
+std::string make_home() {
+    char name[] = "/tmp/kaltis-startup-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
+        std::perror("mkdtemp");
         std::exit(1);
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::string home = name;
+    ::mkdir((home + "/run").c_str(), 0700);
+    return home;
+}
+
+Start one_start(const std::vector<std::string>& command, const std::string& home) {
+    // The window system first finishes with the last run's process, which
+    // ended just now and whose windows it may still be taking down.
+    ::usleep(100 * 1000);
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    std::vector<char*> args;
+    for (const auto& a : command) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const std::string fd = std::to_string(pipe_fds[1]);
+
+    const long long start = now_ns();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        setenv("LD_PRELOAD", KALTIS_STARTUP_PROBE, 1);
+        setenv("KALTIS_STARTUP_PROBE_FD", fd.c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) ::dup2(null, STDOUT_FILENO);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    ::close(pipe_fds[1]);
+    std::string line;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long mapped = 0, idle = 0;
+    Start s;
+    if (std::sscanf(line.c_str(), "%lld %lld %d %d", &mapped, &idle, &s.width, &s.height) != 4) {
+        std::fprintf(stderr, "%s reported no start-up (exit status %d)\n", args[0], status);
+        std::exit(1);
+    }
+    s.mapped = static_cast<double>(mapped - start) / 1e6;
+    s.idle = static_cast<double>(idle - start) / 1e6;
+    return s;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--child") return run_child(argv[2], argc, argv);
-
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const int runs = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
-    std::vector<double> bare, player;
-    one_start(argv[0], "bare");  // warm the file cache for both
-    one_start(argv[0], "player");
-    for (int i = 0; i < runs; ++i) {  // interleaved, so drift hits both alike
-        bare.push_back(one_start(argv[0], "bare"));
-        player.push_back(one_start(argv[0], "player"));
+    const std::string home = make_home();
+
+    const std::vector<std::string> player_command{argc >= 3 ? argv[2] : KALTIS_PLAYER};
+    // The first start also warms the file cache.
+    const Start first = one_start(player_command, home);
+    const std::vector<std::string> bare_command{KALTIS_BARE_WINDOW, std::to_string(first.width),
+                                                std::to_string(first.height)};
+    one_start(bare_command, home);
+
+    std::vector<double> bare_mapped, bare_idle, player_mapped, player_idle;
+    for (int i = 0; i < runs; ++i) {
+        const Start b = one_start(bare_command, home);
+        const Start p = one_start(player_command, home);
+        bare_mapped.push_back(b.mapped);
+        bare_idle.push_back(b.idle);
+        player_mapped.push_back(p.mapped);
+        player_idle.push_back(p.idle);
     }
-    const double b = kaltis::bench::median(bare), p = kaltis::bench::median(player);
-    std::printf("start-up to idle main window, median of %d runs\n", runs);
-    std::printf("  bare Qt window : %8.2f ms\n", b);
-    std::printf("  player         : %8.2f ms\n", p);
-    std::printf("  ratio          : %8.3f  (goal <= 1.25)\n", p / b);
+    std::system(("rm -rf '" + home + "'").c_str());
+
+    using kaltis::bench::median;
+    const double bm = median(bare_mapped), bi = median(bare_idle);
+    const double pm = median(player_mapped), pi = median(player_idle);
+    std::printf("start-up of a %d x %d window, median of %d runs each (ms)\n", first.width, first.height, runs);
+    std::printf("                     mapped      idle\n");
+    std::printf("  bare Qt Widgets  %8.2f  %8.2f\n", bm, bi);
+    std::printf("  player           %8.2f  %8.2f\n", pm, pi);
+    std::printf("  ratio            %8.3f  %8.3f  (goal to idle <= 1.3)\n", pm / bm, pi / bi);
     return 0;
 }

@@ -140,8 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.continuation_state = {1};
     model.continuation_media_index = {index};
     model.continuation_file = {(sandbox.puzzles / "x.pzm").string()};
-    model.highlight_col1 = 1;
-    model.highlight_row1 = 1;
+    model.highlight.col1 = 1;
+    model.highlight.row1 = 1;
 
     kaltis::MediaResult result = kaltis::extract_media(model, name, sandbox.copies.string());
     const bool safe = kaltis::is_safe_media_name(name);

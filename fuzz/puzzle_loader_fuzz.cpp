@@ -45,7 +45,7 @@ void check_invariants(const kaltis::LoadedPuzzle& loaded, Long ticks) {
     require(loaded.start_number >= 1 && loaded.start_number <= m.numbered_count());
     require(m.word_number(loaded.start_col, loaded.start_row) == loaded.start_number);
     require(m.across_count <= fields && m.down_count <= fields && m.black_field_count <= fields);
-    require(m.selection_direction == 1);
+    require(m.selection_direction == Direction::Across);
     // Header lines of the files read, their records (or missing fields), and
     // one visit per field.
     require(ticks <= 9L * m.continuation_count + 2 * fields);

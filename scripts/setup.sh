@@ -10,7 +10,7 @@ build="$root/build"
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-tools
   fluid-soundfont-gm fonts-liberation2
   libgtest-dev googletest
   xvfb xauth x11-utils xdg-utils openbox xdotool libxcb1-dev

@@ -113,8 +113,9 @@ void Window::set_owner(QWidget& owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowModality(Qt::ApplicationModal);
+    // Owned from its first showing on (showEvent): no native window is made
+    // for a window before it is needed, which start-up would wait for.
     owner_ = &owner;
-    own_through_window_system();
 }
 
 // Owned through the window system only: as a child widget it would be

@@ -1,24 +1,20 @@
 #include "platform/media_player.h"
 
-#include <QAudioOutput>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
-
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <algorithm>
 
 #include "platform/accessibility.h"
 #include "platform/log.h"
 #include "platform/media_controls.h"
+#include "platform/media_module.h"
+#include "platform/modules.h"
 
 namespace kaltis::platform {
 
@@ -33,32 +29,17 @@ MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {}
 
 MediaPlayer::~MediaPlayer() { close(); }
 
-void MediaPlayer::ensure_player() {
-    if (player_) return;
-    // The wave, MIDI (FluidSynth) and old AVI codecs the puzzles use are all
-    // GStreamer's; the other backend plays none of them without a sound card.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    player_ = new QMediaPlayer(this);
-    // Without an audio output a file's sound stream stays unlinked and the
-    // whole pipeline fails; with one, a machine without audio devices gets
-    // GStreamer's fallback null sink, which still plays in real time.
-    audio_ = new QAudioOutput(this);
-    player_->setAudioOutput(audio_);
-    // Always linked, so that a video stream never stops the pipeline; frames
-    // are shown only for a video device.
-    sink_ = new QVideoSink(this);
-    player_->setVideoSink(sink_);
-
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) { status_changed(static_cast<int>(status)); });
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { failed("error: " + text.toStdString()); });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::state_changed);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (!open_ || device_ != MediaDevice::AVIVideo || display_ == nullptr) return;
-        const QImage image = frame.toImage();
-        if (!image.isNull()) display_->show_frame(image);
-    });
+bool MediaPlayer::ensure_engine() {
+    if (engine_) return true;
+    const auto make = reinterpret_cast<MakeMediaEngine>(module_entry(Module::media, qobject_cast<QWidget*>(parent())));
+    if (make == nullptr) return false;
+    engine_.reset(make());
+    engine_->on_status = [this](MediaEngine::Status status) { status_changed(static_cast<int>(status)); };
+    engine_->on_error = [this](const std::string& why) { failed(why); };
+    engine_->on_state = [this] { emit state_changed(); };
+    engine_->wants_frames = [this] { return open_ && device_ == MediaDevice::AVIVideo && display_ != nullptr; };
+    engine_->on_frame = [this](const QImage& image) { display_->show_frame(image); };
+    return true;
 }
 
 namespace {
@@ -75,10 +56,9 @@ qint64 end_slack(qint64 duration) { return std::max<qint64>(250, duration / 10);
 void MediaPlayer::open(const std::string& path) {
     close();
     const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    if (path.empty() || !QFileInfo(file).isFile()) return;
-    ensure_player();
+    if (path.empty() || !QFileInfo(file).isFile() || !ensure_engine()) return;
     source_ = path;
-    player_->setSource(QUrl::fromLocalFile(file));
+    engine_->set_source(file);
     open_ = true;
     emit state_changed();
 }
@@ -86,7 +66,7 @@ void MediaPlayer::open(const std::string& path) {
 void MediaPlayer::play() {
     // A play that cannot start ends at once, so that whoever waits for the
     // end is not kept waiting.
-    if (!open_ || player_->mediaStatus() == QMediaPlayer::InvalidMedia) {
+    if (!open_ || engine_->status() == MediaEngine::Status::Invalid) {
         playback_pending_ = true;
         playback_ended();
         return;
@@ -100,34 +80,34 @@ void MediaPlayer::play() {
 }
 
 void MediaPlayer::start_when_loaded() {
-    if (player_->mediaStatus() == QMediaPlayer::LoadingMedia || player_->mediaStatus() == QMediaPlayer::NoMedia) {
+    if (engine_->status() == MediaEngine::Status::Loading || engine_->status() == MediaEngine::Status::NoMedia) {
         start_on_load_ = true;
         return;
     }
     start_on_load_ = false;
-    player_->play();
+    engine_->play();
 }
 
 void MediaPlayer::status_changed(int value) {
-    const auto status = static_cast<QMediaPlayer::MediaStatus>(value);
+    const auto status = static_cast<MediaEngine::Status>(value);
     switch (status) {
-        case QMediaPlayer::LoadedMedia:
+        case MediaEngine::Status::Loaded:
             if (start_on_load_) {
                 start_on_load_ = false;
-                player_->play();
+                engine_->play();
             }
             break;
-        case QMediaPlayer::BufferedMedia:
+        case MediaEngine::Status::Buffered:
             if (!playing_.isValid()) playing_.start();
             break;
-        case QMediaPlayer::StalledMedia:
+        case MediaEngine::Status::Stalled:
             // Still playing: the data comes late on a busy machine.
             log_event("playback stalls");
             break;
-        case QMediaPlayer::EndOfMedia:
+        case MediaEngine::Status::EndOfMedia:
             reached_end();
             break;
-        case QMediaPlayer::InvalidMedia:
+        case MediaEngine::Status::Invalid:
             failed("the item cannot be played");
             break;
         default:
@@ -139,7 +119,7 @@ void MediaPlayer::reached_end() {
     if (!playback_pending_ || reloading_) return;
     // An item cut short ends where its data ends, after playing that long;
     // one that ends before it has played at all has not been played.
-    const qint64 duration = player_->duration();
+    const qint64 duration = engine_->duration();
     const qint64 played = playing_.isValid() ? playing_.elapsed() : 0;
     const qint64 slack = end_slack(duration);
     if (duration > slack && played < slack &&
@@ -152,7 +132,7 @@ void MediaPlayer::failed(const std::string& why) {
     if (!playback_pending_ || reloading_) return;
     // Only an item that has shown its duration can play: one that never
     // could (no sound, no video) fails at once, without more tries.
-    if (player_->duration() > 0 && play_again(why)) return;
+    if (engine_->duration() > 0 && play_again(why)) return;
     log_event("playback failed (" + why + ")");
     playback_ended();
 }
@@ -174,8 +154,8 @@ bool MediaPlayer::play_again(const std::string& why) {
             if (session != session_ || !playback_pending_) return;
             reloading_ = false;
             playing_.invalidate();
-            player_->setSource(QUrl());
-            player_->setSource(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(source_))));
+            engine_->set_source(QString());
+            engine_->set_source(QFile::decodeName(QByteArray::fromStdString(source_)));
             start_when_loaded();
         },
         Qt::QueuedConnection);
@@ -183,19 +163,19 @@ bool MediaPlayer::play_again(const std::string& why) {
 }
 
 void MediaPlayer::log_event(const std::string& what) const {
-    log(LogArea::media, "player: " + what + " at " + std::to_string(player_->position()) + " of " +
-                            std::to_string(player_->duration()) + " ms of " + source_);
+    log(LogArea::media, "player: " + what + " at " + std::to_string(engine_->position()) + " of " +
+                            std::to_string(engine_->duration()) + " ms of " + source_);
 }
 
 void MediaPlayer::pause() {
     start_on_load_ = false;
-    if (is_playing()) player_->pause();
+    if (is_playing()) engine_->pause();
 }
 
 void MediaPlayer::stop() {
     if (!open_) return;
     start_on_load_ = false;
-    player_->stop();
+    engine_->stop();
     playback_ended();
 }
 
@@ -204,9 +184,9 @@ void MediaPlayer::close() {
     start_on_load_ = false;
     reloading_ = false;
     ++session_;
-    if (player_ && open_) {
-        player_->stop();
-        player_->setSource(QUrl());
+    if (engine_ && open_) {
+        engine_->stop();
+        engine_->set_source(QString());
     }
     const bool was_open = open_;
     open_ = false;
@@ -214,11 +194,11 @@ void MediaPlayer::close() {
 }
 
 bool MediaPlayer::is_playing() const {
-    return open_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    return open_ && engine_->state() == MediaEngine::State::Playing;
 }
 
 bool MediaPlayer::is_paused() const {
-    return open_ && player_->playbackState() == QMediaPlayer::PausedState;
+    return open_ && engine_->state() == MediaEngine::State::Paused;
 }
 
 void MediaPlayer::playback_ended() {

@@ -1,10 +1,14 @@
 #pragma once
 // The multimedia player of the media view: wave, MIDI and AVI files through
-// Qt Multimedia on its GStreamer backend, and its button bar.
+// Qt Multimedia on its GStreamer backend, and its button bar. Qt Multimedia
+// is loaded with the kaltis-media module (platform/media_module.h) when the
+// first file is opened, not at start-up.
 //
 // Nothing here reports a failure to the user: a file or device that cannot
 // play leaves the player without effect, and the media log (kaltis.media)
-// says why. A machine without any audio device plays to a null sink, so
+// says why. Only a module that cannot be loaded, a fault of the
+// installation, is told once (platform/modules.h), and the player then
+// stays without effect as well. A machine without any audio device plays to a null sink, so
 // sounds still run to their end and notify.
 //
 // A playback ends only when it has played: an end of the item reported
@@ -18,16 +22,15 @@
 #include <QObject>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-class QAudioOutput;
-class QMediaPlayer;
 class QToolButton;
-class QVideoSink;
 
 namespace kaltis::platform {
 
+class MediaEngine;
 class MediaPicture;
 
 enum class MediaDevice { WaveAudio, Sequencer, AVIVideo };
@@ -71,12 +74,14 @@ signals:
     void state_changed();
 
 private:
-    void ensure_player();
+    // The engine, loaded with its module on first use; false when the
+    // module cannot be loaded.
+    bool ensure_engine();
     void playback_ended();
     // Plays once the item is loaded: a play asked for while the pipeline
     // still prerolls is what a busy machine sometimes runs to its end at once.
     void start_when_loaded();
-    void status_changed(int status);
+    void status_changed(int status);  // a MediaEngine::Status
     void reached_end();
     // The backend gave up on a playback: played again when the item had
     // shown it can play and tries are left, else the playback ends.
@@ -84,9 +89,7 @@ private:
     bool play_again(const std::string& why);
     void log_event(const std::string& what) const;
 
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
-    QVideoSink* sink_ = nullptr;
+    std::unique_ptr<MediaEngine> engine_;
     MediaPicture* display_ = nullptr;
     MediaDevice device_ = MediaDevice::WaveAudio;
     bool open_ = false;

@@ -31,10 +31,10 @@ PuzzleModel grid_of(std::initializer_list<std::string_view> rows) {
 // Across MAR in row 1 selected; row 2 holds another word's letters.
 PuzzleModel selected_row(std::initializer_list<std::string_view> rows) {
     PuzzleModel m = grid_of(rows);
-    m.selection_direction = 1;
-    m.selection_col1 = 1;
-    m.selection_col2 = m.grid.cols();
-    m.selection_row1 = m.selection_row2 = 1;
+    m.selection_direction = Direction::Across;
+    m.selection.col1 = 1;
+    m.selection.col2 = m.grid.cols();
+    m.selection.row1 = m.selection.row2 = 1;
     return m;
 }
 

@@ -24,11 +24,10 @@ namespace kaltis {
 
 namespace {
 
-using view::WordExtent;
 namespace fs = std::filesystem;
 
-WordExtent across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
-WordExtent down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
+WordSpan across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
+WordSpan down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
 
 const std::vector<std::string> ukrstenica_files{"ukrstenica.pzm"};
 const std::vector<std::string> velik_files{"velik001.pzm", "velik002.pzm", "velik003.pzm"};
@@ -403,7 +402,7 @@ struct DesktopOrder {
         if (!view::choose_clicked_word(m, s, wc, wr)) return false;
         // select_word(1)
         view::correct_direction(m, s);
-        if (!pick_pending) clue.selected_number = m.word_number(m.selection_col1, m.selection_row1);
+        if (!pick_pending) clue.selected_number = m.word_number(m.selection.col1, m.selection.row1);
         entry = load_entry(m);
         pick_pending = false;
         view::record_highlight(m, s);
@@ -457,9 +456,9 @@ struct DesktopOrder {
             r = static_cast<Integer>(m.numbering.word_start(e.number).row);
         }
         if (!m.grid.contains(c, r) || !is_letter_field(m.grid.field_code(c, r))) return;
-        const Integer kept = m.selection_direction;
+        const Direction kept = m.selection_direction;
         clue.selected_number = e.number;
-        m.selection_direction = direction_number(d);
+        m.selection_direction = d;
         bring_into_view(c, r);
         pick_pending = true;
         s.held_switches = 2;
@@ -492,23 +491,23 @@ struct DesktopOrder {
     }
 
     void page(int step) {
-        const int d = m.selection_direction;
-        if ((d != 1 && d != 2) || !m.grid.contains(m.selection_col1, m.selection_row1)) return;
-        const Long n = m.word_number(m.selection_col1, m.selection_row1);
-        const std::optional<Long> next = view::neighbour_word(m.numbering, n, direction_of(d), step);
+        const Direction d = m.selection_direction;
+        if (!m.grid.contains(m.selection.col1, m.selection.row1)) return;
+        const Long n = m.word_number(m.selection.col1, m.selection.row1);
+        const std::optional<Long> next = view::neighbour_word(m.numbering, n, d, step);
         if (!next) return;
-        if (const std::optional<ClueEntry> e = entry_of(direction_of(d), *next)) clue_click(direction_of(d), *e);
+        if (const std::optional<ClueEntry> e = entry_of(d, *next)) clue_click(d, *e);
     }
 };
 
 void expect_same(const Game& game, const DesktopOrder& desk, const std::string& step) {
     const PuzzleModel& g = game.model();
     EXPECT_EQ(g.selection_direction, desk.m.selection_direction) << step;
-    EXPECT_EQ(game.selected_word(), (WordExtent{desk.m.selection_col1, desk.m.selection_row1, desk.m.selection_col2,
-                                                desk.m.selection_row2}))
+    EXPECT_EQ(game.selected_word(), (WordSpan{desk.m.selection.col1, desk.m.selection.row1, desk.m.selection.col2,
+                                                desk.m.selection.row2}))
         << step;
-    EXPECT_EQ(game.highlighted_word(), (WordExtent{desk.m.highlight_col1, desk.m.highlight_row1,
-                                                   desk.m.highlight_col2, desk.m.highlight_row2}))
+    EXPECT_EQ(game.highlighted_word(), (WordSpan{desk.m.highlight.col1, desk.m.highlight.row1,
+                                                   desk.m.highlight.col2, desk.m.highlight.row2}))
         << step;
     EXPECT_EQ(game.selection_state().highlight_direction, desk.s.highlight_direction) << step;
     EXPECT_EQ(game.selection_state().held_switches, desk.s.held_switches) << step;

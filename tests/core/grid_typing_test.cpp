@@ -240,17 +240,17 @@ TEST(PageWord, WalksTheAcrossWordsAndWithShiftTheDownWords) {
     }
     const std::optional<NumberedWord> three = page_word(m, 1, false, 1);
     ASSERT_TRUE(three);
-    EXPECT_EQ(three->extent, (WordExtent{3, 2, 5, 2}));
+    EXPECT_EQ(three->extent, (WordSpan{3, 2, 5, 2}));
 }
 
 TEST(NumberedWord, OnlyWhereTheNumberStartsAWordOfThatDirection) {
     const PuzzleModel m = game();
     ASSERT_TRUE(numbered_word(m, 2, D));
-    EXPECT_EQ(numbered_word(m, 2, D)->extent, (WordExtent{5, 1, 5, 3}));
+    EXPECT_EQ(numbered_word(m, 2, D)->extent, (WordSpan{5, 1, 5, 3}));
     EXPECT_FALSE(numbered_word(m, 2, A));
     EXPECT_FALSE(numbered_word(m, 0, A));
     EXPECT_FALSE(numbered_word(m, 5, A));
-    EXPECT_EQ(word_number_of(m, WordExtent{1, 3, 5, 3}), 4);
+    EXPECT_EQ(word_number_of(m, WordSpan{1, 3, 5, 3}), 4);
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ PuzzleModel small_game() {
                                {"ABC$0$0$000", "$2$", "O"}};
     for (Integer r = 1; r <= 3; ++r)
         for (Integer c = 1; c <= 3; ++c) m.grid.field_code(c, r) = codes[r - 1][c - 1];
-    m.selection_direction = 1;
-    m.selection_col1 = 1;
-    m.selection_col2 = 3;
-    m.selection_row1 = m.selection_row2 = 1;
+    m.selection_direction = Direction::Across;
+    m.selection.col1 = 1;
+    m.selection.col2 = 3;
+    m.selection.row1 = m.selection.row2 = 1;
     return m;
 }
 
@@ -141,8 +141,8 @@ TEST(LetterHistory, ANewChangeAfterUndoDropsWhatCouldBeRedone) {
 
 TEST(LetterHistory, AnOperationThatChangesNothingIsNoStep) {
     PuzzleModel m = small_game();
-    m.selection_row1 = m.selection_row2 = 2;  // " E L", nothing entered
-    m.selection_col1 = 2;
+    m.selection.row1 = m.selection.row2 = 2;  // " E L", nothing entered
+    m.selection.col1 = 2;
     LetterHistory history;
     history.start(m.grid);
     const LetterSnapshot s = LetterSnapshot::of_fields(m.grid, selected_word_fields(m));
@@ -312,8 +312,8 @@ TEST(SolvedNotice, ComesTheFirstTimeOnlyAndSaysWhetherHelpWasUsed) {
         } else {
             commit_entry(m, EntryState{"MAR", 0});
         }
-        m.selection_row1 = m.selection_row2 = 2;
-        m.selection_col1 = 2;
+        m.selection.row1 = m.selection.row2 = 2;
+        m.selection.col1 = 2;
         commit_entry(m, EntryState{"EL", 0});
         const auto notice = notice_solved(watch, m.grid, history);
         ASSERT_TRUE(notice) << help;

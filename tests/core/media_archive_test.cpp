@@ -71,8 +71,8 @@ protected:
         model.continuation_state = {1};
         model.continuation_media_index = {index};
         model.continuation_file = {(puzzles / "x.pzm").string()};
-        model.highlight_col1 = 1;
-        model.highlight_row1 = 1;
+        model.highlight.col1 = 1;
+        model.highlight.row1 = 1;
         return model;
     }
 
@@ -261,15 +261,15 @@ TEST_F(MediaArchiveTest, ContinuationThreeOfASideBySidePuzzleUsesItsOwnArchive) 
     // Named on disk in another case than the puzzle files.
     write_bytes(puzzles / "Zagon002.pzd", item_bytes(20, 'B'));
     write_bytes(puzzles / "zaGON003.pZd", item_bytes(30, 'C'));
-    model.highlight_col1 = 41;
-    model.highlight_row1 = 4;
+    model.highlight.col1 = 41;
+    model.highlight.row1 = 4;
 
     EXPECT_EQ(media_archive_path(model, 3), (puzzles / "zaGON003.pZd").string());
     EXPECT_EQ(extract(model, "a.bmp"), item_bytes(30, 'C'));
-    model.highlight_col1 = 40;
+    model.highlight.col1 = 40;
     EXPECT_EQ(extract(model, "a.bmp"), item_bytes(20, 'B'));
     MediaError error{};
-    model.highlight_col1 = 20;  // continuation 1 has no archive
+    model.highlight.col1 = 20;  // continuation 1 has no archive
     EXPECT_EQ(extract(model, "a.bmp", &error), std::nullopt);
     EXPECT_EQ(error, MediaError::no_archive);
 }
@@ -317,13 +317,13 @@ TEST_F(MediaArchiveTest, AnItemCutShortIsCopiedAsFarAsTheArchiveGoes) {
 TEST_F(MediaArchiveTest, MissingContinuationOrNoSelectedWordFindsNothing) {
     PuzzleModel model = one_file("x/a.bmp/3", "XYZ");
     MediaError error{};
-    model.highlight_col1 = 0;
-    model.highlight_row1 = 0;
+    model.highlight.col1 = 0;
+    model.highlight.row1 = 0;
     EXPECT_EQ(extract(model, "a.bmp", &error), std::nullopt);
     EXPECT_EQ(error, MediaError::no_word);
 
-    model.highlight_col1 = 1;
-    model.highlight_row1 = 1;
+    model.highlight.col1 = 1;
+    model.highlight.row1 = 1;
     model.continuation_state = {-1};
     model.continuation_file = {""};
     EXPECT_EQ(extract(model, "a.bmp", &error), std::nullopt);

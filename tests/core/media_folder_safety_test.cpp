@@ -52,8 +52,8 @@ protected:
         model_.continuation_state = {1};
         model_.continuation_media_index = {"x/a.bmp/3"};
         model_.continuation_file = {(root_ / "puzzles" / "x.pzm").string()};
-        model_.highlight_col1 = 1;
-        model_.highlight_row1 = 1;
+        model_.highlight.col1 = 1;
+        model_.highlight.row1 = 1;
     }
     void TearDown() override { temp_.reset(); }
     fs::path media() const { return root_ / "cache" / "media"; }

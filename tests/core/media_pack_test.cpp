@@ -94,8 +94,8 @@ TEST_F(MediaPackTest, PackedItemsExtractBackThroughTheLoadedPuzzle) {
     LoadResult loaded = read_puzzle(folder.string() + "/", "proba.pzm", {"proba.pzm"});
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     PuzzleModel& model = loaded->model;
-    model.highlight_col1 = 1;
-    model.highlight_row1 = 1;
+    model.highlight.col1 = 1;
+    model.highlight.row1 = 1;
     for (const PackItem& item : items) {
         MediaResult result = extract_media(model, item.name, (sandbox / "copies").string());
         ASSERT_EQ(result.error, MediaError::none) << item.name;

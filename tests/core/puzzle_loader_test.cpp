@@ -182,10 +182,10 @@ TEST(ReadPuzzle, StartsWithAFreshSelection) {
     const LoadResult result = folder.load("krsta001.pzm");
     ASSERT_TRUE(result.ok()) << result.error();
     const PuzzleModel& m = result->model;
-    EXPECT_EQ(m.selection_direction, 1);
-    for (const Integer value : {m.click_col, m.click_row, m.selection_col1, m.selection_col2, m.selection_row1,
-                                m.selection_row2, m.highlight_col1, m.highlight_col2, m.highlight_row1,
-                                m.highlight_row2})
+    EXPECT_EQ(m.selection_direction, Direction::Across);
+    for (const Integer value : {m.click_col, m.click_row, m.selection.col1, m.selection.col2, m.selection.row1,
+                                m.selection.row2, m.highlight.col1, m.highlight.col2, m.highlight.row1,
+                                m.highlight.row2})
         EXPECT_EQ(value, 0);
 }
 

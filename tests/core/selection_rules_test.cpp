@@ -19,7 +19,6 @@
 namespace kaltis {
 namespace {
 
-using view::WordExtent;
 
 // Tokens: "#" a blocked field, "-" an empty one, "a" a letter field; a
 // letter field followed by ">" starts an across word, by "v" a down word, by
@@ -53,11 +52,11 @@ PuzzleModel grid_of(std::initializer_list<std::string_view> rows) {
     return m;
 }
 
-WordExtent across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
-WordExtent down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
+WordSpan across(Integer c1, Integer c2, Integer r) { return {c1, r, c2, r}; }
+WordSpan down(Integer c, Integer r1, Integer r2) { return {c, r1, c, r2}; }
 
-WordExtent selected(const PuzzleModel& m) {
-    return {m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2};
+WordSpan selected(const PuzzleModel& m) {
+    return {m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2};
 }
 
 }  // namespace
@@ -84,7 +83,7 @@ struct FindCase {
     Integer click_col, click_row;  // in the window
     bool found;
     Integer direction_after;
-    WordExtent word;
+    WordSpan word;
     int held_after;
 };
 
@@ -99,17 +98,17 @@ TEST_P(FindWordAt, ChoosesTheWordAndTheDirection) {
     m.view_row = c.view_row;
     m.click_col = c.click_col;
     m.click_row = c.click_row;
-    m.selection_direction = c.direction_before;
-    const WordExtent before{7, 7, 7, 7};
-    m.selection_col1 = before.col1;
-    m.selection_row1 = before.row1;
-    m.selection_col2 = before.col2;
-    m.selection_row2 = before.row2;
+    m.selection_direction = direction_of(c.direction_before);
+    const WordSpan before{7, 7, 7, 7};
+    m.selection.col1 = before.col1;
+    m.selection.row1 = before.row1;
+    m.selection.col2 = before.col2;
+    m.selection.row2 = before.row2;
     SelectionExtras s;
     s.held_switches = c.held_before;
 
     EXPECT_EQ(view::find_word_at(m, s), c.found);
-    EXPECT_EQ(m.selection_direction, c.direction_after);
+    EXPECT_EQ(direction_number(m.selection_direction), c.direction_after);
     EXPECT_EQ(selected(m), c.found ? c.word : before);
     EXPECT_EQ(s.held_switches, c.held_after);
 }
@@ -139,17 +138,17 @@ TEST(ChooseClickedWord, ANonLetterFieldLeavesTheClickAndSelectionAsTheyWere) {
         PuzzleModel m = grid_of({row});
         m.click_col = 1;
         m.click_row = 1;
-        m.selection_col1 = 1;
-        m.selection_row1 = 1;
-        m.selection_col2 = 2;
-        m.selection_row2 = 1;
-        m.selection_direction = 1;
+        m.selection.col1 = 1;
+        m.selection.row1 = 1;
+        m.selection.col2 = 2;
+        m.selection.row2 = 1;
+        m.selection_direction = Direction::Across;
         SelectionExtras s;
         EXPECT_FALSE(view::choose_clicked_word(m, s, 3, 1));
         EXPECT_EQ(m.click_col, 1);
         EXPECT_EQ(m.click_row, 1);
         EXPECT_EQ(selected(m), across(1, 2, 1));
-        EXPECT_EQ(m.selection_direction, 1);
+        EXPECT_EQ(m.selection_direction, Direction::Across);
     }
 }
 
@@ -166,7 +165,7 @@ bool click(PuzzleModel& m, SelectionExtras& s, Integer c, Integer r) {
 // A clue pick: the pane's direction, two held switches, then a click on the
 // word's first field.
 void pick(PuzzleModel& m, SelectionExtras& s, Integer direction, Integer c, Integer r) {
-    m.selection_direction = direction;
+    m.selection_direction = direction_of(direction);
     s.held_switches = 2;
     click(m, s, c, r);
 }
@@ -183,7 +182,7 @@ struct SequenceCase {
     const char* name;
     std::vector<Step> steps;
     Integer direction;
-    WordExtent word;
+    WordSpan word;
 };
 
 std::ostream& operator<<(std::ostream& os, const SequenceCase& c) { return os << c.name; }
@@ -199,7 +198,7 @@ TEST_P(ClickSequence, SelectsTheWordAUserExpects) {
         "a> a  a",
         "a> a  a",
     });
-    m.selection_direction = 1;  // as a load leaves it
+    m.selection_direction = Direction::Across;  // as a load leaves it
     SelectionExtras s;
     for (const Step& step : c.steps) {
         if (step.is_pick)
@@ -207,11 +206,11 @@ TEST_P(ClickSequence, SelectsTheWordAUserExpects) {
         else
             ASSERT_TRUE(click(m, s, step.col, step.row));
     }
-    EXPECT_EQ(m.selection_direction, c.direction);
+    EXPECT_EQ(direction_number(m.selection_direction), c.direction);
     EXPECT_EQ(selected(m), c.word);
     // What the click leaves recorded is what it selected.
     EXPECT_EQ(s.highlight_direction, direction_of(c.direction));
-    EXPECT_EQ((WordExtent{m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2}), c.word);
+    EXPECT_EQ((WordSpan{m.highlight.col1, m.highlight.row1, m.highlight.col2, m.highlight.row2}), c.word);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,11 +20,11 @@ PuzzleModel model_of(std::initializer_list<std::string_view> rows) {
 }
 
 void select(PuzzleModel& m, Integer direction, Integer col1, Integer row1, Integer col2, Integer row2) {
-    m.selection_direction = direction;
-    m.selection_col1 = col1;
-    m.selection_row1 = row1;
-    m.selection_col2 = col2;
-    m.selection_row2 = row2;
+    m.selection_direction = direction_of(direction);
+    m.selection.col1 = col1;
+    m.selection.row1 = row1;
+    m.selection.col2 = col2;
+    m.selection.row2 = row2;
 }
 
 std::vector<std::string> codes(const PuzzleModel& m) {
@@ -210,7 +210,7 @@ TEST(SolveAndErase, ActOnEveryFieldOfTheSelectedWordOnly) {
         else
             erase_selected_word(m);
         EXPECT_EQ(codes(m), c.after);
-        EXPECT_EQ(m.selection_col1, c.col1);
+        EXPECT_EQ(m.selection.col1, c.col1);
     }
     // Solving a word that is right changes nothing.
     PuzzleModel m = small_grid();

@@ -28,10 +28,10 @@ protected:
         ASSERT_TRUE(loaded.ok());
         model_ = std::move(loaded->model);
         // The first across word, as the window selects it after a load.
-        model_.selection_direction = 1;
-        model_.selection_col1 = 1;
-        model_.selection_col2 = 3;
-        model_.selection_row1 = model_.selection_row2 = 1;
+        model_.selection_direction = Direction::Across;
+        model_.selection.col1 = 1;
+        model_.selection.col2 = 3;
+        model_.selection.row1 = model_.selection.row2 = 1;
         letters_.saved = entered_letters(model_.grid);
     }
     testing::TempFolder dir_;

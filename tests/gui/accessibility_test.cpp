@@ -103,7 +103,7 @@ TEST_F(AccessibilityTest, EntryBoxesSayTheirPlaceInTheWordAndTheirLetter) {
 
     // Down 1, ME, has two letters.
     QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(14, 14));
-    ASSERT_EQ(testing::program().game.model().selection_direction, 2);
+    ASSERT_EQ(testing::program().game.model().selection_direction, Direction::Down);
     EXPECT_EQ(name_of(w.entry_boxes[0]), "Slovo 1 od 2");
     EXPECT_EQ(name_of(w.entry_boxes[2]), "Slovo 3");
 }

@@ -162,8 +162,8 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
     // A click on the first across clue selects KOS: type it, save.
     testing::program().main_window.clue_bars[0]->setValue(0);
     QTest::mousePress(testing::program().main_window.clue_panes[0], Qt::LeftButton, {}, QPoint(30, 2));
-    ASSERT_EQ(testing::program().game.model().selection_direction, 1);
-    ASSERT_EQ(testing::program().game.model().selection_col2, 3);
+    ASSERT_EQ(testing::program().game.model().selection_direction, Direction::Across);
+    ASSERT_EQ(testing::program().game.model().selection.col2, 3);
     const std::string typed = "kos";
     for (std::size_t i = 0; i < typed.size(); ++i) QTest::keyClick(testing::program().main_window.entry_boxes[i], typed[i]);
     QTest::keyClick(testing::program().main_window.entry_boxes[2], Qt::Key_Return);

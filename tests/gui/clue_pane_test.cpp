@@ -69,7 +69,7 @@ protected:
     void reset_panes() {
         testing::program().session.panes.scroll_armed = false;
         testing::program().game.edit_model([&](PuzzleModel& model) { model = PuzzleModel{}; });
-        testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = 1; });
+        testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Across; });
         testing::program().session.panes.to_build = PanesToBuild::Both;
         build_clue_panes(testing::program(), 1, 1);
     }
@@ -79,7 +79,7 @@ protected:
               const std::map<Long, std::string>& across = {}, const std::map<Long, std::string>& down = {}) {
         PuzzleModel m = testing::clue_model(std::move(rows), layout, across, down);
         m.continuation_count = 1;
-        m.selection_direction = 1;
+        m.selection_direction = Direction::Across;
         testing::program().game.edit_model([&](PuzzleModel& model) { model = std::move(m); });
     }
 
@@ -605,7 +605,7 @@ TEST_F(ClueMark, ScrollingMarksTheSelectedClueWhereItNowStands) {
     setup_clue_scroll_bars(testing::program(), 1, 4, 1);
     testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
     
-    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = 1; });
+    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Across; });
     mark_clue(testing::program(), 1, 4);  // entry 3 on line 4
 
     bar(1).setValue(2);  // entries 2 (lines 1-2), 3, 4
@@ -626,7 +626,7 @@ TEST_F(ClueScroll, ThatFindsNothingKeepsTheMarkAsDrawn) {
     setup_clue_scroll_bars(testing::program(), 4, 3, 3);  // down pane empty, its bar at 3
     testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
     
-    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = 2; });
+    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Down; });
     bar(2).setValue(2);  // shows down word 3 and marks it
     ASSERT_EQ(testing::program().session.clue_marks.first[1], 1);
     const QImage marked = pane(2).image();
@@ -640,7 +640,7 @@ TEST_F(ClueMark, ScrollingLeavesTheMarkOfTheOtherDirectionAlone) {
     setup_clue_scroll_bars(testing::program(), 1, 4, 1);
     testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
     
-    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = 2; });
+    testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Down; });
     bar(1).setValue(2);
     EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
     EXPECT_TRUE(same_pixels(pane(1).image(), expected(1, {{0, "2: PRVA DRUGA TRE]A"}, {1, "^ETVRTA"}, {2, "3: V3"}, {3, "4: V4"}})));

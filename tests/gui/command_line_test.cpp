@@ -58,9 +58,9 @@ Seen seen() {
     s.view_col = m.view_col;
     s.view_row = m.view_row;
     s.continuations = m.continuation_count;
-    s.selection_direction = m.selection_direction;
-    s.selection_col1 = m.selection_col1;
-    s.selection_row1 = m.selection_row1;
+    s.selection_direction = direction_number(m.selection_direction);
+    s.selection_col1 = m.selection.col1;
+    s.selection_row1 = m.selection.row1;
     s.no_puzzle_yet = testing::program().places.no_puzzle_yet;
     s.dialog_folder = d.folders->path();
     s.chosen_name = d.chosen_name();

@@ -155,7 +155,7 @@ TEST_F(DialogFaults, TheKeyboardIsInTheFirstEntryBoxWhenTheMainWindowComesBack) 
         EXPECT_EQ(testing::program().game.entry().buffer.substr(0, 2), "KO");
         type_key(Qt::Key_Return, "\r");
         EXPECT_FALSE(testing::program().open_dialog.isVisible());
-        EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(testing::program().game.model().selection_col1, testing::program().game.model().selection_row1)), 'K');
+        EXPECT_EQ(entered_letter(testing::program().game.model().grid.field_code(testing::program().game.model().selection.col1, testing::program().game.model().selection.row1)), 'K');
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         // A letter the file does not hold: a load would drop it.
         std::string first;
         testing::program().game.edit_model([&first](PuzzleModel& model) {
-            std::string& code = model.grid.field_code(model.selection_col1, model.selection_row1);
+            std::string& code = model.grid.field_code(model.selection.col1, model.selection.row1);
             set_entered_letter(code, code[0] == 'A' ? 'B' : 'A');
             first = code;
         });
@@ -259,7 +259,7 @@ TEST_F(DialogFaults, EnterPressesTheFocusedButtonAndEscapeLeavesTheDialog) {
         type_key(c.key, c.key == Qt::Key_Escape ? QString(QChar(27)) : QString("\r"));
         EXPECT_EQ(window->isVisible(), c.stays_open);
         EXPECT_EQ(testing::program().main_window.isEnabled(), !c.stays_open);
-        const std::string now = testing::program().game.model().grid.field_code(testing::program().game.model().selection_col1, testing::program().game.model().selection_row1);
+        const std::string now = testing::program().game.model().grid.field_code(testing::program().game.model().selection.col1, testing::program().game.model().selection.row1);
         if (c.loads) {
             EXPECT_NE(now, marked) << "no load ran";
         } else {
@@ -298,7 +298,7 @@ TEST_F(DialogFaults, AWholePuzzleOperationDrawsInTheScriptJustChosen) {
         // something to do.
         std::string first;
         testing::program().game.edit_model([&first](PuzzleModel& model) {
-            std::string& code = model.grid.field_code(model.selection_col1, model.selection_row1);
+            std::string& code = model.grid.field_code(model.selection.col1, model.selection.row1);
             set_entered_letter(code, code[0] == 'A' ? 'B' : 'A');
             first = code;
         });

@@ -114,11 +114,11 @@ TEST_F(HiDpi, AClickAtAFieldsLogicalCentreSelectsThatField) {
         if (c.vr == 1) QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(field_pitch * 5 - 14, field_pitch * 5 - 14));
         QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(field_pitch * c.vc - 14, field_pitch * c.vr - 14));
         const PuzzleModel& m = testing::program().game.model();
-        EXPECT_EQ(m.selection_direction, 1);
-        EXPECT_EQ(m.selection_col1, c.col1);
-        EXPECT_EQ(m.selection_row1, c.row1);
-        EXPECT_EQ(m.selection_col2, c.col2);
-        EXPECT_EQ(m.selection_row2, c.row2);
+        EXPECT_EQ(m.selection_direction, Direction::Across);
+        EXPECT_EQ(m.selection.col1, c.col1);
+        EXPECT_EQ(m.selection.row1, c.row1);
+        EXPECT_EQ(m.selection.col2, c.col2);
+        EXPECT_EQ(m.selection.row2, c.row2);
         // The highlight inverts exactly the clicked field's device pixels
         // against the drawn grid.
         PictureBox plain(nullptr, 420, 420);

@@ -67,7 +67,7 @@ TEST(MainWindowStartUp, PlayingControlsAreDisabledUntilAPuzzleIsLoaded) {
     }
     for (auto* box : w.entry_boxes) EXPECT_FALSE(box->isEnabled());
     EXPECT_EQ(testing::program().places.no_puzzle_yet, 1);
-    EXPECT_EQ(testing::program().game.model().selection_direction, 2);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Down);
 }
 
 TEST(MainWindowStartUp, ControlsSitWhereTheLayoutPutsThem) {

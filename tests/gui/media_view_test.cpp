@@ -134,7 +134,7 @@ TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStays
     click_clue(1, 2, Qt::RightButton);
 
     ASSERT_TRUE(view_shown());
-    EXPECT_EQ(testing::program().game.model().selection_direction, 2);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Down);
     const QRect area = view().media_area->geometry();
     EXPECT_EQ(area, QRect(5, 268, 177, 210));
     EXPECT_TRUE(area.contains(w.clue_panes[1]->geometry()));
@@ -157,7 +157,7 @@ TEST_F(MediaViewTest, PictureOfADownWordCoversTheDownPaneWhileTheAcrossPaneStays
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), picture);
 
     click_clue(0, 2, Qt::LeftButton);
-    EXPECT_EQ(testing::program().game.model().selection_direction, 1);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Across);
     EXPECT_EQ(testing::program().game.chosen_clue().number, 4);
     EXPECT_FALSE(view_shown());
     EXPECT_FALSE(exists(copy));

@@ -247,9 +247,9 @@ TEST_F(OptionsTest, ErasingAllKeepsTheSelectedWordWithEmptyBoxes) {
     load_13_by_11();
     const PuzzleModel& m = testing::program().game.model();
     const auto selection = [&m] {
-        return std::vector<int>{m.selection_direction, m.selection_col1, m.selection_row1, m.selection_col2,
-                                m.selection_row2, m.highlight_col1, m.highlight_row1, m.highlight_col2,
-                                m.highlight_row2};
+        return std::vector<int>{direction_number(m.selection_direction), m.selection.col1, m.selection.row1, m.selection.col2,
+                                m.selection.row2, m.highlight.col1, m.highlight.row1, m.highlight.col2,
+                                m.highlight.row2};
     };
     const std::vector<int> selected = selection();
     ASSERT_EQ(selected, (std::vector<int>{1, 1, 1, 4, 1, 1, 1, 4, 1}));  // [UMA

@@ -126,11 +126,11 @@ Sel down(int c, int r1, int r2) { return {2, c, r1, c, r2}; }
 
 Sel selection() {
     const PuzzleModel& m = testing::program().game.model();
-    return {m.selection_direction, m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2};
+    return {direction_number(m.selection_direction), m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2};
 }
 Sel recorded_highlight() {
     const PuzzleModel& m = testing::program().game.model();
-    return {direction_number(testing::program().game.selection_state().highlight_direction.value_or(Direction::Down)), m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2};
+    return {direction_number(testing::program().game.selection_state().highlight_direction.value_or(Direction::Down)), m.highlight.col1, m.highlight.row1, m.highlight.col2, m.highlight.row2};
 }
 
 bool is_grid_line(int x, int y) { return x % field_pitch == field_pitch - 1 || y % field_pitch == field_pitch - 1; }
@@ -313,8 +313,8 @@ TEST_F(SelectWord, PixelPositionsMapToFieldsAndPastANarrowGridToItsLastColumn) {
         click(QPoint(c.x, c.y));
         EXPECT_EQ(testing::program().game.model().click_col, c.col);
         EXPECT_EQ(testing::program().game.model().click_row, c.row);
-        EXPECT_EQ(testing::program().game.model().selection_col1, c.col);
-        EXPECT_EQ(testing::program().game.model().selection_row1, c.row);
+        EXPECT_EQ(testing::program().game.model().selection.col1, c.col);
+        EXPECT_EQ(testing::program().game.model().selection.row1, c.row);
     }
     click(QPoint(400, 5));
     EXPECT_EQ(highlight_map().front().substr(9), "H");
@@ -346,8 +346,8 @@ TEST_F(SelectWord, ClickOnAFieldWithoutAWordChangesNothing) {
         SCOPED_TRACE(c.name);
         click_field(c.vc, c.vr);
         const PuzzleModel& m = testing::program().game.model();
-        EXPECT_EQ(selection(), (Sel{before.selection_direction, before.selection_col1, before.selection_row1,
-                                    before.selection_col2, before.selection_row2}));
+        EXPECT_EQ(selection(), (Sel{direction_number(before.selection_direction), before.selection.col1, before.selection.row1,
+                                    before.selection.col2, before.selection.row2}));
         EXPECT_EQ(m.click_col, before.click_col);
         EXPECT_EQ(m.click_row, before.click_row);
         EXPECT_EQ(recorded_highlight(), down(1, 1, 3));

@@ -53,16 +53,16 @@ void check_invariants(const PuzzleModel& m, const std::vector<std::string>& orig
     ASSERT_LE(m.view_row, std::max(1, m.grid_rows() - 14));
     ASSERT_EQ(w.column_bar->value(), m.view_col - 1);
     ASSERT_EQ(w.row_bar->value(), m.view_row - 1);
-    ASSERT_TRUE(m.selection_direction == 1 || m.selection_direction == 2);
-    if (m.selection_col1 > 0) {
-        ASSERT_LE(m.selection_col1, m.selection_col2);
-        ASSERT_LE(m.selection_row1, m.selection_row2);
-        ASSERT_LE(m.selection_col2, m.grid_cols());
-        ASSERT_LE(m.selection_row2, m.grid_rows());
-        if (m.selection_direction == 1) ASSERT_EQ(m.selection_row1, m.selection_row2);
-        else ASSERT_EQ(m.selection_col1, m.selection_col2);
-        for (Integer c = m.selection_col1; c <= m.selection_col2; ++c)
-            for (Integer r = m.selection_row1; r <= m.selection_row2; ++r)
+    ASSERT_TRUE(m.selection_direction == Direction::Across || m.selection_direction == Direction::Down);
+    if (m.selection.col1 > 0) {
+        ASSERT_LE(m.selection.col1, m.selection.col2);
+        ASSERT_LE(m.selection.row1, m.selection.row2);
+        ASSERT_LE(m.selection.col2, m.grid_cols());
+        ASSERT_LE(m.selection.row2, m.grid_rows());
+        if (m.selection_direction == Direction::Across) ASSERT_EQ(m.selection.row1, m.selection.row2);
+        else ASSERT_EQ(m.selection.col1, m.selection.col2);
+        for (Integer c = m.selection.col1; c <= m.selection.col2; ++c)
+            for (Integer r = m.selection.row1; r <= m.selection.row2; ++r)
                 ASSERT_TRUE(is_letter_field(m.grid.field_code(c, r))) << c << "," << r;
     }
     std::size_t i = 0;
@@ -108,7 +108,7 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
     int selections = 0;
     int view_moves = 0;
     for (int step = 0; step < 3000; ++step) {
-        const Integer col_before = m.selection_col1, row_before = m.selection_row1, view_before = m.view_col;
+        const Integer col_before = m.selection.col1, row_before = m.selection.row1, view_before = m.view_col;
         switch (pick(0, 9)) {
             case 0: case 1: case 2:
                 w.grid->on_mouse_down(buttons[static_cast<std::size_t>(pick(0, 2))], pick(-5, 430), pick(-5, 430));
@@ -133,7 +133,7 @@ TEST(SoakTest, RandomClicksAndKeysKeepThePuzzleWhole) {
                 break;
         }
         check_invariants(m, original);
-        selections += (m.selection_col1 != col_before || m.selection_row1 != row_before) ? 1 : 0;
+        selections += (m.selection.col1 != col_before || m.selection.row1 != row_before) ? 1 : 0;
         view_moves += m.view_col != view_before ? 1 : 0;
         if (::testing::Test::HasFatalFailure()) {
             ADD_FAILURE() << "after step " << step;

@@ -43,7 +43,7 @@ TEST(StartupReset, APlayedWindowLooksAndBehavesAsAtStartUp) {
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(w.windowTitle(), title_at_start);
     EXPECT_EQ(testing::program().places.no_puzzle_yet, 1);
-    EXPECT_EQ(testing::program().game.model().selection_direction, 2);
+    EXPECT_EQ(testing::program().game.model().selection_direction, Direction::Down);
     EXPECT_EQ(testing::program().game.model().grid_cols(), 0);
     EXPECT_FALSE(w.grid->isEnabled());
     EXPECT_FALSE(w.column_bar->isEnabled());

@@ -138,7 +138,7 @@ TEST_F(StatisticsFaults, OpcijeShowsTheSamplesCountsInSerbianAndTheCirclesStay) 
     int rings = 0;
     for (Integer c = m.view_col; c <= std::min<Integer>(m.grid_cols(), m.view_col + 14); ++c) {
         for (Integer r = m.view_row; r <= std::min<Integer>(m.grid_rows(), m.view_row + 14); ++r) {
-            if (c >= m.selection_col1 && c <= m.selection_col2 && r >= m.selection_row1 && r <= m.selection_row2)
+            if (c >= m.selection.col1 && c <= m.selection.col2 && r >= m.selection.row1 && r <= m.selection.row2)
                 continue;
             const std::string& code = m.grid.field_code(c, r);
             const std::size_t dollar = code.find('$');

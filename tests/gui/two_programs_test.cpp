@@ -43,7 +43,7 @@ TEST_F(TwoPrograms, EachPlaysItsOwnGameInItsOwnWindows) {
 
     // A press and a word typed in the second, through its own controls.
     QTest::mouseClick(second.main_window.grid, Qt::LeftButton, {}, QPoint(field_pitch * 3 - 14, field_pitch * 2 - 14));
-    const view::WordExtent chosen = second.game.selected_word();
+    const WordSpan chosen = second.game.selected_word();
     EXPECT_NE(chosen, first.game.selected_word());
     QTest::keyClick(second.main_window.entry_boxes[0], 'a');
     QTest::keyClick(second.main_window.entry_boxes[0], Qt::Key_Return);

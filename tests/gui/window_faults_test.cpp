@@ -180,9 +180,9 @@ TEST_F(LaterLoad, WindowOpensOnTheOpenedContinuationWhateverThePreviousScroll) {
         EXPECT_EQ(w.row_bar->value(), c.view_row - 1);
         EXPECT_EQ(first_clue(1), c.across);
         EXPECT_EQ(first_clue(2), c.down);
-        EXPECT_EQ(m.selection_direction, 1);
-        EXPECT_EQ((Extent{m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2}), c.word);
-        EXPECT_EQ((Extent{m.highlight_col1, m.highlight_row1, m.highlight_col2, m.highlight_row2}), c.word);
+        EXPECT_EQ(m.selection_direction, Direction::Across);
+        EXPECT_EQ((Extent{m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2}), c.word);
+        EXPECT_EQ((Extent{m.highlight.col1, m.highlight.row1, m.highlight.col2, m.highlight.row2}), c.word);
         EXPECT_EQ(highlighted_fields(), fields_of(c.word));
     }
 }

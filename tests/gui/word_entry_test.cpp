@@ -45,7 +45,7 @@ std::string code_of(std::string_view token) {
 // Rows of blank-separated field tokens.
 PuzzleModel grid_of(std::initializer_list<std::string_view> rows) {
     PuzzleModel m = testing::model_of_rows(rows, code_of);
-    m.selection_direction = 1;
+    m.selection_direction = Direction::Across;
     return m;
 }
 
@@ -102,11 +102,11 @@ protected:
     // would.
     static void select(PuzzleModel m, Integer direction, Integer col1, Integer row1, Integer col2, Integer row2) {
         testing::program().places.no_puzzle_yet = 0;
-        m.selection_direction = direction;
-        m.selection_col1 = col1;
-        m.selection_row1 = row1;
-        m.selection_col2 = col2;
-        m.selection_row2 = row2;
+        m.selection_direction = direction_of(direction);
+        m.selection.col1 = col1;
+        m.selection.row1 = row1;
+        m.selection.col2 = col2;
+        m.selection.row2 = row2;
         testing::program().game.edit_model([&](PuzzleModel& model) { model = std::move(m); });
         // The selection shown as the model has it.
         Program& p = testing::program();
@@ -449,7 +449,7 @@ TEST_F(EntryTest, AWordLongerThanTheRowKeepsItsTailAndTheCursorInTheRow) {
 
 TEST_F(EntryTest, EnterWithoutASelectedWordChangesNothing) {
     PuzzleModel m = crossing_words();
-    m.selection_direction = 1;
+    m.selection_direction = Direction::Across;
     testing::program().game.edit_model([&](PuzzleModel& model) { model = m; });
     testing::program().game.reload_entry();
     EXPECT_TRUE(testing::program().game.entry().buffer.empty());
@@ -539,7 +539,7 @@ TEST_F(EntryThroughTheGridTest, ClickTypeCommitSolveAndEraseOnALoadedPuzzle) {
     EXPECT_EQ(focused(), box(0));
 
     ASSERT_TRUE(on_grid_pressed(testing::program(), 14, 14));  // inside the highlight: the down word ME
-    ASSERT_EQ(testing::program().game.model().selection_direction, 2);
+    ASSERT_EQ(testing::program().game.model().selection_direction, Direction::Down);
     QTest::mouseClick(testing::program().main_window.command_button(Command::Erase), Qt::LeftButton);
     EXPECT_EQ(code(1, 1), "M$0$0$000");
     EXPECT_EQ(code(2, 1), "AA$0$0$000");

@@ -40,7 +40,6 @@ namespace kaltis {
 namespace {
 
 namespace fs = std::filesystem;
-using view::WordExtent;
 
 void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -250,17 +249,17 @@ TEST_F(Zoom, AClickSelectsTheFieldUnderThePointer) {
     // are different fields. Load selected across 1 (fields 1-2 of row 1): a
     // press inside it switches to down 2.
     QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(42 * 1 + 41, 20));
-    EXPECT_EQ((WordExtent{m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2}), (WordExtent{2, 1, 2, 3}));
+    EXPECT_EQ(m.selection, (WordSpan{2, 1, 2, 3}));
     // Down 3 starts in field 4 of row 1, behind a blocked field 3.
     QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(42 * 3, 20));
-    EXPECT_EQ(m.selection_col1, 4);
-    EXPECT_EQ(m.selection_col2, 4);
+    EXPECT_EQ(m.selection.col1, 4);
+    EXPECT_EQ(m.selection.col2, 4);
     // Down 4 through row 2 of column 5, then row 4 of it, inside the word:
     // across 18.
     QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(42 * 4 + 20, 42 * 1 + 41));
-    EXPECT_EQ((WordExtent{m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2}), (WordExtent{5, 1, 5, 6}));
+    EXPECT_EQ(m.selection, (WordSpan{5, 1, 5, 6}));
     QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(42 * 4 + 20, 42 * 3));
-    EXPECT_EQ((WordExtent{m.selection_col1, m.selection_row1, m.selection_col2, m.selection_row2}), (WordExtent{3, 4, 5, 4}));
+    EXPECT_EQ(m.selection, (WordSpan{3, 4, 5, 4}));
     // A clue press: the second line of the down pane is its first clue's.
     QTest::mousePress(w.clue_panes[1], Qt::LeftButton, {}, QPoint(60, zoomed(15 + 2, 150)));
     EXPECT_EQ(testing::program().game.selected_direction(), Direction::Down);

@@ -2,9 +2,12 @@
 # Builds the Debian package with cpack and reads it back with dpkg-deb: its
 # name, its control fields and its file list.
 #
-#   deb_package.sh BUILD_DIR VERSION
+#   deb_package.sh BUILD_DIR VERSION [MODULE_DIR]
+#
+# MODULE_DIR: where the player's modules are installed, under the prefix
+# (lib/kaltis unless the build was configured otherwise).
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 modules=${3:-lib/kaltis}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -41,6 +44,8 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort > 
 cat > "$work/expected" <<LIST
 /usr/bin/kaltis
 /usr/bin/kaltis-pack
+/usr/$modules/kaltis-media.so
+/usr/$modules/kaltis-print.so
 /usr/share/applications/rs.kaltis.Kaltis.desktop
 /usr/share/doc/kaltis/copyright
 /usr/share/icons/hicolor/128x128/apps/kaltis.png

@@ -8,14 +8,18 @@
 #   - a run killed by SIGKILL leaves its copy, which the next start removes,
 #     while the copy another running program shows stays.
 #
-#   media_copies_and_signals.sh PROGRAM SAMPLES_DIR TESTS_WM_DIR
+#   media_copies_and_signals.sh PROGRAM SAMPLES_DIR TESTS_WM_DIR MODULES_DIR
 set -euo pipefail
-exe=$1 samples=$2 wm=$3
+exe=$1 samples=$2 wm=$3 modules=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A copy of the program's folder, so that the settings it writes stay here.
+# A copy of the program's folder, so that the settings it writes stay here,
+# and of its modules, where the program looks for them from its folder.
 cp -r "$(dirname "$exe")" "$work/program"
+beside=$(realpath -m --relative-to="$(dirname "$exe")" "$modules")
+mkdir -p "$(dirname "$work/program/$beside")"
+cp -r "$modules" "$work/program/$beside"
 mkdir -p "$work/puzzles" "$work/home"
 cp "$samples/ukrstenica.pzm" "$samples/ukrstenica.pzd" "$work/puzzles/"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
@@ -30,10 +34,11 @@ wait_for() {  # a condition, up to 20 s
   for _ in $(seq 1 200); do eval "$1" && return 0; sleep 0.1; done
   return 1
 }
-# The main window of one process, once it shows the puzzle.
+# The main window of one process, once it shows the puzzle (--all: a window
+# of that process with that name, not any window of the name).
 window_of() {
   local id=""
-  wait_for "id=\$(xdotool search --onlyvisible --pid $1 --name \"ukrstenica\" 2>/dev/null | head -n1); [ -n \"\$id\" ]" ||
+  wait_for "id=\$(xdotool search --all --onlyvisible --pid $1 --name \"ukrstenica\" 2>/dev/null | head -n1); [ -n \"\$id\" ]" ||
     fail "no window of process $1"
   echo "$id"
 }

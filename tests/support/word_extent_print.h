@@ -5,10 +5,10 @@
 
 #include "core/view/selection_rules.h"
 
-namespace kaltis::view {
+namespace kaltis {
 
-inline std::ostream& operator<<(std::ostream& os, const WordExtent& w) {
+inline std::ostream& operator<<(std::ostream& os, const WordSpan& w) {
     return os << "(" << w.col1 << "," << w.row1 << ")-(" << w.col2 << "," << w.row2 << ")";
 }
 
-}  // namespace kaltis::view
+}  // namespace kaltis

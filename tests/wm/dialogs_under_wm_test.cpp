@@ -143,8 +143,8 @@ TEST_F(DialogsUnderWindowManager, TypingRightAfterADialogClosesFillsTheSelectedW
         EXPECT_TRUE(wait_for([&main] { return QApplication::focusWidget() == main.entry_boxes[0]; }))
             << "the keyboard is in " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 
-        const Integer col = testing::program().game.model().selection_col1;
-        const Integer row = testing::program().game.model().selection_row1;
+        const Integer col = testing::program().game.model().selection.col1;
+        const Integer row = testing::program().game.model().selection.row1;
         const char other = testing::program().game.model().grid.field_code(col, row)[0] == 'K' ? 'O' : 'K';
         xdotool({"key", "--delay", "20", "space", "Home"});
         xdotool({"type", "--delay", "20", QString(QChar(other)).toLower()});

@@ -113,7 +113,7 @@ TEST_F(PlayAidsUnderWindowManager, ZoomKeysThroughTheXServerKeepTheWindowOnTheSc
     // a field is across 3 of row 1.
     const QPoint field = w.grid->mapToGlobal(QPoint(84 * 3 + 42, 42));
     xdotool({"mousemove", "--sync", QString::number(field.x()), QString::number(field.y()), "click", "1"});
-    EXPECT_TRUE(wait_for([] { return testing::program().game.model().selection_col1 == 4; }));
+    EXPECT_TRUE(wait_for([] { return testing::program().game.model().selection.col1 == 4; }));
     xdotool({"key", "ctrl+0"});
     ASSERT_TRUE(wait_for([&w] { return w.zoom() == 100; }));
 }

@@ -74,7 +74,7 @@ void describe_pane(Program& p, int pane) {
 
 void mark_selected_clue(Program& p, int d) {
     const Long selected = p.game.chosen_clue().number;
-    if (selected == 0 || p.game.model().selection_direction != d) return;
+    if (selected == 0 || direction_number(p.game.model().selection_direction) != d) return;
     if (const std::optional<int> line = entry_last_line(state_of(p, d), selected)) mark_clue(p, d, *line);
 }
 
@@ -197,11 +197,10 @@ void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Lo
 
 void bring_clue_to_top(Program& p) {
     const PuzzleModel& m = p.game.model();
-    const int d = m.selection_direction;
-    if (d != 1 && d != 2) return;
-    const Long n = m.word_number(m.selection_col1, m.selection_row1);
+    const int d = direction_number(m.selection_direction);
+    const Long n = m.word_number(m.selection.col1, m.selection.row1);
     p.session.panes.to_build = pane_only(direction_of(d));
-    const Long position = view::clue_position(m.numbering, n, direction_of(m.selection_direction));
+    const Long position = view::clue_position(m.numbering, n, m.selection_direction);
     move_clue_bar(p, d, static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
     PaneState& pane = state_of(p, d);
     pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
@@ -210,7 +209,7 @@ void bring_clue_to_top(Program& p) {
     // is empty with the bar at its maximum); a moved or unmoved bar then
     // leaves another clue on top, and that one would be marked.
     const bool on_top = pane.entry_count > 0 && pane.entries[0].number == n;
-    if (n > 0 && !on_top) build_clue_panes(p, m.selection_col1, m.selection_row1);
+    if (n > 0 && !on_top) build_clue_panes(p, m.selection.col1, m.selection.row1);
     mark_clue(p, d, 1);
 }
 

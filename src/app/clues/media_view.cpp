@@ -151,7 +151,7 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
     c.texts[1]->set_bytes("");
     c.buttons->hide();
 
-    const bool across = p.game.model().selection_direction == 1;
+    const bool across = p.game.model().selection_direction == Direction::Across;
     platform::move_in_design(*c.media_area, media_area_left, across ? media_area_top_across : media_area_top_down);
     c.media_area->raise();
 

@@ -46,8 +46,14 @@ int main(int argc, char** argv) {
     // with (beside WM_CLASS "kaltis", the entry's StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("rs.kaltis.Kaltis"));
     kaltis::prepare_process();
+    // Before the program is made: a signal while it starts (its sweep may
+    // wait for another program's copy) is handled once the event loop runs.
+    kaltis::Program* running = nullptr;
+    kaltis::platform::on_end_signal([&running] {
+        if (running != nullptr) kaltis::end_on_signal(*running);
+    });
     kaltis::Program program;
-    kaltis::platform::on_end_signal([&program] { kaltis::end_on_signal(program); });
+    running = &program;
     program.main_window.show();
     if (!line.puzzle.empty()) kaltis::open_puzzle_file(program, line.puzzle);
     return QApplication::exec();

@@ -37,7 +37,7 @@ void PlayView::clue_chosen(SelectionOrigin origin) {
 }
 
 void PlayView::selection_changed(const SelectionChange& change) {
-    const view::WordExtent& before = change.previous_highlight;
+    const WordSpan& before = change.previous_highlight;
     if (before.col1 > 0 || before.col2 > 0 || before.row1 > 0 || before.row2 > 0)
         draw_word_highlight(p_, before, change.previous_direction.value_or(Direction::Down));
     draw_word_highlight(p_, p_.game.selected_word(), p_.game.selected_direction());

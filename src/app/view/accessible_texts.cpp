@@ -14,16 +14,16 @@ std::string entry_box_name(int position, int length) {
 
 std::string selected_word(const PuzzleModel& model, const LetterChoices& choices,
                           const platform::FontSpec& letter_font) {
-    const int d = model.selection_direction;
-    if ((d != 1 && d != 2) || !model.grid.contains(model.selection_col1, model.selection_row1)) return {};
+    const int d = direction_number(model.selection_direction);
+    if (!model.grid.contains(model.selection.col1, model.selection.row1)) return {};
     const std::string buffer = entry_buffer_for(model);
     if (buffer.empty()) return {};
     const auto shown = [&letter_font](std::string_view bytes) {
         return platform::shown_utf8(bytes, letter_font.name, letter_font.charset);
     };
-    const Long n = model.word_number(model.selection_col1, model.selection_row1);
+    const Long n = model.word_number(model.selection.col1, model.selection.row1);
     std::string text = std::to_string(n) + (d == 1 ? " vodoravno: " : " uspravno: ") +
-                       shown(shown_clue(model, model.selection_col1, model.selection_row1, direction_of(d), choices)) +
+                       shown(shown_clue(model, model.selection.col1, model.selection.row1, direction_of(d), choices)) +
                        "; upisano:";
     for (const char c : buffer) {
         text += ' ';

@@ -29,7 +29,7 @@ bool in_window(const PuzzleModel& m, int c, int r) {
            r <= m.view_row + window_fields - 1;
 }
 
-bool nothing_recorded(const view::WordExtent& w) { return w.col1 <= 0 && w.col2 <= 0 && w.row1 <= 0 && w.row2 <= 0; }
+bool nothing_recorded(const WordSpan& w) { return w.col1 <= 0 && w.col2 <= 0 && w.row1 <= 0 && w.row2 <= 0; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ bool on_grid_pressed(Program& p, double x, double y) {
     return p.game.press_window_field(window_index(x, m.grid_cols()), window_index(y, m.grid_rows()));
 }
 
-void draw_word_highlight(Program& p, const view::WordExtent& word, Direction d) {
+void draw_word_highlight(Program& p, const WordSpan& word, Direction d) {
     const PuzzleModel& m = p.game.model();
     platform::PictureBox& pic = *p.main_window.grid;
     platform::PaintBatch batch(pic);
@@ -62,7 +62,7 @@ void draw_word_highlight(Program& p, const view::WordExtent& word, Direction d) 
 }
 
 void toggle_highlight(Program& p) {
-    const view::WordExtent recorded = p.game.highlighted_word();
+    const WordSpan recorded = p.game.highlighted_word();
     if (nothing_recorded(recorded)) return;
     draw_word_highlight(p, recorded, p.game.selection_state().highlight_direction.value_or(Direction::Down));
 }

@@ -23,7 +23,7 @@ bool on_grid_pressed(Program& p, double x, double y);
 
 // Draws a word's highlight by exclusive-or over its visible fields: across
 // along row1 from col1 to col2, down along col1 from row1 to row2.
-void draw_word_highlight(Program& p, const view::WordExtent& word, Direction d);
+void draw_word_highlight(Program& p, const WordSpan& word, Direction d);
 // Draws the recorded highlight once more, which takes it off the picture (or
 // lays it over a picture just redrawn).
 void toggle_highlight(Program& p);

@@ -486,7 +486,7 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
 MediaResult extract_media(const PuzzleModel& model, const std::string& media_name,
                           const std::string& copy_folder) {
     if (!is_safe_media_name(media_name)) return failure(MediaError::unsafe_name);
-    const std::optional<Integer> k = media_continuation(model, model.highlight_col1, model.highlight_row1);
+    const std::optional<Integer> k = media_continuation(model, model.highlight.col1, model.highlight.row1);
     if (!k) return failure(MediaError::no_word);
     const auto slot_index = static_cast<std::size_t>(*k - 1);
     if (slot_index >= model.continuation_media_index.size()) return failure(MediaError::not_in_index);

@@ -164,8 +164,8 @@ MediaResult copy_media_item(const std::string& archive_path, const MediaSlot& sl
                             const std::string& media_name, const std::string& copy_folder);
 
 // The media item `media_name` of the selected word: the archive and index of
-// the continuation holding the word's first field (highlight_col1,
-// highlight_row1), copied into copy_folder. Nothing is written on an error.
+// the continuation holding the word's first field (highlight.col1,
+// highlight.row1), copied into copy_folder. Nothing is written on an error.
 // Delete the previous copy first: while it is there its name counts as taken.
 MediaResult extract_media(const PuzzleModel& model, const std::string& media_name,
                           const std::string& copy_folder);

@@ -71,7 +71,7 @@ public:
     PuzzleReading(const std::string& folder, const std::string& chosen_name, const std::vector<std::string>& file_list,
                   const FileReader& read_file, const ProgressTick& progress_tick)
         : chosen_name_(chosen_name), file_list_(file_list), read_file_(read_file), progress_tick_(progress_tick) {
-        model().selection_direction = 1;
+        model().selection_direction = Direction::Across;
         model().puzzle_path = folder + chosen_name;
     }
 

@@ -62,8 +62,8 @@ void Game::open(LoadedPuzzle loaded) {
 
 void Game::close() {
     model_ = PuzzleModel{};
-    model_.selection_direction = 2;
-    model_.selection_col1 = model_.selection_col2 = model_.selection_row1 = model_.selection_row2 = 0;
+    model_.selection_direction = Direction::Down;
+    model_.selection.col1 = model_.selection.col2 = model_.selection.row1 = model_.selection.row2 = 0;
     selection_ = SelectionExtras{};
     clue_ = ChosenClue{};
     entry_ = EntryState{};
@@ -110,7 +110,7 @@ bool Game::select_at(Integer window_col, Integer window_row, SelectionOrigin ori
     // 3. A grid press chooses the word's clue; a clue press chose it already.
     const bool grid_press = origin == SelectionOrigin::Grid;
     if (grid_press) {
-        clue_.number = model_.word_number(model_.selection_col1, model_.selection_row1);
+        clue_.number = model_.word_number(model_.selection.col1, model_.selection.row1);
         clue_.direction = selected_direction();
     }
     // 4. The entry row holds the word's letters.
@@ -145,10 +145,10 @@ bool Game::press_clue_from(Direction d, Long number, SelectionOrigin origin) {
     }
 
     // 2. The clue is chosen and marked, the selection takes its direction.
-    const Integer kept_direction = model_.selection_direction;
+    const Direction kept_direction = model_.selection_direction;
     clue_.number = number;
     clue_.direction = d;
-    model_.selection_direction = direction_number(d);
+    model_.selection_direction = d;
     tell([&](GameListener& l) { l.clue_chosen(origin); });
     // 3. The word's first field comes into the window.
     if (bring_into_view(c, r)) tell([](GameListener& l) { l.view_moved(); });
@@ -173,11 +173,11 @@ void Game::press_beside_clues() {
 
 void Game::select_neighbour_word(int step) {
     const PuzzleModel& m = model_;
-    const int d = m.selection_direction;
-    if ((d != 1 && d != 2) || !m.grid.contains(m.selection_col1, m.selection_row1)) return;
-    const Long n = m.word_number(m.selection_col1, m.selection_row1);
-    const std::optional<Long> next = view::neighbour_word(m.numbering, n, direction_of(d), step);
-    if (next) press_clue_from(direction_of(d), *next, SelectionOrigin::Keyboard);
+    const Direction d = m.selection_direction;
+    if (!m.grid.contains(m.selection.col1, m.selection.row1)) return;
+    const Long n = m.word_number(m.selection.col1, m.selection.row1);
+    const std::optional<Long> next = view::neighbour_word(m.numbering, n, d, step);
+    if (next) press_clue_from(d, *next, SelectionOrigin::Keyboard);
 }
 
 bool Game::bring_into_view(Integer c, Integer r) {
@@ -290,12 +290,12 @@ Result<std::string, SaveError> Game::save_bytes(Integer p, std::string_view file
     return std::move(*bytes);
 }
 
-view::WordExtent Game::selected_word() const {
-    return {model_.selection_col1, model_.selection_row1, model_.selection_col2, model_.selection_row2};
+WordSpan Game::selected_word() const {
+    return {model_.selection.col1, model_.selection.row1, model_.selection.col2, model_.selection.row2};
 }
 
-view::WordExtent Game::highlighted_word() const {
-    return {model_.highlight_col1, model_.highlight_row1, model_.highlight_col2, model_.highlight_row2};
+WordSpan Game::highlighted_word() const {
+    return {model_.highlight.col1, model_.highlight.row1, model_.highlight.col2, model_.highlight.row2};
 }
 
 }  // namespace kaltis

@@ -212,9 +212,9 @@ public:
     const LetterChoices& choices() const { return choices_; }
     // The highlight's direction and the switches still held back.
     const SelectionExtras& selection_state() const { return selection_; }
-    Direction selected_direction() const { return direction_of(model_.selection_direction); }
-    view::WordExtent selected_word() const;
-    view::WordExtent highlighted_word() const;
+    Direction selected_direction() const { return model_.selection_direction; }
+    WordSpan selected_word() const;
+    WordSpan highlighted_word() const;
 
 private:
     // The one selection operation: the word through window field

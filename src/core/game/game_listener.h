@@ -19,7 +19,7 @@ enum class SelectionOrigin { Grid, Clue, Load, Keyboard };
 // given so that a front end drawing it by exclusive-or can take it off.
 struct SelectionChange {
     SelectionOrigin origin = SelectionOrigin::Grid;
-    view::WordExtent previous_highlight;
+    WordSpan previous_highlight;
     std::optional<Direction> previous_direction;
 };
 

@@ -1,9 +1,8 @@
 #pragma once
-// The two directions of a word. The model keeps its selection direction as
-// the number the puzzle files and the rest of the program use (1 across,
-// 2 down); the program's own state and rules hold the type.
+// The two directions of a word. The numbers 1 (across) and 2 (down) are
+// those of the puzzle files' direction codes.
 
-#include "core/model/puzzle_model.h"
+#include "core/model/coordinates.h"
 
 namespace kaltis {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one in-memory picture of the open crossword.
 //
-// Owner: the loader builds a complete PuzzleModel and the shell swaps it in
-// whole (`puzzle()`); after that only three kinds of value change: the entered
+// Owner: the loader builds a complete PuzzleModel and the game swaps it in
+// whole; after that only three kinds of value change: the entered
 // letters inside the field codes (word entry, solve/erase, whole-puzzle
 // operations), the selection and highlight values (selection), and the window
 // origin view_col/view_row (scrolling). Everything else is read-only.
@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-namespace kaltis {
+#include "core/model/coordinates.h"
+#include "core/model/direction.h"
 
-// 16-bit signed counts and coordinates, as the file format and its limits assume.
-using Integer = std::int16_t;
-// 32-bit counts: word numbers and statistics.
-using Long = std::int32_t;
+namespace kaltis {
 
 // The grid window: fields across and down.
 inline constexpr int window_fields = 15;
@@ -133,15 +131,10 @@ struct PuzzleModel {
     // Selection, written only by word selection.
     Integer click_col = 0;
     Integer click_row = 0;
-    Integer selection_direction = 2;  // 1 across, 2 down
-    Integer selection_col1 = 0;
-    Integer selection_col2 = 0;
-    Integer selection_row1 = 0;
-    Integer selection_row2 = 0;
-    Integer highlight_col1 = 0;
-    Integer highlight_col2 = 0;
-    Integer highlight_row1 = 0;
-    Integer highlight_row2 = 0;
+    Direction selection_direction = Direction::Down;
+    WordSpan selection;
+    // The word the highlight was last drawn over.
+    WordSpan highlight;
 
     std::string puzzle_path;
 

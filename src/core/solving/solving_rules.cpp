@@ -51,12 +51,12 @@ void solved(std::string& code) {
 
 std::vector<FieldRef> selected_word_fields(const PuzzleModel& model) {
     std::vector<FieldRef> fields;
-    const bool across = model.selection_direction == 1;
-    const int first = across ? model.selection_col1 : model.selection_row1;
-    const int last = across ? model.selection_col2 : model.selection_row2;
+    const bool across = model.selection_direction == Direction::Across;
+    const int first = across ? model.selection.col1 : model.selection.row1;
+    const int last = across ? model.selection.col2 : model.selection.row2;
     for (int i = first; i <= last; ++i) {
-        const auto c = static_cast<Integer>(across ? i : model.selection_col1);
-        const auto r = static_cast<Integer>(across ? model.selection_row1 : i);
+        const auto c = static_cast<Integer>(across ? i : model.selection.col1);
+        const auto r = static_cast<Integer>(across ? model.selection.row1 : i);
         if (model.grid.contains(c, r)) fields.push_back({c, r});
     }
     return fields;

@@ -8,14 +8,14 @@ namespace kaltis::view {
 
 namespace {
 
-std::vector<FieldRef> word_fields(const WordExtent& w) {
+std::vector<FieldRef> word_fields(const WordSpan& w) {
     std::vector<FieldRef> fields;
     for (Integer r = w.row1; r <= w.row2; ++r)
         for (Integer c = w.col1; c <= w.col2; ++c) fields.push_back({c, r});
     return fields;
 }
 
-std::size_t place_in(const WordExtent& w, const GridCursor& cursor) {
+std::size_t place_in(const WordSpan& w, const GridCursor& cursor) {
     return static_cast<std::size_t>(cursor.direction == Direction::Across ? cursor.col - w.col1 : cursor.row - w.row1);
 }
 
@@ -25,7 +25,7 @@ GridCursor on(FieldRef f, Direction d) { return {f.col, f.row, d}; }
 
 }  // namespace
 
-std::optional<WordExtent> cursor_word(const PuzzleModel& m, const GridCursor& cursor) {
+std::optional<WordSpan> cursor_word(const PuzzleModel& m, const GridCursor& cursor) {
     return word_through(m, cursor.col, cursor.row, cursor.direction);
 }
 
@@ -35,7 +35,7 @@ std::optional<GridCursor> cursor_at(const PuzzleModel& m, FieldRef field, Direct
     return std::nullopt;
 }
 
-GridCursor word_start_cursor(const PuzzleModel& m, const WordExtent& word, Direction d, bool skip_filled) {
+GridCursor word_start_cursor(const PuzzleModel& m, const WordSpan& word, Direction d, bool skip_filled) {
     const std::vector<FieldRef> fields = word_fields(word);
     if (skip_filled)
         for (const FieldRef& f : fields)
@@ -44,7 +44,7 @@ GridCursor word_start_cursor(const PuzzleModel& m, const WordExtent& word, Direc
 }
 
 TypingStep type_letter(const PuzzleModel& m, const GridCursor& cursor, char letter, bool skip_filled) {
-    const std::optional<WordExtent> word = cursor_word(m, cursor);
+    const std::optional<WordSpan> word = cursor_word(m, cursor);
     if (!word) return {cursor, std::nullopt};
     const std::vector<FieldRef> fields = word_fields(*word);
     const std::size_t at = place_in(*word, cursor);
@@ -63,7 +63,7 @@ TypingStep type_letter(const PuzzleModel& m, const GridCursor& cursor, char lett
 }
 
 TypingStep backspace_in_grid(const PuzzleModel& m, const GridCursor& cursor) {
-    const std::optional<WordExtent> word = cursor_word(m, cursor);
+    const std::optional<WordSpan> word = cursor_word(m, cursor);
     if (!word) return {cursor, std::nullopt};
     const std::vector<FieldRef> fields = word_fields(*word);
     const std::size_t at = place_in(*word, cursor);
@@ -96,7 +96,7 @@ GridCursor tab_word(const PuzzleModel& m, const GridCursor& cursor, int step, bo
     const Long count = m.numbered_count();
     const Long before_first = 0;
     const Long after_last = count + 1;
-    const std::optional<WordExtent> word = cursor_word(m, cursor);
+    const std::optional<WordSpan> word = cursor_word(m, cursor);
     Long n = word ? word_number_of(m, *word) : way > 0 ? before_first : after_last;
     Direction d = word ? cursor.direction : way > 0 ? Direction::Across : Direction::Down;
     // Each number is looked at at most once in each direction.

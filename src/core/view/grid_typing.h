@@ -23,14 +23,14 @@ struct GridCursor {
 
 // The word the cursor stands in; nothing when no word of its direction runs
 // through its field.
-std::optional<WordExtent> cursor_word(const PuzzleModel& m, const GridCursor& cursor);
+std::optional<WordSpan> cursor_word(const PuzzleModel& m, const GridCursor& cursor);
 // The cursor on a field, in `preferred` when a word of it runs through the
 // field, else in the other direction; nothing when neither does.
 std::optional<GridCursor> cursor_at(const PuzzleModel& m, FieldRef field, Direction preferred);
 // Where the cursor starts in a word just selected (a click, a clue, Tab):
 // its first field, or with skip_filled its first field without a letter when
 // it has one.
-GridCursor word_start_cursor(const PuzzleModel& m, const WordExtent& word, Direction d, bool skip_filled);
+GridCursor word_start_cursor(const PuzzleModel& m, const WordSpan& word, Direction d, bool skip_filled);
 
 // What a key writes: `letter` into the field, or with none clears it.
 struct FieldWrite {

@@ -33,14 +33,14 @@ std::optional<NumberedWord> numbered_word(const PuzzleModel& m, Long n, Directio
     if ((start.direction_code & direction_number(d)) == 0) return std::nullopt;
     const auto c = static_cast<Integer>(start.col);
     const auto r = static_cast<Integer>(start.row);
-    const std::optional<WordExtent> word = word_through(m, c, r, d);
+    const std::optional<WordSpan> word = word_through(m, c, r, d);
     // The word through the start field must begin there, or the number is
     // another word's.
     if (!word || word->col1 != c || word->row1 != r) return std::nullopt;
     return NumberedWord{n, d, *word};
 }
 
-Long word_number_of(const PuzzleModel& m, const WordExtent& word) {
+Long word_number_of(const PuzzleModel& m, const WordSpan& word) {
     return m.word_number(word.col1, word.row1);
 }
 

@@ -35,12 +35,12 @@ std::optional<FieldRef> move_field_cursor(const Grid& grid, std::optional<FieldR
 struct NumberedWord {
     Long number = 0;
     Direction direction = Direction::Across;
-    WordExtent extent;
+    WordSpan extent;
 };
 std::optional<NumberedWord> numbered_word(const PuzzleModel& m, Long n, Direction d);
 // The number of the word with this extent and direction (its start field's),
 // 0 when its start field has none.
-Long word_number_of(const PuzzleModel& m, const WordExtent& word);
+Long word_number_of(const PuzzleModel& m, const WordSpan& word);
 
 // Page Down (step +1) and Page Up (-1): the next or previous across word
 // from word n's place, with Shift the down word (neighbour_word's rule: a

@@ -14,7 +14,7 @@ bool starts_word(const std::string& clue_record, Direction d) {
 
 }  // namespace
 
-std::optional<WordExtent> word_through(const PuzzleModel& m, Integer c, Integer r, Direction d) {
+std::optional<WordSpan> word_through(const PuzzleModel& m, Integer c, Integer r, Direction d) {
     const Grid& g = m.grid;
     if (!g.contains(c, r)) return std::nullopt;
     const bool across = d == Direction::Across;
@@ -44,7 +44,7 @@ std::optional<WordExtent> word_through(const PuzzleModel& m, Integer c, Integer 
         }
     }
     if (end < at) return std::nullopt;
-    return across ? WordExtent{start, r, end, r} : WordExtent{c, start, c, end};
+    return across ? WordSpan{start, r, end, r} : WordSpan{c, start, c, end};
 }
 
 bool find_word_at(PuzzleModel& m, SelectionExtras& s) {
@@ -52,13 +52,13 @@ bool find_word_at(PuzzleModel& m, SelectionExtras& s) {
     const auto r = static_cast<Integer>(m.view_row + m.click_row - 1);
     if (!m.grid.contains(c, r)) return false;
 
-    Direction d = other(direction_of(m.selection_direction));
+    Direction d = other(m.selection_direction);
     int held = s.held_switches;
     if (held > 0) {
         --held;
         d = other(d);
     }
-    std::optional<WordExtent> word = word_through(m, c, r, d);
+    std::optional<WordSpan> word = word_through(m, c, r, d);
     if (!word) {
         d = other(d);
         word = word_through(m, c, r, d);
@@ -66,50 +66,50 @@ bool find_word_at(PuzzleModel& m, SelectionExtras& s) {
     if (!word) return false;
 
     s.held_switches = held;
-    m.selection_direction = direction_number(d);
-    m.selection_col1 = word->col1;
-    m.selection_row1 = word->row1;
-    m.selection_col2 = word->col2;
-    m.selection_row2 = word->row2;
+    m.selection_direction = d;
+    m.selection.col1 = word->col1;
+    m.selection.row1 = word->row1;
+    m.selection.col2 = word->col2;
+    m.selection.row2 = word->row2;
     return true;
 }
 
 bool choose_clicked_word(PuzzleModel& m, SelectionExtras& s, Integer click_col, Integer click_row) {
     const Integer kept_click_col = m.click_col;
     const Integer kept_click_row = m.click_row;
-    const Integer kept_col1 = m.selection_col1;
-    const Integer kept_row1 = m.selection_row1;
+    const Integer kept_col1 = m.selection.col1;
+    const Integer kept_row1 = m.selection.row1;
 
     m.click_col = click_col;
     m.click_row = click_row;
-    m.selection_col1 = static_cast<Integer>(m.view_col + m.click_col - 1);
-    m.selection_row1 = static_cast<Integer>(m.view_row + m.click_row - 1);
-    if (m.grid.contains(m.selection_col1, m.selection_row1) &&
-        is_letter_field(m.grid.field_code(m.selection_col1, m.selection_row1)) && find_word_at(m, s))
+    m.selection.col1 = static_cast<Integer>(m.view_col + m.click_col - 1);
+    m.selection.row1 = static_cast<Integer>(m.view_row + m.click_row - 1);
+    if (m.grid.contains(m.selection.col1, m.selection.row1) &&
+        is_letter_field(m.grid.field_code(m.selection.col1, m.selection.row1)) && find_word_at(m, s))
         return true;
 
     m.click_col = kept_click_col;
     m.click_row = kept_click_row;
-    m.selection_col1 = kept_col1;
-    m.selection_row1 = kept_row1;
+    m.selection.col1 = kept_col1;
+    m.selection.row1 = kept_row1;
     return false;
 }
 
 void correct_direction(PuzzleModel& m, SelectionExtras& s) {
     const int c = m.view_col + m.click_col - 1;
     const int r = m.view_row + m.click_row - 1;
-    const bool inside = m.selection_direction == 2
-                            ? r == m.highlight_row1 && m.highlight_col1 <= c && c <= m.highlight_col2
-                            : c == m.highlight_col1 && m.highlight_row1 <= r && r <= m.highlight_row2;
+    const bool inside = m.selection_direction == Direction::Down
+                            ? r == m.highlight.row1 && m.highlight.col1 <= c && c <= m.highlight.col2
+                            : c == m.highlight.col1 && m.highlight.row1 <= r && r <= m.highlight.row2;
     if (!inside) find_word_at(m, s);
 }
 
 void record_highlight(PuzzleModel& m, SelectionExtras& s) {
-    m.highlight_col1 = m.selection_col1;
-    m.highlight_row1 = m.selection_row1;
-    m.highlight_col2 = m.selection_col2;
-    m.highlight_row2 = m.selection_row2;
-    s.highlight_direction = direction_of(m.selection_direction);
+    m.highlight.col1 = m.selection.col1;
+    m.highlight.row1 = m.selection.row1;
+    m.highlight.col2 = m.selection.col2;
+    m.highlight.row2 = m.selection.row2;
+    s.highlight_direction = m.selection_direction;
 }
 
 Long clue_position(const Numbering& numbering, Long n, Direction d) {

@@ -11,19 +11,12 @@
 
 namespace kaltis::view {
 
-// The fields of a word: columns col1..col2 of row row1 across, rows
-// row1..row2 of column col1 down (row2 = row1 or col2 = col1).
-struct WordExtent {
-    Integer col1 = 0, row1 = 0, col2 = 0, row2 = 0;
-    friend bool operator==(const WordExtent&, const WordExtent&) = default;
-};
-
 // The word of direction d through field (c, r): its start is the nearest
 // field at or before (c, r) that starts a word of d, its end the last letter
 // field before the next non-letter field or the grid's edge. Nothing when
 // that word does not contain (c, r): a letter field that no word of d runs
 // through would otherwise come back with an earlier word, or none at all.
-std::optional<WordExtent> word_through(const PuzzleModel& m, Integer c, Integer r, Direction d);
+std::optional<WordSpan> word_through(const PuzzleModel& m, Integer c, Integer r, Direction d);
 
 // The word through the clicked field of the window (click_col, click_row),
 // with the direction switched unless a switch is held back. When the
