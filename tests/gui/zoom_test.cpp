@@ -27,6 +27,7 @@
 #include "app/shell/settings.h"
 #include "app/solving/options_window.h"
 #include "app/view/grid_view.h"
+#include "app/view/selection.h"
 #include "app/view/main_window.h"
 #include "app/view/window_geometry.h"
 #include "core/shell/settings_file.h"
@@ -355,6 +356,39 @@ TEST_F(Zoom, ChosenInOpcijeAndKeptForTheNextStart) {
     read_settings(next);
     EXPECT_EQ(next.main_window.zoom(), 150);
     EXPECT_EQ(next.main_window.size(), QSize(960, 725));
+}
+
+// On a screen of device pixel ratio 2 a zoomed picture has the screen's
+// pixels times the zoom: at 150%, three image pixels to a pixel of the
+// design, the widget 1.5 times its design in logical pixels, and clicks and
+// the highlight as exact as at the design.
+TEST(ZoomOnHiDpi, PicturesHaveTheScreensPixelsTimesTheZoom) {
+    Program& p = testing::program();
+    ASSERT_EQ(p.main_window.devicePixelRatioF(), 2.0);
+    EXPECT_EQ(largest_zoom_on_screen(p), 200) << "1920 x 1080 logical pixels";
+    testing::TempFolder dir;
+    for (const char* name : {"ukrstenica.pzm", "ukrstenica.pzd"})
+        fs::copy_file(fs::path(KALTIS_SAMPLES_DIR) / name, fs::path(dir.folder()) / name);
+    ASSERT_TRUE(load_puzzle(p, LoadRequest{dir.folder(), "ukrstenica.pzm", {"ukrstenica.pzm"}}));
+    show_at_zoom(p, 150);
+    MainWindow& w = p.main_window;
+    EXPECT_EQ(w.size(), QSize(960, 725));
+    EXPECT_EQ(w.grid->size(), QSize(630, 630));
+    EXPECT_DOUBLE_EQ(w.grid->device_ratio(), 3.0);
+    EXPECT_EQ(w.grid->image().size(), QSize(1260, 1260));
+    // The line between fields 1 and 2 of row 15: three device pixels black.
+    const QImage& grid = w.grid->image();
+    const int y = 3 * (28 * 14 + 14);
+    for (int x = 3 * 26; x < 3 * 29; ++x)
+        EXPECT_EQ(QColor(grid.pixel(x, y)) == QColor(Qt::black), x >= 3 * 27 && x < 3 * 28) << x;
+    // Field (4, 1) at 42 logical pixels a field: down 3.
+    QTest::mouseClick(w.grid, Qt::LeftButton, {}, QPoint(42 * 3 + 21, 21));
+    EXPECT_EQ(p.game.model().selection.col1, 4);
+    const QImage highlighted = w.grid->image().copy();
+    toggle_highlight(p);
+    EXPECT_FALSE(w.grid->image() == highlighted);
+    toggle_highlight(p);
+    EXPECT_TRUE(w.grid->image() == highlighted);
 }
 
 }  // namespace
