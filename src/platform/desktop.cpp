@@ -175,6 +175,7 @@ namespace {
 void show_message_box(QWidget* parent, std::string_view bytes, const QString& path) {
     QMessageBox box(parent);
     use_fixed_palette(box);
+    zoom_like_owner(box, parent);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(bytes, FontSpec{}));
     box.setIcon(QMessageBox::Information);
@@ -200,6 +201,7 @@ void show_message(QWidget* parent, std::string_view bytes, const std::string& pa
 
 std::size_t ask(QWidget* parent, std::string_view question, std::initializer_list<Answer> answers) {
     QMessageBox box(parent);
+    zoom_like_owner(box, parent);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(question, FontSpec{}));
     box.setIcon(QMessageBox::Question);

@@ -118,6 +118,11 @@ void show_controls_at_zoom(QWidget& window, int percent) {
         if (auto* aware = dynamic_cast<ZoomAware*>(c)) aware->zoom_changed(percent);
 }
 
+void zoom_like_owner(QWidget& window, const QWidget* owner) {
+    const int percent = owner == nullptr ? designed_zoom : zoom_of(*owner);
+    if (percent != designed_zoom) window.setFont(zoomed_font(QApplication::font(&window), percent));
+}
+
 void use_zooming_style() {
     if (dynamic_cast<ZoomingStyle*>(QApplication::style()) != nullptr) return;
     QApplication::setStyle(new ZoomingStyle(QApplication::style()->name()));

@@ -51,6 +51,11 @@ protected:
 // the controls that draw themselves. Window::set_zoom runs it.
 void show_controls_at_zoom(QWidget& window, int percent);
 
+// A window Qt lays out itself (a message box) shown at the zoom of the
+// window it is opened over: its font; the style's measures follow by
+// themselves.
+void zoom_like_owner(QWidget& window, const QWidget* owner);
+
 // The style's measures at the zoom of the control they are asked for. Set
 // once for the process: at 100% it answers what the desktop's style answers.
 void use_zooming_style();

@@ -17,6 +17,7 @@
 
 #include "app/files/load_puzzle.h"
 #include "app/solving/options_window.h"
+#include "app/view/window_geometry.h"
 #include "app/program.h"
 #include "app/view/main_window.h"
 #include "../support/media_clue_click.h"
@@ -125,6 +126,9 @@ TEST(WindowAsDesigned, OnAScreenThatHoldsNoZoomTheKeysChangeNothing) {
         QApplication::processEvents();
         EXPECT_EQ(p.main_window.zoom(), 100);
     }
+    // A zoom the settings file asks for gives way to what the screen holds.
+    show_at_zoom(p, 200);
+    EXPECT_EQ(p.main_window.zoom(), 100);
     EXPECT_EQ(p.main_window.size(), QSize(640, 483));
     EXPECT_TRUE(picture_of(p.main_window) == before);
     open_options(p);

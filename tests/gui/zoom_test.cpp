@@ -4,6 +4,9 @@
 // pointer is, and back at 100% the windows are their design pixel for pixel.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -320,6 +323,25 @@ TEST_F(Zoom, BackAtTheDesignEveryWindowIsAsBefore) {
         EXPECT_TRUE(picture_of(*w.window) == before);
         w.close();
     }
+}
+
+// A message box over a zoomed window is shown at its zoom: its text in a
+// font that much larger.
+TEST_F(Zoom, AMessageOverAZoomedWindowIsZoomedToo) {
+    Program& p = testing::program();
+    std::vector<int> sizes;
+    for (const int zoom : {100, 200}) {
+        show_at_zoom(p, zoom);
+        QTimer::singleShot(0, [&sizes] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            sizes.push_back(QFontInfo(box->font()).pixelSize());
+            box->accept();
+        });
+        platform::show_message(&p.main_window, "Poruka");
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[1], zoomed(sizes[0], 200));
 }
 
 // Opcije offers the steps the screen holds; the one picked shows the windows
