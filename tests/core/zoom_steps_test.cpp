@@ -62,6 +62,8 @@ TEST(ZoomSteps, TheLargestStepIsTheLargestAtWhichTheFramedWindowFits) {
 }
 
 TEST(ZoomSteps, TextIsAStepOrNothing) {
+    for (int percent = 0; percent <= 400; ++percent)
+        EXPECT_EQ(is_zoom_step(percent), percent >= 100 && percent <= 300 && percent % 25 == 0) << percent;
     EXPECT_EQ(zoom_text(150), "150%");
     struct Case {
         const char* text;

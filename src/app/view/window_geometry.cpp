@@ -117,7 +117,7 @@ int largest_zoom_on_screen(Program& p) {
 }
 
 void show_at_zoom(Program& p, int percent) {
-    const int step = zoom_from_text(std::to_string(percent)).value_or(designed_zoom);
+    const int step = is_zoom_step(percent) ? percent : designed_zoom;
     const int shown = std::min(step, largest_zoom_on_screen(p));
     if (shown == p.main_window.zoom()) {
         p.session.zoom_percent = shown;

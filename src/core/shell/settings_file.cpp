@@ -71,7 +71,7 @@ void read_named_lines(const std::vector<std::string_view>& lines, Settings& s) {
 
 std::string named_lines(const Settings& s) {
     std::string out;
-    if (s.zoom_percent != designed_zoom && zoom_from_text(std::to_string(s.zoom_percent)))
+    if (s.zoom_percent != designed_zoom && is_zoom_step(s.zoom_percent))
         out += std::string(zoom_name) + ":" + std::to_string(s.zoom_percent) + "\r\n";
     if (s.show_play_time) out += std::string(play_time_name) + ":" + std::string(yes) + "\r\n";
     return out;

@@ -5,13 +5,9 @@
 
 namespace kaltis {
 
-namespace {
-
-bool is_step(int percent) {
+bool is_zoom_step(int percent) {
     return percent >= designed_zoom && percent <= largest_zoom && (percent - designed_zoom) % zoom_step == 0;
 }
-
-}  // namespace
 
 int zoomed(int design_pixels, int percent) {
     return static_cast<int>(std::lround(static_cast<double>(design_pixels) * percent / 100.0));
@@ -62,7 +58,7 @@ std::optional<int> zoom_from_text(std::string_view text) {
         if (c < '0' || c > '9') return std::nullopt;
         percent = percent * 10 + (c - '0');
     }
-    if (!is_step(percent)) return std::nullopt;
+    if (!is_zoom_step(percent)) return std::nullopt;
     return percent;
 }
 

@@ -18,6 +18,9 @@ inline constexpr int designed_zoom = 100;
 inline constexpr int largest_zoom = 300;
 inline constexpr int zoom_step = 25;
 
+// 100, 125, ... 300.
+bool is_zoom_step(int percent);
+
 // A length of the design, in pixels, at `percent`: rounded to the nearest
 // pixel, halves away from zero. Both edges of a control are rounded, not its
 // width, so that controls that touch at 100% touch at every step.
