@@ -96,6 +96,10 @@ std::string reference_path(const std::string& name) {
 }
 
 TEST(WindowAsDesigned, EverySceneIsTheDesignedPicturePixelForPixel) {
+    // The entry box's cursor shown as the pictures show it, whenever the
+    // picture is taken: a slow machine would catch it blinked off.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
     for (const Scene& scene : scenes()) {
         SCOPED_TRACE(scene.name);
         Program& p = testing::fresh_program();
@@ -109,6 +113,7 @@ TEST(WindowAsDesigned, EverySceneIsTheDesignedPicturePixelForPixel) {
         ASSERT_EQ(shown.size(), designed.size());
         EXPECT_TRUE(shown == designed);
     }
+    QApplication::setCursorFlashTime(flash);
 }
 
 TEST(WindowAsDesigned, OnAScreenThatHoldsNoZoomTheKeysChangeNothing) {

@@ -296,6 +296,10 @@ TEST_F(Zoom, TheMediaViewIsShownAtTheZoom) {
 // After any zoom, back at 100% each window is what it was before, pixel for
 // pixel: nothing of the zoom stays behind.
 TEST_F(Zoom, BackAtTheDesignEveryWindowIsAsBefore) {
+    // The entry box's cursor drawn all the time, not blinking between the
+    // pictures.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
     load_sample();
     Program& p = testing::program();
     struct Shown {
@@ -323,6 +327,7 @@ TEST_F(Zoom, BackAtTheDesignEveryWindowIsAsBefore) {
         EXPECT_TRUE(picture_of(*w.window) == before);
         w.close();
     }
+    QApplication::setCursorFlashTime(flash);
 }
 
 // A message box over a zoomed window is shown at its zoom: its text in a

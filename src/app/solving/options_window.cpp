@@ -366,10 +366,7 @@ void on_zoom_chosen(Program& p, int percent) {
     show_view_choices(p);
 }
 
-void on_play_time_shown(Program& p) {
-    p.session.show_play_time = p.options_window.play_time_shown->value();
-    show_play_time(p);
-}
+void on_play_time_shown(Program& p) { show_play_time_or_not(p, p.options_window.play_time_shown->value()); }
 
 void on_play_time_reset(Program& p) {
     reset_play_time(p);

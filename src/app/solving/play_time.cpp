@@ -18,6 +18,17 @@ void log_play_time(platform::LogArea area, const std::string& text) { platform::
 
 PlayClock::Millis now(Program& p) { return p.main_window.clock->now(); }
 
+// The label follows each second of the time played while it is shown and
+// the clock runs; otherwise nothing wakes the program for it.
+void tick_while_shown(Program& p) {
+    platform::Clock& clock = *p.main_window.clock;
+    if (!p.game.play_running() || !p.session.show_play_time) {
+        clock.stop_ticking();
+        return;
+    }
+    clock.start_ticking(now(p) - p.game.played_millis(now(p)), [&p] { show_play_time(p); });
+}
+
 void write_time(Program& p, KeptPlayTime& kept, std::int64_t seconds) {
     const std::string folder = recovery_folder();
     if (folder.empty()) return;
@@ -32,17 +43,15 @@ void write_time(Program& p, KeptPlayTime& kept, std::int64_t seconds) {
 
 void follow_main_window(Program& p) {
     Game& game = p.game;
-    platform::Clock& clock = *p.main_window.clock;
     const bool played = game.has_puzzle() && !p.no_puzzle_yet() && p.main_window.in_use();
     if (played == game.play_running()) return;
     if (played) {
         game.resume_play(now(p));
-        clock.start_ticking(now(p) - game.played_millis(now(p)), [&p] { show_play_time(p); });
     } else {
         game.pause_play(now(p));
-        clock.stop_ticking();
         keep_play_time(p);
     }
+    tick_while_shown(p);
     show_play_time(p);
 }
 
@@ -79,8 +88,7 @@ void keep_play_time(Program& p) {
 
 void reset_play_time(Program& p) {
     p.game.reset_play_time(now(p));
-    if (p.game.play_running())
-        p.main_window.clock->start_ticking(now(p), [&p] { show_play_time(p); });
+    tick_while_shown(p);
     KeptPlayTime& kept = p.session.play_time;
     const std::string folder = recovery_folder();
     if (kept.key && !folder.empty()) {
@@ -93,6 +101,12 @@ void reset_play_time(Program& p) {
 }
 
 std::int64_t played_seconds(Program& p) { return p.game.played_seconds(now(p)); }
+
+void show_play_time_or_not(Program& p, bool shown) {
+    p.session.show_play_time = shown;
+    tick_while_shown(p);
+    show_play_time(p);
+}
 
 void show_play_time(Program& p) {
     platform::Label& label = *p.main_window.play_time;

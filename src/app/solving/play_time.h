@@ -39,5 +39,7 @@ std::int64_t played_seconds(Program& p);
 // The label shown (a puzzle open and the time chosen) or hidden, with the
 // time played.
 void show_play_time(Program& p);
+// The choice of Opcije: the time shown in the main window or not.
+void show_play_time_or_not(Program& p, bool shown);
 
 }  // namespace kaltis
