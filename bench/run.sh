@@ -10,3 +10,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb bash -c '
   for b in startup_bench grid_bench click_bench click_scale_bench; do
     [ -x "$0/bench/$b" ] && { echo "== $b"; "$0/bench/$b"; }
   done' "$build"
+# The page against the player (needs the page built, as the tests build it
+# into BUILD/web).
+if [ -x "$build/bench/web_bench_desktop" ] && [ -f "$build/web/site/index.html" ]; then
+  echo "== web_bench"
+  xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb node "$(dirname "${BASH_SOURCE[0]}")/web_bench.mjs" "$build"
+fi

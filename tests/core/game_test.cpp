@@ -16,6 +16,7 @@
 #include "core/files/play_time_file.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/puzzle_saver.h"
+#include "core/files/unsaved_letters.h"
 #include "core/game/game.h"
 #include "core/model/field_rules.h"
 #include "core/view/selection_rules.h"
@@ -338,6 +339,40 @@ TEST(GamePlayTime, CountsWhilePlayedFromEachOpen) {
     game.puzzle_operation(PuzzleOperation::SolveAll);
     EXPECT_TRUE(game.play_running());
     EXPECT_EQ(game.played_seconds(42'000), 42);
+}
+
+// Letters kept from an earlier play come back through the game: the grid
+// takes them, the listeners hear of the change and the entry row shows the
+// selected word's letters again.
+TEST(GameRestoresLetters, KeptLettersComeBackIntoTheGridAndTheEntryRow) {
+    const SampleFiles files(ukrstenica_files);
+    Game game;
+    Heard heard;
+    game.add_listener(heard);
+    game.open(files.load("ukrstenica.pzm"));
+    const std::string loaded = entered_letters(game.model().grid);
+    ASSERT_TRUE(game.press_grid_field(1, 2));
+    type_word(game, "uto");
+    ASSERT_TRUE(game.commit());
+    const std::string played = entered_letters(game.model().grid);
+    const std::string buffer = game.entry().buffer;
+    game.puzzle_operation(PuzzleOperation::EraseAll);
+    ASSERT_NE(entered_letters(game.model().grid), played);
+    heard.take();
+
+    game.restore_letters(played);
+    EXPECT_EQ(entered_letters(game.model().grid), played);
+    EXPECT_EQ(game.entry().buffer, buffer);
+    EXPECT_EQ(heard.take(), (std::vector<std::string>{"letters", "entry"}));
+
+    // A blocked field takes no letter, whatever the kept bytes say there.
+    std::string wrong = loaded;
+    const std::size_t blocked = game.model().grid.field_code(3, 1) == blocked_field ? 2 : std::string::npos;
+    ASSERT_NE(blocked, std::string::npos) << "field (3, 1) of the sample is blocked";
+    wrong[blocked] = 'A';
+    game.restore_letters(wrong);
+    EXPECT_EQ(game.model().grid.field_code(3, 1), blocked_field);
+    EXPECT_EQ(entered_letters(game.model().grid), loaded);
 }
 
 // Two games in one process share nothing: each has its own puzzle,
