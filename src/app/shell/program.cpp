@@ -12,6 +12,7 @@
 #include "app/shell/title_image.h"
 #include "app/solving/options_window.h"
 #include "app/solving/play_aids.h"
+#include "app/solving/play_time.h"
 #include "app/solving/solve_word.h"
 #include "app/solving/word_entry.h"
 #include "app/view/accessible_texts.h"
@@ -49,8 +50,14 @@ void connect_windows(Program& p) {
     w.on_close = [&p] { run_command(p, Command::Exit); };
     w.on_resize = [&p] { spring_back_to_saved_size(p.session.saved_size, p.main_window); };
     w.set_control_key('P', [&p] { print_puzzle(p); });
+    connect_zoom_keys(p);
+    w.on_activity_change = [&p] { follow_main_window(p); };
+    w.set_file_drop([&p](const std::vector<std::string>& paths) { open_dropped_files(p, paths); });
     p.open_dialog.on_button = [&p](int index) { dialog_button(p, index); };
     p.options_window.on_command = [&p](int index) { on_options_command(p, index); };
+    p.options_window.on_zoom_chosen = [&p](int percent) { on_zoom_chosen(p, percent); };
+    p.options_window.on_play_time_shown = [&p] { on_play_time_shown(p); };
+    p.options_window.on_play_time_reset = [&p] { on_play_time_reset(p); };
 }
 
 // What start-up sets and a return to it sets again: no puzzle, the lists at
@@ -70,6 +77,8 @@ void enter_startup_state(Program& p) {
     p.session.letters = UnsavedLetters{};
     p.session.saved_size = kept;
 
+    p.main_window.clock->stop_ticking();
+    p.session.play_time = KeptPlayTime{};
     p.game.close();
     p.game.set_choices(LetterChoices{});
     p.game.set_check_as_you_type(false);
@@ -79,6 +88,9 @@ void enter_startup_state(Program& p) {
     disable_puzzle_controls(p.main_window);
     draw_title_image(*p.main_window.grid);
     set_display_font(p, font_kaltis);
+    p.session.show_play_time = false;
+    show_play_time(p);
+    show_at_zoom(p, designed_zoom);
 }
 
 // Where the manual is, where the open dialog starts and where the settings
@@ -217,6 +229,7 @@ void request_exit(Program& p) {
 
 void exit_program(Program& p) {
     close_media_view(p);
+    leave_play_time(p);
     write_settings(p);
     platform::end_program();
 }

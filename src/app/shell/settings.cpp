@@ -2,6 +2,7 @@
 
 #include "app/files/open_dialog.h"
 #include "app/program.h"
+#include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
@@ -27,6 +28,8 @@ void read_settings(Program& p) {
     move_dialog_to(p, s.folder);
     p.game.set_choices(s.choices);
     p.game.set_check_as_you_type(s.check_as_you_type);
+    p.session.show_play_time = s.show_play_time;
+    show_at_zoom(p, s.zoom_percent);
 }
 
 void write_settings(Program& p) {
@@ -34,6 +37,8 @@ void write_settings(Program& p) {
     s.folder = p.open_dialog.folders->path();
     s.choices = p.game.choices();
     s.check_as_you_type = p.game.check_as_you_type();
+    s.zoom_percent = p.session.zoom_percent;
+    s.show_play_time = p.session.show_play_time;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.
     const auto written = write_settings_file(p.places.settings_folder, user_settings_path(), s);

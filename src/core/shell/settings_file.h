@@ -6,6 +6,18 @@
 // rest; a line this reader does not know is skipped too, so a file written by
 // a later program reads.
 //
+// Choices added since follow as lines of their own, "Name:value", each
+// written only when it differs from its default, so that a file of a user
+// who changed none of them is the four lines it always was. They are found
+// by their name, wherever they stand after line 4; a line of a name this
+// reader does not know is skipped, so that older and newer programs read
+// each other's files.
+//
+// The window's size and the play time shown:
+//
+//   Velicina:150        the zoom in percent (a step of 100 to 300; 100 when absent)
+//   Vreme igre:Da       the play time shown in the main window (hidden when absent)
+//
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
 // from there, so an installation in a read-only place still remembers.
@@ -31,10 +43,15 @@ struct Settings {
     LetterChoices choices;
     // The play aids' lines, after the four.
     bool check_as_you_type = false;
+    // The lines after the four.
+    int zoom_percent = 100;
+    bool show_play_time = false;
 };
 
 // Lines that are missing count as empty: an empty value is neither
 // "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
+// A later line whose value is not one of its own (a zoom between steps, a
+// word other than "Da") leaves its choice at the default.
 Settings parse_settings(std::string_view bytes);
 std::string format_settings(const Settings& settings);
 
