@@ -2,29 +2,107 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/accessibility.h"
+#include "core/view/zoom_steps.h"
 #include "platform/palette.h"
+#include "platform/zoom.h"
 
 namespace kaltis::platform {
 
 void place(QWidget& w, int left, int top, int width, int height) {
-    w.setGeometry(px(left), px(top), px(width), px(height));
+    set_design_geometry(w, QRect(px(left), px(top), px(width), px(height)));
 }
 
-Window::Window(int client_width, int client_height, QWidget* parent) : QWidget(parent) {
+namespace {
+
+// The dropped files: local files only, each by the bytes of its path (a
+// name that is not UTF-8 keeps its bytes through the URL's escapes).
+std::vector<std::string> dropped_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!path.isEmpty() && path.front() == '/') paths.emplace_back(path.toStdString());
+    }
+    return paths;
+}
+
+}  // namespace
+
+Window::Window(int client_width, int client_height, QWidget* parent)
+    : QWidget(parent), design_client_(client_width, client_height) {
     use_fixed_palette(*this);
     setFixedSize(client_width, client_height);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void Window::set_design_client_size(int width, int height) {
+    design_client_ = QSize(width, height);
+    setFixedSize(zoomed(width, zoom_), zoomed(height, zoom_));
+}
+
+void Window::set_zoom(int percent) {
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    show_controls_at_zoom(*this, percent);
+    setFixedSize(zoomed(design_client_.width(), percent), zoomed(design_client_.height(), percent));
+}
+
+bool Window::in_use() const { return isActiveWindow() && !isMinimized(); }
+
+void Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) &&
+        on_activity_change)
+        on_activity_change();
+}
+
+bool Window::takes_input() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return isEnabled() && (modal == nullptr || modal == this || modal->isAncestorOf(this));
+}
+
+void Window::set_file_drop(std::function<void(const std::vector<std::string>& paths)> action) {
+    on_file_drop_ = std::move(action);
+    setAcceptDrops(static_cast<bool>(on_file_drop_));
+}
+
+void Window::dragEnterEvent(QDragEnterEvent* event) {
+    if (on_file_drop_ && takes_input() && !dropped_files(event->mimeData()).empty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void Window::dragMoveEvent(QDragMoveEvent* event) {
+    if (on_file_drop_ && takes_input()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void Window::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = dropped_files(event->mimeData());
+    if (!on_file_drop_ || !takes_input() || paths.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Loading may ask a question; the program that dragged the files waits
+    // for the drop to end, and would wait for the answer too.
+    QTimer::singleShot(0, this, [this, paths] {
+        if (on_file_drop_ && takes_input()) on_file_drop_(paths);
+    });
 }
 
 void Window::set_caption(std::string_view bytes) {
@@ -133,7 +211,7 @@ void Window::resizeEvent(QResizeEvent* event) {
 }
 
 CommandButton::CommandButton(QWidget* parent, const FontSpec& font) : QPushButton(parent), font_(font) {
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [this] {
         if (on_click) on_click();
@@ -158,7 +236,7 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
 }
 
 Label::Label(QWidget* parent, const FontSpec& font) : QLabel(parent), font_(font) {
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     setTextFormat(Qt::PlainText);
 }
 
@@ -232,7 +310,7 @@ int shift_state(Qt::KeyboardModifiers modifiers) {
 }
 
 EntryBox::EntryBox(QWidget* parent, const FontSpec& font) : QLineEdit(parent), font_(font) {
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     setAcceptDrops(false);
     setAlignment(Qt::AlignCenter);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -242,7 +320,7 @@ EntryBox::EntryBox(QWidget* parent, const FontSpec& font) : QLineEdit(parent), f
 
 void EntryBox::set_font_spec(const FontSpec& font) {
     font_ = font;
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     setText(to_qstring(bytes_, font_));
 }
 

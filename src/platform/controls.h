@@ -10,11 +10,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QKeySequence>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fonts.h"
 
@@ -23,15 +25,26 @@ namespace kaltis::platform {
 inline constexpr int twips_per_pixel = 15;
 constexpr int px(int twips) { return twips / twips_per_pixel; }
 
-// Places a control at a position given in twips.
+// Places a control at a position given in twips: its design place, shown
+// at its window's zoom (platform/zoom.h).
 void place(QWidget& w, int left, int top, int width, int height);
 
-// A top-level window whose client area keeps one size.
+// A top-level window whose client area keeps one size: its design's, at the
+// window's zoom.
 class Window : public QWidget {
     Q_OBJECT
 public:
+    // In pixels of the design.
     Window(int client_width, int client_height, QWidget* parent = nullptr);
     void set_caption(std::string_view bytes);
+
+    // The client area as designed; the window shows it at its zoom.
+    QSize design_client_size() const { return design_client_; }
+    void set_design_client_size(int width, int height);
+    // The zoom in percent, a step of core/view/zoom_steps.h: the window and
+    // every control in it shown at it. 100 until set.
+    int zoom() const { return zoom_; }
+    void set_zoom(int percent);
     // Runs when the user closes the window; the window itself stays. A window
     // that is disabled, or kept waiting by a modal window, ignores its close
     // box.
@@ -59,19 +72,40 @@ public:
     // the keyboard, which gives every key with Ctrl to the window first.
     void set_shortcut(const QKeySequence& keys, std::function<void()> action);
 
+    // Runs when the window becomes the active one or stops being it, and
+    // when it is minimised or shown again.
+    std::function<void()> on_activity_change;
+    // True while the window is the active one and not minimised: what the
+    // user is working in.
+    bool in_use() const;
+
+    // Files dropped on the window, each path as the bytes the file system
+    // holds: runs after the drop has ended (the program that dragged them
+    // is no longer waiting), while the window takes input. A window with no
+    // action set takes no drops.
+    void set_file_drop(std::function<void(const std::vector<std::string>& paths)> action);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void own_through_window_system();
     void notice_frame();
+    bool takes_input() const;
     QPointer<QWidget> owner_;
     QPointer<QWindow> watched_;
     QMargins frame_;
+    QSize design_client_;
+    int zoom_ = 100;
+    std::function<void(const std::vector<std::string>&)> on_file_drop_;
 };
 
 class CommandButton : public QPushButton {

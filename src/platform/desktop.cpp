@@ -24,6 +24,7 @@
 
 #include "platform/fonts.h"
 #include "platform/palette.h"
+#include "platform/zoom.h"
 
 namespace kaltis::platform {
 
@@ -70,6 +71,9 @@ void read_end_signals() {
 
 void prepare_process() {
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before any window: the style every control is drawn in measures at
+    // the zoom of the control's window.
+    if (qApp != nullptr) use_zooming_style();
     static DefaultMenuRefusal* refusal = nullptr;
     if (refusal == nullptr && qApp != nullptr) {
         refusal = new DefaultMenuRefusal(qApp);
@@ -171,6 +175,7 @@ namespace {
 void show_message_box(QWidget* parent, std::string_view bytes, const QString& path) {
     QMessageBox box(parent);
     use_fixed_palette(box);
+    zoom_like_owner(box, parent);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(bytes, FontSpec{}));
     box.setIcon(QMessageBox::Information);
@@ -210,6 +215,7 @@ void show_message(QWidget* parent, std::string_view bytes, const std::string& pa
 
 std::size_t ask(QWidget* parent, std::string_view question, std::initializer_list<Answer> answers) {
     QMessageBox box(parent);
+    zoom_like_owner(box, parent);
     box.setWindowTitle(QStringLiteral("KALTIS"));
     box.setText(to_qstring(question, FontSpec{}));
     box.setIcon(QMessageBox::Question);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/zoom.h"
+
 namespace kaltis::platform {
 
 namespace {
@@ -30,7 +32,7 @@ TextPage::TextPage(QWidget* parent, const FontSpec& font) : QPlainTextEdit(paren
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setFrameShape(QFrame::Box);
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
 }
 
 void TextPage::use_whole_line_height() {
@@ -41,7 +43,7 @@ void TextPage::use_whole_line_height() {
 
 void TextPage::set_font_spec(const FontSpec& font) {
     font_ = font;
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     show_bytes();
 }
 
@@ -98,7 +100,8 @@ bool MediaPicture::load_bitmap(const std::string& path) {
     QImage image = reader.read();
     if (image.isNull()) return false;
     picture_ = image.convertToFormat(QImage::Format_RGB32);
-    setFixedSize(picture_.size());
+    setFixedSize(zoomed_rect(QRect(QPoint(0, 0), picture_.size()), zoom_of(*this)).size());
+    resize_in_design(*this, picture_.width(), picture_.height());
     update();
     return true;
 }
@@ -106,9 +109,12 @@ bool MediaPicture::load_bitmap(const std::string& path) {
 void MediaPicture::clear(int width, int height) {
     picture_ = QImage();
     frame_ = QImage();
-    setFixedSize(width, height);
+    setFixedSize(zoomed_rect(QRect(0, 0, width, height), zoom_of(*this)).size());
+    resize_in_design(*this, width, height);
     update();
 }
+
+void MediaPicture::zoom_changed(int) { update(); }
 
 void MediaPicture::show_frame(const QImage& frame) {
     frame_ = frame;
@@ -122,12 +128,20 @@ void MediaPicture::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), frame_);
     } else if (!picture_.isNull()) {
-        p.drawImage(0, 0, picture_);
+        const int zoom = zoom_of(*this);
+        if (zoom == 100) {
+            p.drawImage(0, 0, picture_);
+            return;
+        }
+        // A bitmap has only its own pixels: at whole multiples each becomes a
+        // square of them, between those they are blended.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, zoom % 100 != 0);
+        p.drawImage(rect(), picture_);
     }
 }
 
 void MediaPicture::mousePressEvent(QMouseEvent* event) {
-    report_mouse_down(*event, on_mouse_down);
+    report_mouse_down(*event, on_mouse_down, zoom_of(*this));
 }
 
 }  // namespace kaltis::platform

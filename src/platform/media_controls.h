@@ -11,6 +11,7 @@
 
 #include "platform/fonts.h"
 #include "platform/picture_box.h"
+#include "platform/zoom.h"
 
 namespace kaltis::platform {
 
@@ -43,9 +44,9 @@ private:
     std::string bytes_;
 };
 
-// A black area showing either a Windows bitmap at its own size or the latest
-// frame of a video, scaled to the area.
-class MediaPicture : public QWidget {
+// A black area showing either a Windows bitmap at its own size (times its
+// window's zoom) or the latest frame of a video, scaled to the area.
+class MediaPicture : public QWidget, public ZoomAware {
     Q_OBJECT
 public:
     explicit MediaPicture(QWidget* parent);
@@ -61,6 +62,8 @@ public:
     bool has_frame() const { return !frame_.isNull(); }
 
     std::function<void(MouseButton, int x, int y)> on_mouse_down;
+
+    void zoom_changed(int percent) override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

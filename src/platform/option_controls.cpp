@@ -1,13 +1,15 @@
 #include "platform/option_controls.h"
 
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include "platform/accessibility.h"
+#include "platform/zoom.h"
 
 namespace kaltis::platform {
 
 Frame::Frame(QWidget* parent, const FontSpec& font) : QGroupBox(parent), font_(font) {
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
 }
 
 void Frame::set_caption(std::string_view bytes) {
@@ -17,7 +19,7 @@ void Frame::set_caption(std::string_view bytes) {
 }
 
 OptionButton::OptionButton(QWidget* parent, const FontSpec& font) : QRadioButton(parent), font_(font) {
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     setFocusPolicy(Qt::TabFocus);
     // clicked, unlike toggled, fires only for the user (or click()).
     connect(this, &QRadioButton::clicked, this, [this](bool checked) {
@@ -34,7 +36,7 @@ void OptionButton::set_caption(std::string_view bytes) {
 void OptionButton::select() { setChecked(true); }
 
 CheckBox::CheckBox(QWidget* parent, const FontSpec& font) : QCheckBox(parent), font_(font) {
-    setFont(make_font(font_));
+    set_design_font(*this, make_font(font_));
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QCheckBox::clicked, this, [this](bool checked) {
         if (on_change) on_change(checked);
@@ -47,7 +49,30 @@ void CheckBox::set_caption(std::string_view bytes) {
     name_after_caption(*this, text(), true);
 }
 
-void CheckBox::set_value(bool on) { setChecked(on); }
+void CheckBox::set_value(bool on) {
+    const QSignalBlocker quiet(this);
+    setChecked(on);
+}
+
+ChoiceList::ChoiceList(QWidget* parent, const FontSpec& font) : QComboBox(parent), font_(font) {
+    set_design_font(*this, make_font(font_));
+    setFocusPolicy(Qt::TabFocus);
+    // activated, unlike currentIndexChanged, fires only for the user.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (on_choice) on_choice(index);
+    });
+}
+
+void ChoiceList::set_choices(const std::vector<std::string>& captions) {
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const std::string& caption : captions) addItem(to_qstring(caption, font_));
+}
+
+void ChoiceList::set_choice(int index) {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+}
 
 CheckMarkButton::CheckMarkButton(QWidget* parent, double points)
     : CommandButton(parent, FontSpec{drawing_family, points, true, false, 0}) {
@@ -55,7 +80,7 @@ CheckMarkButton::CheckMarkButton(QWidget* parent, double points)
     // Liberation Sans has no check mark; these do, and Qt would fall back to
     // any font that has one anyway.
     f.setFamilies(QStringList{"DejaVu Sans", "Segoe UI Symbol", "Noto Sans Symbols2", drawing_family});
-    setFont(f);
+    set_design_font(*this, f);
     setText(QString(QChar(check_mark)));
 }
 

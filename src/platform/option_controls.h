@@ -3,11 +3,13 @@
 // plain callbacks like the other controls.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/fonts.h"
@@ -63,6 +65,22 @@ public:
 private:
     FontSpec font_;
     std::string caption_;
+};
+
+// A drop-down list of choices, each a caption of bytes.
+class ChoiceList : public QComboBox {
+    Q_OBJECT
+public:
+    ChoiceList(QWidget* parent, const FontSpec& font);
+    void set_choices(const std::vector<std::string>& captions);
+    // Shows choice `index` without running on_choice.
+    void set_choice(int index);
+    int choice() const { return currentIndex(); }
+    // Runs when the user picks a choice, with its index.
+    std::function<void(int index)> on_choice;
+
+private:
+    FontSpec font_;
 };
 
 // A command button showing a bold check mark. The designed symbol font is

@@ -103,22 +103,116 @@ struct PictureBox::Batch {
 };
 
 namespace {
-// The image of a picture of the given logical size on the screen the widget
-// is shown on: a fractional ratio rounds the device size up.
-QImage surface_image(const QWidget& w, int width, int height) {
-    const qreal ratio = std::max<qreal>(1.0, w.devicePixelRatioF());
+// The image of a picture of the given size of the design on the screen the
+// widget is shown on, at its window's zoom: a fractional ratio rounds the
+// device size up.
+QImage surface_image(const QWidget& w, int width, int height, int zoom) {
+    const qreal ratio = std::max<qreal>(1.0, w.devicePixelRatioF()) * zoom / 100.0;
     QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
                  QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     return image;
 }
+
+// Far more than a full redraw of the largest picture and every highlight
+// and mark laid over it since.
+constexpr std::size_t most_drawn_kept = 1 << 17;
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent, int width, int height, Rgb background)
     : QWidget(parent), width_(width), height_(height), background_(background) {
-    image_ = surface_image(*this, width, height);
-    setFixedSize(width, height);
+    zoom_ = zoom_of(*this);
+    image_ = surface_image(*this, width, height, zoom_);
+    setFixedSize(zoomed_rect(QRect(0, 0, width, height), zoom_).size());
+    // Where it stands until it is placed.
+    set_design_geometry(*this, QRect(0, 0, width, height));
     clear();
+}
+
+std::size_t PictureBox::font_index(const FontSpec& font) {
+    if (last_font_ < fonts_.size() && same_font(fonts_[last_font_], font)) return last_font_;
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (same_font(fonts_[i], font)) return last_font_ = i;
+    fonts_.push_back(font);
+    return last_font_ = fonts_.size() - 1;
+}
+
+void PictureBox::keep(Drawn drawn) {
+    if (!keeping_) return;
+    if (drawn_.size() >= most_drawn_kept) {
+        keeping_ = false;
+        drawn_.clear();
+        return;
+    }
+    drawn_.push_back(std::move(drawn));
+    xor_start_ = drawn_.size();
+}
+
+// Exclusive-or rectangles drawn one after another give the same pixels in
+// any order, and two of the same give none: the second takes the first off.
+void PictureBox::keep_xor(const Drawn& drawn) {
+    if (!keeping_) return;
+    for (std::size_t i = xor_start_; i < drawn_.size(); ++i) {
+        const Drawn& d = drawn_[i];
+        if (d.x1 == drawn.x1 && d.y1 == drawn.y1 && d.x2 == drawn.x2 && d.y2 == drawn.y2 && d.colour == drawn.colour) {
+            drawn_.erase(drawn_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+    const std::size_t start = xor_start_;
+    keep(drawn);
+    xor_start_ = start;
+}
+
+void PictureBox::draw_again(const Drawn& d) {
+    switch (d.kind) {
+        case Drawn::Kind::Clear:
+            background_ = d.colour;
+            clear();
+            break;
+        case Drawn::Kind::Fill:
+            fill_rect(d.x1, d.y1, d.x2, d.y2, d.colour);
+            break;
+        case Drawn::Kind::Xor:
+            xor_rect(d.x1, d.y1, d.x2, d.y2, d.colour);
+            break;
+        case Drawn::Kind::Line:
+            line(d.x1, d.y1, d.x2, d.y2, d.colour);
+            break;
+        case Drawn::Kind::Arc:
+            arc(d.x1, d.y1, d.x2, d.a1, d.a2, d.colour);
+            break;
+        case Drawn::Kind::Text: {
+            const FontSpec font = fonts_[d.font];
+            draw_text(d.x1, d.y1, d.text, font, d.colour);
+            break;
+        }
+    }
+}
+
+void PictureBox::zoom_changed(int percent) {
+    if (percent == zoom_) return;
+    zoom_ = percent;
+    // Its size has come with its place in the design.
+    QImage before = image_;
+    image_ = surface_image(*this, width_, height_, percent);
+    if (!keeping_) {
+        // Nothing kept to draw again from: the old picture, scaled.
+        QPainter p(&image_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, width_, height_), before);
+        update();
+        return;
+    }
+    const Rgb kept_background = background_;
+    std::vector<Drawn> drawn = std::move(drawn_);
+    drawn_.clear();
+    xor_start_ = 0;
+    {
+        const PaintBatch batch(*this);
+        for (const Drawn& d : drawn) draw_again(d);
+    }
+    background_ = kept_background;
 }
 
 PictureBox::~PictureBox() = default;
@@ -133,12 +227,17 @@ void PictureBox::painted() {
 }
 
 void PictureBox::clear() {
+    drawn_.clear();
+    xor_start_ = 0;
+    keeping_ = true;
+    keep({Drawn::Kind::Clear, 0, 0, 0, 0, background_});
     if (batch_) batch_->painter.fillRect(QRectF(QPointF(0, 0), QSizeF(image_.size()) / device_ratio()), to_qcolor(background_));
     else image_.fill(to_qcolor(background_));
     painted();
 }
 
 void PictureBox::fill_rect(int x1, int y1, int x2, int y2, Rgb c) {
+    keep({Drawn::Kind::Fill, x1, y1, x2, y2, c});
     std::optional<QPainter> local;
     painter(local).fillRect(inclusive(x1, y1, x2, y2), to_qcolor(c));
     painted();
@@ -147,6 +246,7 @@ void PictureBox::fill_rect(int x1, int y1, int x2, int y2, Rgb c) {
 void PictureBox::xor_rect(int x1, int y1, int x2, int y2, Rgb pen) {
     // The highlight must come off again exactly: draw it twice and the
     // picture is as before.
+    keep_xor({Drawn::Kind::Xor, x1, y1, x2, y2, pen});
     std::optional<QPainter> local;
     QPainter& p = painter(local);
     const QPainter::CompositionMode mode = p.compositionMode();
@@ -157,6 +257,7 @@ void PictureBox::xor_rect(int x1, int y1, int x2, int y2, Rgb pen) {
 }
 
 void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
+    keep({Drawn::Kind::Line, x1, y1, x2, y2, c});
     std::optional<QPainter> local;
     QPainter& p = painter(local);
     // A one-pixel pen covers exactly the rectangle between the end points of
@@ -171,6 +272,7 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
 }
 
 void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
+    keep({Drawn::Kind::Arc, cx, cy, radius, 0, c, a1, a2});
     constexpr int largest_stamped_radius = 64;
     // Stamps are made of device pixels at a ratio of 1.
     if (batch_ && radius >= 0 && radius <= largest_stamped_radius && device_ratio() == 1.0) {
@@ -188,6 +290,7 @@ void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
 }
 
 void PictureBox::draw_text(int x, int y, std::string_view bytes, const FontSpec& font, Rgb c) {
+    if (keeping_) keep({Drawn::Kind::Text, x, y, 0, 0, c, 0, 0, std::string(bytes), font_index(font)});
     if (batch_) {
         const Batch::Font& f = batch_->font(font);
         QPainter& p = batch_->painter;
@@ -228,13 +331,20 @@ PaintBatch::~PaintBatch() {
     box_.update();
 }
 
-void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseButton, int, int)>& on_mouse_down) {
+void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseButton, int, int)>& on_mouse_down,
+                       int zoom) {
     if (!on_mouse_down) return;
     MouseButton b = MouseButton::Left;
     if (event.button() == Qt::RightButton) b = MouseButton::Right;
     else if (event.button() == Qt::MiddleButton) b = MouseButton::Middle;
-    const QPoint pos = event.position().toPoint();
-    on_mouse_down(b, pos.x(), pos.y());
+    if (zoom == 100) {
+        const QPoint pos = event.position().toPoint();
+        on_mouse_down(b, pos.x(), pos.y());
+        return;
+    }
+    // The pixel of the design the pointer is over.
+    const QPointF pos = event.position() * (100.0 / zoom);
+    on_mouse_down(b, static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
 }
 
 Rgb PictureBox::pixel(int x, int y) const {
@@ -259,7 +369,15 @@ void paint_overlay(QPainter& p, const PictureBox::Overlay& o) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    if (zoom_ == 100) {
+        p.drawImage(0, 0, image_);
+    } else {
+        // Made at the device's resolution: each image pixel is a device pixel.
+        const qreal screen = std::max<qreal>(1.0, devicePixelRatioF());
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / screen), image_, QRectF(image_.rect()));
+        // The overlay is in the design's pixels, as everything drawn is.
+        p.scale(zoom_ / 100.0, zoom_ / 100.0);
+    }
     if (overlay_) paint_overlay(p, *overlay_);
 }
 
@@ -322,7 +440,7 @@ void PictureBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    report_mouse_down(*event, on_mouse_down);
+    report_mouse_down(*event, on_mouse_down, zoom_);
 }
 
 void PictureBox::wheelEvent(QWheelEvent* event) {

@@ -3,9 +3,14 @@
 //
 // Everything is drawn into an image, so exclusive-or marks are exact and a
 // test can read the pixels back without a screen. Positions and sizes are
-// logical pixels; the image has the screen's device pixel ratio, so that on a
-// HiDPI screen lines and letters are drawn at the device's resolution. At a
-// ratio of 1 a logical pixel is an image pixel.
+// pixels of the design; the image has the screen's device pixel ratio times
+// the window's zoom, so that on a HiDPI screen or a zoomed window lines and
+// letters are drawn at the device's resolution. At a ratio of 1 a pixel of
+// the design is an image pixel.
+//
+// A picture keeps what was drawn on it since it was last cleared, so that
+// at another zoom it is drawn again, as sharp as at the design, with the
+// same pixels an exclusive-or took off again left out.
 
 #include <QImage>
 #include <QMouseEvent>
@@ -15,10 +20,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/zoom.h"
 
 namespace kaltis::platform {
 
@@ -33,18 +41,20 @@ inline constexpr Rgb xor_pen{0x00, 0x00, 0x80};
 
 enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
 
-// Hands a mouse-down to a control's callback as button and pixel position.
-void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseButton, int, int)>& on_mouse_down);
+// Hands a mouse-down to a control's callback as button and position in
+// pixels of the design, the control being shown at `zoom` percent.
+void report_mouse_down(const QMouseEvent& event, const std::function<void(MouseButton, int, int)>& on_mouse_down,
+                       int zoom = 100);
 
 class PaintBatch;
 
-class PictureBox : public QWidget {
+class PictureBox : public QWidget, public ZoomAware {
     Q_OBJECT
 public:
     PictureBox(QWidget* parent, int width, int height, Rgb background = white);
     ~PictureBox() override;
 
-    // In logical pixels.
+    // In pixels of the design.
     int surface_width() const { return width_; }
     int surface_height() const { return height_; }
     // Device pixels per logical pixel of the image.
@@ -97,8 +107,8 @@ public:
     std::function<void(bool has_focus)> on_focus_change;
 
     // A frame laid over the picture on the screen, not drawn into it:
-    // image() stays as the drawing left it. `area` is in logical pixels, the
-    // frame `width` pixels wide inside it.
+    // image() stays as the drawing left it. `area` is in the design's pixels,
+    // as all drawing is, the frame `width` pixels wide inside it.
     struct Overlay {
         QRect area;
         int width = 1;
@@ -109,6 +119,9 @@ public:
     const std::optional<Overlay>& overlay() const { return overlay_; }
     // What the screen shows: image() with the overlay over it.
     QImage shown_image() const;
+
+    // The picture made anew at the zoom and drawn again from what it keeps.
+    void zoom_changed(int percent) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -122,14 +135,40 @@ protected:
 private:
     friend class PaintBatch;
     struct Batch;
+    // One drawing call, kept for drawing the picture again.
+    struct Drawn {
+        enum class Kind { Clear, Fill, Xor, Line, Arc, Text } kind;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Arc: centre and radius in x1, y1, x2
+        Rgb colour;
+        double a1 = 0, a2 = 0;
+        std::string text;
+        std::size_t font = 0;  // in fonts_
+    };
     QPainter& painter(std::optional<QPainter>& local);
     void painted();
+    void keep(Drawn drawn);
+    void keep_xor(const Drawn& drawn);
+    void draw_again(const Drawn& drawn);
 
     int width_;
     int height_;
+    int zoom_ = 100;
     QImage image_;
     Rgb background_;
     std::unique_ptr<Batch> batch_;
+    // What was drawn since the picture was last cleared, in order; the
+    // exclusive-or rectangles drawn since the last other call are those from
+    // xor_start_ on, which a second one of the same takes off again. A
+    // picture drawn on so often without clearing that the list would grow
+    // past a limit stops keeping it until its next clearing, and is then
+    // scaled at a change of zoom.
+    std::vector<Drawn> drawn_;
+    std::size_t xor_start_ = 0;
+    bool keeping_ = true;
+    // The fonts texts were drawn in, each once; the last one used first.
+    std::vector<FontSpec> fonts_;
+    std::size_t last_font_ = 0;
+    std::size_t font_index(const FontSpec& font);
     // Wheel turns below a notch (fine wheels, touchpads) wait for the rest.
     QPoint wheel_rest_;
     std::optional<Overlay> overlay_;

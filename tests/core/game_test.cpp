@@ -13,6 +13,7 @@
 #include "../support/temp_folder.h"
 #include "../support/word_extent_print.h"
 #include "core/clues/clue_pane_rules.h"
+#include "core/files/play_time_file.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/puzzle_saver.h"
 #include "core/files/unsaved_letters.h"
@@ -285,6 +286,59 @@ TEST(GameSaveBytes, RefusesAFileWithoutItsHeader) {
     ASSERT_FALSE(bytes.ok());
     EXPECT_EQ(bytes.error().code, SaveError::IncompleteHeader);
     EXPECT_EQ(game.save_bytes(2, files.bytes_of("ukrstenica.pzm")).error().code, SaveError::Other);
+}
+
+// Play time through the game: counted between resume and pause only while a
+// puzzle is open, from nothing at every open, an earlier session's time taken
+// in place of what was counted, a reset back to nothing.
+TEST(GamePlayTime, CountsWhilePlayedFromEachOpen) {
+    const SampleFiles files(ukrstenica_files);
+    Game game;
+    game.resume_play(0);
+    EXPECT_FALSE(game.play_running()) << "no puzzle, nothing to count";
+    EXPECT_EQ(game.played_seconds(60'000), 0);
+
+    game.open(files.load("ukrstenica.pzm"));
+    EXPECT_FALSE(game.play_running()) << "opened paused: the front end says when it is played";
+    game.resume_play(1'000);
+    EXPECT_EQ(game.played_seconds(11'999), 10) << "whole seconds";
+    game.pause_play(12'000);
+    EXPECT_EQ(game.played_seconds(99'000), 11) << "paused";
+    game.resume_play(100'000);
+    EXPECT_EQ(game.played_seconds(104'000), 15);
+
+    // What an earlier session kept replaces what was counted; it runs on.
+    game.restore_play_time(3'600, 104'000);
+    EXPECT_TRUE(game.play_running());
+    EXPECT_EQ(game.played_seconds(105'000), 3'601);
+    game.pause_play(105'000);
+    game.restore_play_time(-7, 106'000);
+    EXPECT_FALSE(game.play_running());
+    EXPECT_EQ(game.played_seconds(200'000), 0);
+    game.restore_play_time(max_play_seconds + 5, 200'000);
+    EXPECT_EQ(game.played_seconds(300'000), max_play_seconds);
+
+    game.resume_play(300'000);
+    game.reset_play_time(310'000);
+    EXPECT_EQ(game.played_seconds(312'500), 2) << "a reset counts on from then";
+
+    // A second open starts from nothing, paused; so does a close.
+    game.open(files.load("ukrstenica.pzm"));
+    EXPECT_FALSE(game.play_running());
+    EXPECT_EQ(game.played_seconds(400'000), 0);
+    game.resume_play(400'000);
+    game.close();
+    EXPECT_FALSE(game.play_running());
+    EXPECT_EQ(game.played_seconds(500'000), 0);
+
+    // The letters played meanwhile do not touch the clock.
+    game.open(files.load("ukrstenica.pzm"));
+    game.resume_play(0);
+    ASSERT_TRUE(game.press_grid_field(2, 1));
+    type_word(game, "et");
+    game.puzzle_operation(PuzzleOperation::SolveAll);
+    EXPECT_TRUE(game.play_running());
+    EXPECT_EQ(game.played_seconds(42'000), 42);
 }
 
 // Letters kept from an earlier play come back through the game: the grid

@@ -54,6 +54,17 @@ TEST(PlayClock, CountsOnlyWhileRunning) {
     }
 }
 
+TEST(PlayClock, TimeReadsAsMinutesAndSecondsWithHoursInFront) {
+    struct Case {
+        std::int64_t seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0:00"}, Case{7, "0:07"}, Case{59, "0:59"}, Case{60, "1:00"}, Case{754, "12:34"},
+                          Case{3599, "59:59"}, Case{3600, "1:00:00"}, Case{3723, "1:02:03"}, Case{36000, "10:00:00"},
+                          Case{max_play_seconds, "277777:46:39"}, Case{-5, "0:00"}})
+        EXPECT_EQ(play_time_text(c.seconds), c.text) << c.seconds;
+}
+
 HeaderLines header() {
     return {"", "Naziv:proba", "Dimenzije:  002x001", "Opis:proba", "Nastavak:1", "H:0", "V:0", "H:0", "V:0"};
 }

@@ -70,6 +70,66 @@ TEST(SettingsFormat, WritesFourCrLfLines) {
               "Brelvin Kaltis Multimedia\r\nStaza:/home/ana/Ukr:stenice/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n");
 }
 
+// The lines after the four: found by name wherever they stand, each value
+// one of its own or the default, lines of other names skipped.
+TEST(SettingsLaterLines, ZoomAndPlayTimeAreReadByNameAmongOthers) {
+    const std::string four = id + "Staza:/x/\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int zoom;
+        bool play_time;
+    };
+    const Case cases[] = {
+        {"none", four, 100, false},
+        {"both", four + "Velicina:150\r\nVreme igre:Da\r\n", 150, true},
+        {"either order", four + "Vreme igre:Da\r\nVelicina:275\r\n", 275, true},
+        {"among lines of other names", four + "Proveravaj:Da\r\nVelicina:200\r\nKucanje u mre`i:Da\r\n", 200, false},
+        {"a percent sign", four + "Velicina:125%\r\n", 125, false},
+        {"between steps", four + "Velicina:130\r\n", 100, false},
+        {"past the largest", four + "Velicina:400\r\n", 100, false},
+        {"not a number", four + "Velicina:veliko\r\nVreme igre:da\r\n", 100, false},
+        {"the first of two", four + "Velicina:150\r\nVelicina:200\r\n", 150, false},
+        {"other words than Da", four + "Vreme igre:Ne\r\n", 100, false},
+        {"a trailing blank", four + "Vreme igre:Da \r\nVelicina:150 \r\n", 100, false},
+        {"no colon", four + "Velicina150\r\n", 100, false},
+        {"LF only", "x\nStaza:/x/\nPismo:Cirilica\nTastatura:Unikod\nVelicina:300\nVreme igre:Da\n", 300, true},
+        // Only after the four: a short file's second line is its folder.
+        {"in place of line 2", id + "Velicina:150\r\n", 100, false},
+    };
+    for (const Case& c : cases) {
+        const Settings s = parse_settings(c.bytes);
+        EXPECT_EQ(s.zoom_percent, c.zoom) << c.name;
+        EXPECT_EQ(s.show_play_time, c.play_time) << c.name;
+    }
+    const Settings with_others = parse_settings(four + "Velicina:150\r\nProveravaj:Da\r\n");
+    EXPECT_EQ(with_others.folder, "/x/");
+    EXPECT_EQ(with_others.choices.script, Script::Cyrillic);
+    EXPECT_EQ(with_others.choices.keyboard_code, KeyboardCode::Unikod);
+}
+
+TEST(SettingsLaterLines, WrittenAfterTheFourOnlyWhenNotTheDefault) {
+    const std::string four = "Brelvin Kaltis Multimedia\r\nStaza:/x/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n";
+    Settings s;
+    s.folder = "/x/";
+    EXPECT_EQ(format_settings(s), four);
+    s.zoom_percent = 175;
+    EXPECT_EQ(format_settings(s), four + "Velicina:175\r\n");
+    s.show_play_time = true;
+    EXPECT_EQ(format_settings(s), four + "Velicina:175\r\nVreme igre:Da\r\n");
+    s.zoom_percent = 100;
+    EXPECT_EQ(format_settings(s), four + "Vreme igre:Da\r\n");
+    // A zoom that is no step is not written: the next start shows the design.
+    s.zoom_percent = 130;
+    s.show_play_time = false;
+    EXPECT_EQ(format_settings(s), four);
+    s.zoom_percent = 250;
+    s.show_play_time = true;
+    const Settings back = parse_settings(format_settings(s));
+    EXPECT_EQ(back.zoom_percent, 250);
+    EXPECT_TRUE(back.show_play_time);
+}
+
 TEST(SettingsFormat, FolderWithLineBreakIsLeftOutSoTheChoicesKeepTheirLines) {
     Settings s;
     s.folder = "/tmp/a\nb/";

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -421,7 +422,11 @@ TEST_F(PlayAidsWindow, APuzzlePlayedToTheEndIsNoticedOnce) {
         }
     settle();
     ASSERT_EQ(catcher_.notice_count(), 1);
-    EXPECT_EQ(catcher_.notice_text(), QString::fromUtf8("Čestitamo! Ukrštenica je rešena."));
+    // With the time played, as the play clock counted it.
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^Čestitamo! Ukrštenica je rešena\\.\nVreme igre: \\d+:\\d\\d\\.$"))
+                    .match(catcher_.notice_text())
+                    .hasMatch())
+        << catcher_.notice_text().toStdString();
     EXPECT_EQ(catcher_.count(), 0) << "the notice keeps nobody waiting";
     // Undone and done again, erased and solved again: once is enough.
     control_key(Qt::Key_Z);
@@ -443,8 +448,9 @@ TEST_F(PlayAidsWindow, ResiSveReciSaysThePuzzleWasSolvedWithHelp) {
     QTest::mouseClick(p().options_window.option_commands[3], Qt::LeftButton);
     catcher_.take_notices();
     ASSERT_EQ(catcher_.notice_count(), 1);
-    EXPECT_EQ(catcher_.notice_text(),
-              QString::fromUtf8("Ukrštenica je rešena uz pomoć.\nSlova dobijena pomoću: ") + QString::number(missing) + ".");
+    EXPECT_TRUE(catcher_.notice_text().startsWith(QString::fromUtf8("Ukrštenica je rešena uz pomoć.\nSlova dobijena pomoću: ") +
+                                                  QString::number(missing) + ".\nVreme igre: "))
+        << catcher_.notice_text().toStdString();
 }
 
 }  // namespace

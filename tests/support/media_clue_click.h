@@ -13,8 +13,9 @@
 
 namespace kaltis::testing {
 
-// False when no clue of either pane names `name`.
-inline bool right_click_media_clue(const std::string& name) {
+// False when no clue of either pane names `name`. The window shown at
+// `zoom` percent.
+inline bool right_click_media_clue(const std::string& name, int zoom = 100) {
     MainWindow& w = testing::program().main_window;
     for (int d = 1; d <= 2; ++d) {
         platform::ScrollBar& bar = *w.clue_bars[static_cast<std::size_t>(d - 1)];
@@ -25,7 +26,7 @@ inline bool right_click_media_clue(const std::string& name) {
                 const ClueEntry& e = testing::program().session.panes.pane[d - 1].entries[k - 1];
                 if (e.media == name && line < pane_visible_lines) {
                     QTest::mousePress(w.clue_panes[static_cast<std::size_t>(d - 1)], Qt::RightButton, {},
-                                      QPoint(30, line * 15 + 2));
+                                      QPoint(30 * zoom / 100, (line * 15 + 2) * zoom / 100));
                     return true;
                 }
                 line += e.lines;

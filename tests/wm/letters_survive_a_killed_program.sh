@@ -70,7 +70,18 @@ for ending in TERM HUP KILL SEGV; do
   [ -f "$recovery" ] || { echo "the recovery file is gone after SIG$ending"; fail=1; continue; }
   [ "$(stat -c %a "$recovery")" = 600 ] || { echo "recovery file mode $(stat -c %a "$recovery")"; fail=1; }
   [ "$(stat -c %a "$state")" = 700 ] || { echo "state folder mode $(stat -c %a "$state")"; fail=1; }
-  [ "$(ls "$state")" = "$(basename "$recovery")" ] || { echo "more than the recovery file: $(ls "$state")"; fail=1; }
+  # Beside it only the play times, owner-only as well, and no temporary file
+  # of either: an ending that runs the program's own exit writes them, one
+  # that does not may have found them written when the window last lost the
+  # keyboard.
+  others=$(ls "$state" | grep -vx "$(basename "$recovery")" || true)
+  case $ending in
+    TERM|HUP) [ "$others" = vreme.txt ] ;;
+    *) [ -z "$others" ] || [ "$others" = vreme.txt ] ;;
+  esac || { echo "more than the recovery file: $(ls "$state")"; fail=1; }
+  if [ -f "$state/vreme.txt" ] && [ "$(stat -c %a "$state/vreme.txt")" != 600 ]; then
+    echo "vreme.txt mode $(stat -c %a "$state/vreme.txt")"; fail=1
+  fi
 
   # The next start, as the command line and the desktop entry start it.
   "$program/kaltis" "$program/proba.pzm" > "$work/$ending/second.out" 2>&1 &

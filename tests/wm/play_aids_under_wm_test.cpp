@@ -186,7 +186,10 @@ TEST_F(PlayAidsUnderWindowManager, APuzzlePlayedToTheEndSaysSoAndGivesTheKeyboar
             if (top->objectName() == "kaltis_notice" && top->isVisible()) notice = top;
         return notice != nullptr && QApplication::activeWindow() == notice;
     }));
-    EXPECT_EQ(qobject_cast<QMessageBox*>(notice)->text(), QString::fromUtf8("Čestitamo! Ukrštenica je rešena."));
+    // With the time played, as the play clock counted it.
+    EXPECT_TRUE(qobject_cast<QMessageBox*>(notice)->text().startsWith(
+        QString::fromUtf8("Čestitamo! Ukrštenica je rešena.\nVreme igre: ")))
+        << qobject_cast<QMessageBox*>(notice)->text().toStdString();
     xdotool({"key", "Return"});
     EXPECT_TRUE(wait_for([] {
         for (QWidget* top : QApplication::topLevelWidgets())

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs a window test program in Xvfb under openbox, once the window manager
-# has taken the screen.
+# has taken the screen: 1024 x 768, or KALTIS_XVFB_SCREEN (e.g. 3840x2160x24).
 set -euo pipefail
 exe=$1
 shift
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # Display numbers from 70 on, apart from the start-up test, which starts at 99.
-exec xvfb-run -a -n 70 -s "-screen 0 1024x768x24" bash -c '
+exec xvfb-run -a -n 70 -s "-screen 0 ${KALTIS_XVFB_SCREEN:-1024x768x24}" bash -c '
   openbox --sm-disable > /dev/null 2>&1 &
   wm=$!
   trap "kill $wm 2>/dev/null || true" EXIT

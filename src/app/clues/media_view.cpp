@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/media_controls.h"
 #include "platform/media_player.h"
+#include "platform/zoom.h"
 #include "platform/picture_box.h"
 
 namespace kaltis {
@@ -90,7 +91,7 @@ MediaViewControls& media_view_controls(Program& p) {
 
     c.media_area = new platform::PictureBox(&w, media_area_width, media_area_height, platform::white);
     c.media_area->setObjectName("pic_media_4");
-    c.media_area->move(media_area_left, media_area_top_across);
+    platform::move_in_design(*c.media_area, media_area_left, media_area_top_across);
     c.media_area->on_mouse_down = [&p](platform::MouseButton, int, int) { on_media_pressed(p, 4); };
 
     c.picture = new platform::MediaPicture(c.media_area);
@@ -106,15 +107,15 @@ MediaViewControls& media_view_controls(Program& p) {
         c.texts[static_cast<std::size_t>(i)] = box;
     }
     c.texts[0]->use_whole_line_height();
-    c.texts[0]->setGeometry(clue_text_left, clue_text_top, clue_text_width, clue_text_height);
-    c.texts[1]->setGeometry(clue_text_left, media_content_top, text_page_width, text_page_height);
+    platform::set_design_geometry(*c.texts[0], QRect(clue_text_left, clue_text_top, clue_text_width, clue_text_height));
+    platform::set_design_geometry(*c.texts[1], QRect(clue_text_left, media_content_top, text_page_width, text_page_height));
     c.texts[1]->hide();
 
     c.player = new platform::MediaPlayer(&w);
     c.player->on_notify = [&p] { on_playback_done(p); };
     c.buttons = new platform::MediaButtonBar(c.media_area, *c.player);
     c.buttons->setObjectName("mm_media");
-    c.buttons->setGeometry(button_bar_left, button_bar_top, button_bar_width, button_bar_height);
+    platform::set_design_geometry(*c.buttons, QRect(button_bar_left, button_bar_top, button_bar_width, button_bar_height));
     c.buttons->hide();
 
     using platform::AccessRole;
@@ -146,7 +147,7 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
     c.buttons->hide();
 
     const bool across = p.game.model().selection_direction == Direction::Across;
-    c.media_area->move(media_area_left, across ? media_area_top_across : media_area_top_down);
+    platform::move_in_design(*c.media_area, media_area_left, across ? media_area_top_across : media_area_top_down);
     c.media_area->raise();
 
     // Opened through the folder the copy was written in, not by its name.
@@ -154,12 +155,12 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
     if (kind == MediaKind::Picture) {
         // A file that is no readable bitmap leaves the area empty.
         if (!path.empty() && c.picture->load_bitmap(path)) {
-            c.picture->move(centred_left(c.picture->width()), media_content_top);
+            platform::move_in_design(*c.picture, centred_left(c.picture->picture().width()), media_content_top);
             c.picture->show();
         }
     } else if (kind == MediaKind::Video) {
         c.picture->clear(video_width, video_height);
-        c.picture->move(centred_left(video_width), media_content_top);
+        platform::move_in_design(*c.picture, centred_left(video_width), media_content_top);
         c.media_area->show();
         c.picture->show();
         c.picture->setFocus();
@@ -168,7 +169,7 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
         c.player->play();
     } else if (kind == MediaKind::Text) {
         c.texts[1]->set_font_spec(text_page_font(p));
-        c.texts[1]->move(c.texts[0]->x(), media_content_top);
+        platform::move_in_design(*c.texts[1], platform::design_geometry(*c.texts[0]).x(), media_content_top);
         if (!path.empty()) c.texts[1]->set_bytes(with_latin_forms(p, text_page_lines(path)));
         c.texts[1]->show();
     } else if (kind == MediaKind::Midi || kind == MediaKind::Wave) {

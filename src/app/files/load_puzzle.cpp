@@ -8,6 +8,7 @@
 #include "app/files/messages.h"
 #include "app/files/open_dialog.h"
 #include "app/files/unsaved_letters.h"
+#include "app/solving/play_time.h"
 #include "app/solving/script.h"
 #include "app/view/grid_view.h"
 #include "app/program.h"
@@ -101,13 +102,17 @@ bool load_puzzle(Program& p, const LoadRequest& request) {
     w.setWindowTitle(QString::fromStdString(
         title_with_file_name(plain_title(w.windowTitle().toStdString()), loaded.title_file_name)));
 
+    // The time of the puzzle that goes is kept before the game forgets it.
+    leave_play_time(p);
     // The game tells the windows (show_opened_puzzle), then selects the
     // first across word of the window.
     p.game.open(std::move(loaded));
 
-    const auto identity_header = headers.find(identity_file(p.game.model()));
-    take_loaded_letters(p, identity_header == headers.end() ? std::nullopt : std::optional(identity_header->second),
-                        over);
+    const auto found = headers.find(identity_file(p.game.model()));
+    const std::optional<HeaderLines> identity_header =
+        found == headers.end() ? std::nullopt : std::optional(found->second);
+    take_play_time(p, identity_header);
+    take_loaded_letters(p, identity_header, over);
     return true;
 }
 

@@ -9,11 +9,13 @@
 #include "app/files/unsaved_letters.h"
 #include "app/view/accessible_texts.h"
 #include "app/program.h"
+#include "core/files/ascii_text.h"
 #include "core/files/puzzle_preview.h"
 #include "core/model/puzzle_model.h"
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/log.h"
+#include "platform/zoom.h"
 
 namespace kaltis {
 
@@ -112,7 +114,7 @@ OpenDialog::OpenDialog(DialogState& state) : platform::Window(client_width, clie
     design(drives);
 
     preview_frame = new QGroupBox(to_qstring("Parametri ukr{tenice", kaltis_9_75), this);
-    preview_frame->setFont(platform::make_font(kaltis_9_75));
+    platform::set_design_font(*preview_frame, platform::make_font(kaltis_9_75));
     design(preview_frame);
     preview = new platform::Label(preview_frame, preview_font);
     design(preview);
@@ -287,6 +289,16 @@ bool open_puzzle_file(Program& p, const std::string& path) {
     }
     close_dialog(p);
     return loaded;
+}
+
+bool open_dropped_files(Program& p, const std::vector<std::string>& paths) {
+    if (paths.empty()) return false;
+    const auto is_puzzle = [](const std::string& path) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        return name.size() > 4 && equal_ignoring_case(std::string_view(name).substr(name.size() - 4), ".pzm");
+    };
+    const auto puzzle = std::find_if(paths.begin(), paths.end(), is_puzzle);
+    return open_puzzle_file(p, puzzle != paths.end() ? *puzzle : paths.front());
 }
 
 void close_dialog(Program& p) { return_to_main_window(p, p.open_dialog); }

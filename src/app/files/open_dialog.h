@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/files/dialog_state.h"
 #include "platform/controls.h"
@@ -81,5 +82,12 @@ void close_dialog(Program& p);
 // about first, as Dalje asks. One that cannot be loaded is reported by the
 // loader and leaves the dialog as it was. true when the puzzle is on screen.
 bool open_puzzle_file(Program& p, const std::string& path);
+
+// Files dropped on the main window: the first puzzle among them (a name
+// ending in ".pzm", in any case), else the first file, opened as
+// open_puzzle_file opens a puzzle named on the command line. The others are
+// left alone: the continuations of the puzzle are found in its folder. true
+// when a puzzle is on screen from them.
+bool open_dropped_files(Program& p, const std::vector<std::string>& paths);
 
 }  // namespace kaltis

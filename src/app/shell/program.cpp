@@ -14,6 +14,7 @@
 #include "app/solving/keyboard_aids.h"
 #include "app/solving/options_window.h"
 #include "app/solving/play_aids.h"
+#include "app/solving/play_time.h"
 #include "app/solving/solve_word.h"
 #include "app/solving/word_entry.h"
 #include "app/view/accessible_texts.h"
@@ -52,8 +53,14 @@ void connect_windows(Program& p) {
     w.set_escape([&p] {
         if (p.media.media_area != nullptr && p.media.media_area->isVisible()) close_media_view(p);
     });
+    connect_zoom_keys(p);
+    w.on_activity_change = [&p] { follow_main_window(p); };
+    w.set_file_drop([&p](const std::vector<std::string>& paths) { open_dropped_files(p, paths); });
     p.open_dialog.on_button = [&p](int index) { dialog_button(p, index); };
     p.options_window.on_command = [&p](int index) { on_options_command(p, index); };
+    p.options_window.on_zoom_chosen = [&p](int percent) { on_zoom_chosen(p, percent); };
+    p.options_window.on_play_time_shown = [&p] { on_play_time_shown(p); };
+    p.options_window.on_play_time_reset = [&p] { on_play_time_reset(p); };
     p.options_window.on_keyboard_aids = [&p](const KeyboardAids& aids) {
         p.session.keyboard = aids;
         apply_keyboard_aids(p);
@@ -78,6 +85,8 @@ void enter_startup_state(Program& p) {
     p.session.saved_size = kept;
     p.session.keyboard = KeyboardAids{};
 
+    p.main_window.clock->stop_ticking();
+    p.session.play_time = KeptPlayTime{};
     p.game.close();
     p.game.set_choices(LetterChoices{});
     p.game.set_check_as_you_type(false);
@@ -87,6 +96,9 @@ void enter_startup_state(Program& p) {
     disable_puzzle_controls(p.main_window);
     draw_title_image(*p.main_window.grid);
     set_display_font(p, font_kaltis);
+    p.session.show_play_time = false;
+    show_play_time(p);
+    show_at_zoom(p, designed_zoom);
     apply_keyboard_aids(p);
 }
 
@@ -232,6 +244,7 @@ void request_exit(Program& p) {
 
 void exit_program(Program& p) {
     close_media_view(p);
+    leave_play_time(p);
     write_settings(p);
     platform::end_program();
 }

@@ -3,6 +3,7 @@
 #include "app/files/open_dialog.h"
 #include "app/program.h"
 #include "app/solving/keyboard_aids.h"
+#include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/shell/settings_file.h"
 #include "core/solving/letters.h"
@@ -28,6 +29,8 @@ void read_settings(Program& p) {
     move_dialog_to(p, s.folder);
     p.game.set_choices(s.choices);
     p.game.set_check_as_you_type(s.check_as_you_type);
+    p.session.show_play_time = s.show_play_time;
+    show_at_zoom(p, s.zoom_percent);
     p.session.keyboard = s.keyboard;
     apply_keyboard_aids(p);
 }
@@ -37,6 +40,8 @@ void write_settings(Program& p) {
     s.folder = p.open_dialog.folders->path();
     s.choices = p.game.choices();
     s.check_as_you_type = p.game.check_as_you_type();
+    s.zoom_percent = p.session.zoom_percent;
+    s.show_play_time = p.session.show_play_time;
     s.keyboard = p.session.keyboard;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <string>
 
+#include "app/solving/play_time.h"
 #include "app/solving/puzzle_operations.h"
 #include "app/solving/script.h"
 #include "app/view/accessible_texts.h"
 #include "app/program.h"
+#include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
+#include "core/solving/play_clock.h"
 #include "core/solving/solving_rules.h"
+#include "core/view/zoom_steps.h"
 #include "platform/accessibility.h"
 #include "platform/palette.h"
 #include "platform/font_map.h"
+#include "platform/zoom.h"
 
 namespace kaltis {
 
@@ -131,9 +136,18 @@ constexpr std::array<AidChoiceDesign, 1> aid_choice_designs{{
     {"chk_opcije_0", "Proveravaj pri upisu", [](const Game& g) { return g.check_as_you_type(); },
      [](Game& g, bool on) { g.set_check_as_you_type(on); }},
 }};
+// "Prikaz": in the column beside the designed frames, which keep their
+// places, under the play aids' frame; its controls' places are inside it.
+constexpr Place view_frame_place{3585, 60 + aid_first_top + 1 * aid_row + aid_bottom_margin + 60, 3300, 1575};
+constexpr Place zoom_caption_place{195, 330, 1350, 255};
+constexpr Place zoom_choice_place{1650, 285, 1455, 330};
+constexpr Place play_time_shown_place{195, 750, 2910, 255};
+constexpr Place play_time_place{195, 1140, 1800, 255};
+constexpr Place play_time_reset_place{2040, 1080, 1065, 345};
+constexpr std::string_view play_time_caption = "Vreme igre: ";
 
-// The keyboard aids' frame stands under the play aids' frame, as wide, and
-// its check boxes.
+// The keyboard aids' frame stands last in the column beside the designed
+// frames, under "Prikaz", as wide; and its check boxes.
 constexpr int keyboard_frame_gap = 60;
 constexpr int keyboard_frame_height = 1395;
 struct AidDesign {
@@ -157,7 +171,11 @@ void show_value(platform::Label& label, const StatisticValue& statistic) {
     const LabelDesign& design = label_designs[static_cast<std::size_t>(statistic.label)];
     label.set_caption(statistic_caption(design.caption, statistic.value));
     const int designed = platform::px(design.at.width);
-    label.resize(std::max(designed, label.sizeHint().width()), label.height());
+    const int zoom = platform::zoom_of(label);
+    // The text's width at the zoom, back in the design's pixels.
+    const int needed = (label.sizeHint().width() * 100 + zoom - 1) / zoom;
+    const QRect at = platform::design_geometry(label);
+    platform::resize_in_design(label, std::max(designed, needed), at.height());
 }
 
 }  // namespace
@@ -170,6 +188,8 @@ void OptionsWindow::name_for_screen_readers() {
                                   platform::shown_utf8(beside.caption, caption_font.name, caption_font.charset));
     }
     platform::set_access_name(*wrong_count, access::wrong_letter_count);
+    platform::set_access_name(*zoom_choice, access::zoom_choice);
+    platform::set_access_name(*play_time_reset, access::play_time_reset);
     platform::set_access_name(*frames[2], access::choice_frames);
 }
 
@@ -228,6 +248,7 @@ OptionsWindow::OptionsWindow(Game& game)
     wrong_count->setObjectName("Label2");
     place_at(*wrong_count, count_place);
     create_aid_choices();
+    create_view_frame();
     create_keyboard_aids();
     name_for_screen_readers();
 
@@ -254,11 +275,50 @@ void OptionsWindow::create_aid_choices() {
     }
 }
 
+void OptionsWindow::create_view_frame() {
+    view_frame = new platform::Frame(this, caption_font);
+    view_frame->setObjectName("frm_prikaz");
+    view_frame->set_caption("Prikaz");
+    place_at(*view_frame, view_frame_place);
+
+    zoom_caption = new platform::Label(view_frame, caption_font);
+    zoom_caption->setObjectName("lbl_velicina");
+    zoom_caption->set_caption("Veli~ina:");
+    place_at(*zoom_caption, zoom_caption_place);
+    zoom_choice = new platform::ChoiceList(view_frame, caption_font);
+    zoom_choice->setObjectName("cbo_velicina");
+    place_at(*zoom_choice, zoom_choice_place);
+    zoom_caption->setBuddy(zoom_choice);
+    zoom_choice->on_choice = [this](int index) {
+        if (index >= 0 && index < static_cast<int>(zoom_steps.size()) && on_zoom_chosen)
+            on_zoom_chosen(zoom_steps[static_cast<std::size_t>(index)]);
+    };
+
+    play_time_shown = new platform::CheckBox(view_frame, caption_font);
+    play_time_shown->setObjectName("chk_vreme");
+    play_time_shown->set_caption("Prika`i vreme igre");
+    place_at(*play_time_shown, play_time_shown_place);
+    play_time_shown->on_change = [this](bool) {
+        if (on_play_time_shown) on_play_time_shown();
+    };
+
+    play_time = new platform::Label(view_frame, caption_font);
+    play_time->setObjectName("lbl_vreme_igre");
+    place_at(*play_time, play_time_place);
+    play_time_reset = new platform::CommandButton(view_frame, caption_font);
+    play_time_reset->setObjectName("cmd_vreme");
+    play_time_reset->set_caption("Poni{ti");
+    place_at(*play_time_reset, play_time_reset_place);
+    play_time_reset->on_click = [this] {
+        if (on_play_time_reset) on_play_time_reset();
+    };
+}
+
 void OptionsWindow::create_keyboard_aids() {
     keyboard_frame = new platform::Frame(this, caption_font);
     keyboard_frame->setObjectName("frm_tastatura");
     keyboard_frame->set_caption("Tastatura");
-    const int top = twips(aids_frame->geometry().bottom() + 1) + keyboard_frame_gap;
+    const int top = twips(platform::design_geometry(*view_frame).bottom() + 1) + keyboard_frame_gap;
     place(*keyboard_frame, aids_left, top, aids_width, keyboard_frame_height);
     for (std::size_t i = 0; i < aid_designs.size(); ++i) {
         auto* box = new platform::CheckBox(keyboard_frame, caption_font);
@@ -294,27 +354,54 @@ void OptionsWindow::show_choices() {
 }
 
 OptionsLayout layout_options_frames(OptionsWindow& w) {
-    const auto height = [&w](std::size_t i) { return twips(w.frames[i]->height()); };
+    const auto height = [&w](std::size_t i) { return twips(platform::design_geometry(*w.frames[i]).height()); };
     OptionsLayout layout;
     layout.frame_tops[2] = 60;
     layout.frame_tops[0] = 60 + height(2);
     layout.frame_tops[1] = 120 + height(2) + height(0);
     layout.dalje_top = 180 + height(2) + height(0) + height(1);
-    layout.window_height = height(2) + height(0) + height(1) + twips(w.option_commands[0]->height()) + 600;
+    layout.window_height =
+        height(2) + height(0) + height(1) + twips(platform::design_geometry(*w.option_commands[0]).height()) + 600;
     for (std::size_t i = 0; i < w.frames.size(); ++i) {
         platform::Frame& f = *w.frames[i];
-        place(f, frame_left, layout.frame_tops[i], twips(f.width()), twips(f.height()));
+        const QRect design = platform::design_geometry(f);
+        place(f, frame_left, layout.frame_tops[i], twips(design.width()), twips(design.height()));
     }
     place(*w.option_commands[0], dalje_place.left, layout.dalje_top, dalje_place.width, dalje_place.height);
-    w.setFixedHeight(platform::px(layout.window_height - decoration_twips));
+    w.set_design_client_size(w.design_client_size().width(), platform::px(layout.window_height - decoration_twips));
     return layout;
 }
+
+namespace {
+
+void show_time_played(Program& p) {
+    p.options_window.play_time->set_caption(std::string(play_time_caption) + play_time_text(played_seconds(p)));
+}
+
+// The steps the screen holds, the one shown chosen.
+void show_view_choices(Program& p) {
+    OptionsWindow& w = p.options_window;
+    w.zoom_steps = zoom_steps_up_to(largest_zoom_on_screen(p));
+    std::vector<std::string> captions;
+    int chosen = 0;
+    for (std::size_t i = 0; i < w.zoom_steps.size(); ++i) {
+        captions.push_back(zoom_text(w.zoom_steps[i]));
+        if (w.zoom_steps[i] == p.main_window.zoom()) chosen = static_cast<int>(i);
+    }
+    w.zoom_choice->set_choices(captions);
+    w.zoom_choice->set_choice(chosen);
+    w.play_time_shown->set_value(p.session.show_play_time);
+    show_time_played(p);
+}
+
+}  // namespace
 
 void open_options(Program& p) {
     // Opcije is greyed until the first load, as solve and erase are; with no
     // puzzle there would be nothing to describe.
     if (p.no_puzzle_yet()) return;
     OptionsWindow& w = p.options_window;
+    show_view_choices(p);
     for (const StatisticValue& v : statistics_values(p.game.model())) show_value(*w.captions[static_cast<std::size_t>(v.label)], v);
     w.wrong_count->set_caption("");
     platform::set_access_name(*w.wrong_count, access::wrong_letter_count);
@@ -360,5 +447,17 @@ void on_options_command(Program& p, int index) {
 }
 
 void close_options(Program& p) { return_to_main_window(p, p.options_window); }
+
+void on_zoom_chosen(Program& p, int percent) {
+    show_at_zoom(p, percent);
+    show_view_choices(p);
+}
+
+void on_play_time_shown(Program& p) { show_play_time_or_not(p, p.options_window.play_time_shown->value()); }
+
+void on_play_time_reset(Program& p) {
+    reset_play_time(p);
+    show_time_played(p);
+}
 
 }  // namespace kaltis

@@ -28,8 +28,8 @@ struct OptionsLayout {
 class OptionsWindow : public platform::Window {
     Q_OBJECT
 public:
-    // 7020 twips: the frames with even margins, and beside them the frame of
-    // the play aids.
+    // 7020 twips: the designed frames, and beside them a column of the
+    // choices added since (the play aids, the view), with even margins.
     static constexpr int client_width = 468;
 
     // The choice buttons set the game's letter choices at once.
@@ -55,6 +55,17 @@ public:
     // 0 "Proveravaj pri upisu": check as you type.
     std::vector<platform::CheckBox*> aid_choices;
 
+    // "Prikaz", beside the designed frames: the zoom, the play time shown in
+    // the main window, the time played and its reset.
+    platform::Frame* view_frame = nullptr;
+    platform::Label* zoom_caption = nullptr;
+    platform::ChoiceList* zoom_choice = nullptr;
+    platform::CheckBox* play_time_shown = nullptr;
+    platform::Label* play_time = nullptr;
+    platform::CommandButton* play_time_reset = nullptr;
+    // The steps zoom_choice offers, in its order.
+    std::vector<int> zoom_steps;
+
     // The frame of the keyboard aids, under the play aids' frame, and their
     // check boxes: 0 typing into the grid, 1 skipping filled fields, 2
     // choosing words from the keyboard.
@@ -71,8 +82,13 @@ public:
     // Dalje (0), the close box and Escape as Dalje, and the check marks of
     // the operations (2..5).
     std::function<void(int)> on_command;
+    // A zoom picked, in percent; the play time shown or not; the reset.
+    std::function<void(int percent)> on_zoom_chosen;
+    std::function<void()> on_play_time_shown;
+    std::function<void()> on_play_time_reset;
 
 private:
+    void create_view_frame();
     void name_for_screen_readers();
     void create_aid_choices();
     void create_keyboard_aids();
@@ -95,5 +111,10 @@ void open_options(Program& p);
 void on_options_command(Program& p, int index);
 // The main window enabled and in front again; this one hidden.
 void close_options(Program& p);
+// "Prikaz": the zoom picked shows the windows at it; the check box shows or
+// hides the play time in the main window; Poništi sets it back to nothing.
+void on_zoom_chosen(Program& p, int percent);
+void on_play_time_shown(Program& p);
+void on_play_time_reset(Program& p);
 
 }  // namespace kaltis

@@ -1,4 +1,5 @@
 #include "app/solving/play_aids.h"
+#include "app/solving/play_time.h"
 
 #include <QKeySequence>
 #include <string>
@@ -128,12 +129,10 @@ void redo_letters(Program& p) {
     if (!p.options_window.isVisible()) focus_entry_box_at_cursor(p);
 }
 
-std::optional<std::int64_t> played_seconds(Program&) { return std::nullopt; }
-
 void show_solved_notice(Program& p, const SolvedNotice& notice) {
     // It waits for no answer: the operation that solved the puzzle has
     // finished, and the window goes on as before beside it.
-    platform::show_notice(message_parent(p), solved_message(notice, played_seconds(p)));
+    platform::show_notice(message_parent(p), solved_message(notice, std::optional<std::int64_t>(played_seconds(p))));
 }
 
 void connect_play_aids(Program& p) {

@@ -33,11 +33,6 @@ void redo_letters(Program& p);
 // one; it keeps nobody waiting.
 void show_solved_notice(Program& p, const SolvedNotice& notice);
 
-// The seconds this puzzle has been played, for the solved message. The
-// program keeps no play clock yet, so there is none; a clock that counts
-// the play answers here, and the message names the time.
-std::optional<std::int64_t> played_seconds(Program& p);
-
 // Installs the keys and the context menus of the grid and of Reši. Start-up
 // runs it once.
 void connect_play_aids(Program& p);

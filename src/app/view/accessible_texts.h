@@ -35,6 +35,7 @@ inline constexpr std::string_view media_buttons = "Plejer";
 inline constexpr std::string_view media_play = "Pusti";
 inline constexpr std::string_view media_pause = "Pauza";
 inline constexpr std::string_view media_stop = "Zaustavi";
+inline constexpr std::string_view play_time = "Vreme igre";
 
 // The dialogs' controls that show no caption of their own.
 inline constexpr std::string_view choice_frames = "Pismo i kodni raspored";
@@ -44,6 +45,8 @@ inline constexpr std::string_view load_progress = "Učitavanje";
 inline constexpr std::string_view folder_list = "Fascikle";
 inline constexpr std::string_view puzzle_list = "Ukrštenice";
 inline constexpr std::string_view drive_list = "Disk";
+inline constexpr std::string_view zoom_choice = "Veličina prozora";
+inline constexpr std::string_view play_time_reset = "Poništi vreme igre";
 
 // After an entry box's name when its field's letter is struck through as
 // wrong: "Slovo 3 od 7, pogrešno".

@@ -43,6 +43,13 @@ constexpr int column_ruler_width = 6315;
 
 const FontSpec position_font{"MS Sans Serif", 6, false, false, 0};
 
+// Beside "Vodoravno", up to the right edge of its pane's scroll bar, in the
+// caption's font without its weight: there but not in the way.
+const FontSpec play_time_font{"MS Sans Serif", 8.25, false, false, 0};
+constexpr int play_time_left = 1470;
+constexpr int caption_places_across = 450;
+constexpr int play_time_width = 1260;
+
 }  // namespace
 
 MainWindow::MainWindow() : platform::Window(client_width, client_height) {
@@ -74,7 +81,7 @@ void MainWindow::create_commands() {
 
 void MainWindow::create_clue_panes() {
     const std::array<const char*, 2> captions{"Vodoravno", "Uspravno"};
-    const std::array<int, 2> caption_places{450, 3840};
+    const std::array<int, 2> caption_places{caption_places_across, 3840};
     const std::array<int, 2> caption_lefts{90, 75};
     const std::array<int, 2> pane_tops{630, 4020};
     for (int d = 0; d < 2; ++d) {
@@ -82,6 +89,7 @@ void MainWindow::create_clue_panes() {
         pane_captions[d]->setObjectName(QString("Label1_%1").arg(d));
         pane_captions[d]->set_caption(captions[d]);
         place(*pane_captions[d], caption_lefts[d], caption_places[d], 1365, 225);
+        if (d == 0) create_play_time();
 
         clue_panes[d] = new platform::PictureBox(this, px(2415), px(3150));
         clue_panes[d]->setObjectName(QString("pic_tekst_%1").arg(d));
@@ -96,6 +104,18 @@ void MainWindow::create_clue_panes() {
         platform::set_access_name(*clue_panes[d], d == 0 ? access::across_clues : access::down_clues);
         platform::set_access_name(*clue_bars[d], d == 0 ? access::across_clues_bar : access::down_clues_bar);
     }
+}
+
+// Made before the pane below it, which covers its last pixels as it covers
+// those of the caption beside it.
+void MainWindow::create_play_time() {
+    play_time = new platform::Label(this, play_time_font);
+    play_time->setObjectName("lbl_vreme");
+    play_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(*play_time, play_time_left, caption_places_across, play_time_width, 225);
+    platform::set_access_name(*play_time, access::play_time);
+    play_time->hide();
+    clock = new platform::Clock(this);
 }
 
 void MainWindow::create_entry_row() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/solving/solving_rules.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/picture_box.h"
 
@@ -55,10 +56,15 @@ public:
     std::array<platform::PictureBox*, 2> rulers{};
     platform::ScrollBar* row_bar = nullptr;
     platform::ScrollBar* column_bar = nullptr;
+    // The play time, small beside "Vodoravno"; hidden unless chosen.
+    platform::Label* play_time = nullptr;
+    // The clock the play time is counted by.
+    platform::Clock* clock = nullptr;
 
 private:
     void create_commands();
     void create_clue_panes();
+    void create_play_time();
     void create_entry_row();
     void create_grid();
     void set_tab_order();

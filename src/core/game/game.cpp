@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/clues/clue_pane_rules.h"
+#include "core/files/play_time_file.h"
 #include "core/files/recovery_file.h"
 #include "core/model/field_rules.h"
 #include "core/view/window_origin.h"
@@ -45,6 +46,7 @@ void Game::open(LoadedPuzzle loaded) {
     clue_.direction.reset();
     model_ = std::move(loaded.model);
     open_start_ = {loaded.start_col, loaded.start_row, loaded.start_number};
+    clock_ = PlayClock{};
     has_puzzle_ = true;
     start_letters();
     // The first selection below places it; without one the arrows start it.
@@ -69,6 +71,7 @@ void Game::close() {
     clue_ = ChosenClue{};
     entry_ = EntryState{};
     open_start_ = OpenStart{};
+    clock_ = PlayClock{};
     has_puzzle_ = false;
     cursor_.reset();
     start_letters();
@@ -80,6 +83,24 @@ void Game::start_letters() {
     taken_marks_.clear();
     // A puzzle opened solved was noticed when it was solved.
     solved_ = SolvedWatch{puzzle_solved(model_.grid)};
+}
+
+void Game::resume_play(PlayClock::Millis now) {
+    if (has_puzzle_) clock_.start(now);
+}
+
+void Game::pause_play(PlayClock::Millis now) { clock_.pause(now); }
+
+void Game::restore_play_time(std::int64_t seconds, PlayClock::Millis now) {
+    const bool running = clock_.running();
+    clock_ = PlayClock(std::clamp<std::int64_t>(seconds, 0, max_play_seconds) * 1000);
+    if (running) clock_.start(now);
+}
+
+void Game::reset_play_time(PlayClock::Millis now) { clock_.reset(now); }
+
+std::int64_t Game::played_seconds(PlayClock::Millis now) const {
+    return std::min<std::int64_t>(clock_.played(now) / 1000, max_play_seconds);
 }
 
 bool Game::press_window_field(Integer window_col, Integer window_row) {

@@ -37,6 +37,7 @@
 #include "core/solving/entry_state.h"
 #include "core/solving/letter_history.h"
 #include "core/solving/letters.h"
+#include "core/solving/play_clock.h"
 #include "core/solving/solving_rules.h"
 #include "core/view/grid_typing.h"
 #include "core/view/keyboard_selection.h"
@@ -235,6 +236,25 @@ public:
     // entry row is loaded again, the front end draws in them.
     void apply_choices();
 
+    // --- Play time
+
+    // The time the open puzzle has been played: counted only between a
+    // resume and a pause, which the front end gives whenever the game starts
+    // or stops being played (its window active, or not), at times of a
+    // monotonic clock of its own. Every open starts from nothing, paused;
+    // without a puzzle nothing is counted.
+    void resume_play(PlayClock::Millis now);
+    void pause_play(PlayClock::Millis now);
+    bool play_running() const { return clock_.running(); }
+    // The seconds an earlier session kept for the puzzle, in place of what
+    // was counted; the clock stays running or paused as it was.
+    void restore_play_time(std::int64_t seconds, PlayClock::Millis now);
+    // Back to nothing played; a running clock counts on from `now`.
+    void reset_play_time(PlayClock::Millis now);
+    // Whole seconds played by `now`; and to the millisecond.
+    std::int64_t played_seconds(PlayClock::Millis now) const;
+    PlayClock::Millis played_millis(PlayClock::Millis now) const { return clock_.played(now); }
+
     // --- Saving
 
     // The continuations a save writes: those that were read.
@@ -331,6 +351,7 @@ private:
     LetterHistory history_;
     SolvedWatch solved_;
     bool check_as_you_type_ = false;
+    PlayClock clock_;
     bool has_puzzle_ = false;
     OpenStart open_start_;
     std::optional<view::GridCursor> cursor_;

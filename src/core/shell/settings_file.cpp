@@ -14,6 +14,7 @@
 
 #include "core/files/file_descriptor.h"
 #include "core/files/line_reader.h"
+#include "core/view/zoom_steps.h"
 
 namespace kaltis {
 
@@ -61,6 +62,35 @@ public:
 private:
     FileDescriptor fd_;
 };
+
+// The lines after the first four: "Name:value", found by name.
+constexpr std::size_t named_lines_start = 4;
+constexpr std::string_view zoom_name = "Velicina";
+constexpr std::string_view play_time_name = "Vreme igre";
+constexpr std::string_view yes = "Da";
+
+// The value of the first named line of that name, none when there is none.
+std::optional<std::string_view> named_value(const std::vector<std::string_view>& lines, std::string_view name) {
+    for (std::size_t i = named_lines_start; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && line.substr(0, colon) == name) return line.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
+void read_named_lines(const std::vector<std::string_view>& lines, Settings& s) {
+    if (const auto zoom = named_value(lines, zoom_name)) s.zoom_percent = zoom_from_text(*zoom).value_or(designed_zoom);
+    s.show_play_time = named_value(lines, play_time_name) == yes;
+}
+
+std::string named_lines(const Settings& s) {
+    std::string out;
+    if (s.zoom_percent != designed_zoom && is_zoom_step(s.zoom_percent))
+        out += std::string(zoom_name) + ":" + std::to_string(s.zoom_percent) + "\r\n";
+    if (s.show_play_time) out += std::string(play_time_name) + ":" + std::string(yes) + "\r\n";
+    return out;
+}
 
 enum class NameState { absent, regular_file, other };
 
@@ -208,6 +238,7 @@ Settings parse_settings(std::string_view bytes) {
     s.choices.script = value_of(line(2)) == "Cirilica" ? Script::Cyrillic : Script::Latin;
     s.choices.keyboard_code = value_of(line(3)) == "Unikod" ? KeyboardCode::Unikod : KeyboardCode::YuAscii;
     s.check_as_you_type = aid_value(lines, check_key) == check_as_you_type_value;
+    read_named_lines(lines, s);
     s.keyboard = parse_aids(lines);
     return s;
 }
@@ -223,6 +254,7 @@ std::string format_settings(const Settings& settings) {
     // An aid as it starts needs no line: the file stays as it always was.
     if (settings.check_as_you_type)
         out += std::string(check_key) + ":" + std::string(check_as_you_type_value) + "\r\n";
+    out += named_lines(settings);
     // The keyboard aids alike: each that is off writes nothing.
     for (const AidLine& a : aid_lines)
         if (settings.keyboard.*a.value) out += std::string(a.name) + ":Da\r\n";

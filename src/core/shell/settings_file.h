@@ -2,10 +2,27 @@
 // The settings file m_kaltis_ini.txt: four CR LF lines naming the open
 // dialog's last folder, the script and the code layout, and after them a
 // line for each play aid that is not as it starts ("Provera:Pri upisu":
-// check as you type; "UpisUMrezu:Da", "PreskociPopunjena:Da",
-// "IzborTastaturom:Da": the keyboard aids). A reader that knows only the
-// four lines skips the rest; a line this reader does not know is skipped
-// too, so a file written by a later program reads.
+// check as you type). A reader that knows only the four lines skips the
+// rest; a line this reader does not know is skipped too, so a file written by
+// a later program reads.
+//
+// Choices added since follow as lines of their own, "Name:value", each
+// written only when it differs from its default, so that a file of a user
+// who changed none of them is the four lines it always was. They are found
+// by their name, wherever they stand after line 4; a line of a name this
+// reader does not know is skipped, so that older and newer programs read
+// each other's files.
+//
+// The window's size and the play time shown:
+//
+//   Velicina:150        the zoom in percent (a step of 100 to 300; 100 when absent)
+//   Vreme igre:Da       the play time shown in the main window (hidden when absent)
+//
+// The keyboard aids, each off when absent:
+//
+//   UpisUMrezu:Da          letters typed straight into the grid
+//   PreskociPopunjena:Da   the grid's cursor passes over filled fields
+//   IzborTastaturom:Da     the grid and the clue panes take the keyboard
 //
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
@@ -33,15 +50,18 @@ struct Settings {
     LetterChoices choices;
     // The play aids' lines, after the four.
     bool check_as_you_type = false;
+    // The lines after the four.
+    int zoom_percent = 100;
+    bool show_play_time = false;
+    // The keyboard aids' lines.
     KeyboardAids keyboard;
 };
 
 // Lines that are missing count as empty: an empty value is neither
 // "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
-// The aids come after the four lines, a "Name:Da" line for each that is on,
-// found by their names wherever they stand among the later lines (the first
-// of a name counts), so that a reader that knows only the four lines, and
-// one that knows other later lines, read the file as before.
+// A later line whose value is not one of its own (a zoom between steps, a
+// word other than "Da") leaves its choice at the default. Of two later lines
+// of one name the first counts.
 Settings parse_settings(std::string_view bytes);
 std::string format_settings(const Settings& settings);
 

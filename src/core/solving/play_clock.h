@@ -4,6 +4,7 @@
 // never reads a clock and a test runs it by numbers.
 
 #include <cstdint>
+#include <string>
 
 namespace kaltis {
 
@@ -29,5 +30,9 @@ private:
     Millis since_ = 0;  // when it was started, while running
     bool running_ = false;
 };
+
+// Whole seconds as the player reads them: "0:07", "12:34", "1:02:03"
+// (minutes and seconds, hours in front once there are any).
+std::string play_time_text(std::int64_t seconds);
 
 }  // namespace kaltis
