@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWindow>
 
+#include "platform/zoom.h"
+
 namespace kaltis::platform {
 
 namespace {
@@ -90,7 +92,9 @@ public:
     QRect rect() const override {
         const AccessItem* i = item();
         if (i == nullptr) return {};
-        return QRect(list_->mapToGlobal(i->area.topLeft()), i->area.size());
+        // The area is in the design's pixels; the list is shown at its zoom.
+        const QRect shown = zoomed_rect(i->area, zoom_of(*list_));
+        return QRect(list_->mapToGlobal(shown.topLeft()), shown.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {

@@ -15,6 +15,7 @@
 
 #include "../support/env_override.h"
 #include "../support/files_qt.h"
+#include "../support/settled_pointer.h"
 #include "../support/puzzle_fixture.h"
 #include "../support/startup_state.h"
 #include "../support/temp_folder.h"
@@ -37,7 +38,7 @@ void keys(const QStringList& names) { xdotool(QStringList{"key", "--delay", "30"
 void type(const QString& text) { xdotool({"type", "--delay", "30", text}); }
 
 void click_on(QWidget* w) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+    const QPoint at = testing::settled_centre(*w);
     xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
