@@ -275,3 +275,32 @@ TEST(PanesToBuild, BothOrTheOneNamed) {
 
 }  // namespace
 }  // namespace kaltis
+
+namespace kaltis {
+namespace {
+
+// Words 1 (both), 2 (across), 3 (down), 4 (across): the across list is 1, 2, 4.
+TEST(WordAfterScroll, MovesByWordsOfItsDirectionBackAndForthAndStopsAtTheEnds) {
+    const PuzzleModel m = testing::clue_model({"BA.D", "A..."});
+    ASSERT_EQ(m.numbered_count(), 4);
+    struct Case {
+        Long first_shown;
+        int old_value, value;
+        std::optional<Long> word;
+    };
+    const std::vector<Case> cases{
+        {1, 1, 2, 2},             // one on
+        {1, 1, 3, 4},             // two on, past the down word
+        {2, 2, 2, 2},             // unmoved: built again where it stands
+        {4, 3, 1, 1},             // two back
+        {4, 3, 4, std::nullopt},  // past the end
+        {5, 4, 3, 4},             // an empty pane after the last word, one back
+        {1, 1, 0, std::nullopt},  // before the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(word_after_scroll(m.numbering, 1, c.first_shown, c.old_value, c.value), c.word)
+            << c.first_shown << ": " << c.old_value << " -> " << c.value;
+}
+
+}  // namespace
+}  // namespace kaltis

@@ -892,30 +892,8 @@ private:
             const WordStart& ws = m.numbering.word_start(n);
             build_panes(pane_only(direction_of(d)), static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
         };
-        if (value < p.state.scroll_value) {
-            const Long steps = p.state.scroll_value - value;
-            Long found = 0;
-            for (Long n = std::min(first_shown - 1, count); n >= 1; --n) {
-                if (word_in_direction(m.numbering.word_start(n).direction_code, d) && ++found == steps) {
-                    rebuild_at(n);
-                    break;
-                }
-            }
-        } else {
-            Long steps = value - p.state.scroll_value;
-            Long from = first_shown + 1;
-            if (steps == 0) {
-                steps = 1;
-                from = first_shown;
-            }
-            Long found = 0;
-            for (Long n = std::max<Long>(from, 1); n <= count; ++n) {
-                if (word_in_direction(m.numbering.word_start(n).direction_code, d) && ++found == steps) {
-                    rebuild_at(n);
-                    break;
-                }
-            }
-        }
+        if (const std::optional<Long> n = word_after_scroll(m.numbering, d, first_shown, p.state.scroll_value, value))
+            rebuild_at(*n);
         p.state.scroll_value = static_cast<Integer>(value);
         // Re-mark the chosen clue when it is in this pane.
         const Long selected = game_.chosen_clue().number;

@@ -156,30 +156,8 @@ void scroll_clue_pane(Program& p, int d) {
         const WordStart& ws = m.numbering.word_start(n);
         build_clue_panes(p, static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
     };
-    if (value < s.scroll_value) {
-        const Long steps = s.scroll_value - value;
-        Long found = 0;
-        for (Long n = std::min(first_shown - 1, count); n >= 1; --n) {
-            if (word_in_direction(m.numbering.word_start(n).direction_code, d) && ++found == steps) {
-                rebuild_at(n);
-                break;
-            }
-        }
-    } else {
-        Long steps = value - s.scroll_value;
-        Long from = first_shown + 1;
-        if (steps == 0) {
-            steps = 1;
-            from = first_shown;
-        }
-        Long found = 0;
-        for (Long n = std::max<Long>(from, 1); n <= count; ++n) {
-            if (word_in_direction(m.numbering.word_start(n).direction_code, d) && ++found == steps) {
-                rebuild_at(n);
-                break;
-            }
-        }
-    }
+    if (const std::optional<Long> n = word_after_scroll(m.numbering, d, first_shown, s.scroll_value, value))
+        rebuild_at(*n);
     s.scroll_value = static_cast<Integer>(value);
     mark_selected_clue(p, d);
 }

@@ -195,4 +195,25 @@ std::optional<int> entry_first_line(const PaneState& pane, Long number) {
     return std::nullopt;
 }
 
+std::optional<Long> word_after_scroll(const Numbering& numbering, int d, Long first_shown, int old_value, int value) {
+    const Long count = numbering.numbered_count();
+    const auto of_d = [&](Long n) { return (numbering.word_start(n).direction_code & d) != 0; };
+    Long found = 0;
+    if (value < old_value) {
+        const Long steps = old_value - value;
+        for (Long n = std::min(first_shown - 1, count); n >= 1; --n)
+            if (of_d(n) && ++found == steps) return n;
+        return std::nullopt;
+    }
+    Long steps = value - old_value;
+    Long from = first_shown + 1;
+    if (steps == 0) {
+        steps = 1;
+        from = first_shown;
+    }
+    for (Long n = std::max<Long>(from, 1); n <= count; ++n)
+        if (of_d(n) && ++found == steps) return n;
+    return std::nullopt;
+}
+
 }  // namespace kaltis

@@ -87,4 +87,12 @@ std::string shown_clue(const PuzzleModel& model, Integer c, Integer r, Direction
 // The first line (1-based) of that entry.
 std::optional<int> entry_first_line(const PaneState& pane, Long number);
 
+// The word a pane of direction d (1 across, 2 down) is built from after its
+// scroll bar moved from `old_value` to `value`, while it shows word
+// `first_shown` first (the word count + 1 for an empty pane, which stands
+// after the last word): as many words of d on as the bar moved, back or
+// forth; an unmoved bar finds the first word shown again. Nothing when the
+// list ends first.
+std::optional<Long> word_after_scroll(const Numbering& numbering, int d, Long first_shown, int old_value, int value);
+
 }  // namespace kaltis
