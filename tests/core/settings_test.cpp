@@ -150,10 +150,10 @@ TEST(SettingsFormat, AKeyboardAidThatIsOnAddsItsLineAfterTheFour) {
     };
     const std::vector<Case> cases = {
         {{}, ""},
-        {{true, false, false}, "UpisUMrezu:Da\r\n"},
-        {{false, true, false}, "PreskociPopunjena:Da\r\n"},
-        {{false, false, true}, "IzborTastaturom:Da\r\n"},
-        {{true, true, true}, "UpisUMrezu:Da\r\nPreskociPopunjena:Da\r\nIzborTastaturom:Da\r\n"},
+        {{true, false, false}, "Upis u mrezu:Da\r\n"},
+        {{false, true, false}, "Preskoci popunjena:Da\r\n"},
+        {{false, false, true}, "Izbor tastaturom:Da\r\n"},
+        {{true, true, true}, "Upis u mrezu:Da\r\nPreskoci popunjena:Da\r\nIzbor tastaturom:Da\r\n"},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -175,10 +175,10 @@ TEST(SettingsParse, KeyboardAidsAreFoundByNameAmongOtherLaterLines) {
         KeyboardAids aids;
     };
     const std::vector<Case> cases = {
-        {"among lines of others", "Uvecanje:200\r\nIzborTastaturom:Da\r\nProvera:Da\r\n", {false, false, true}},
-        {"only Da is on", "UpisUMrezu:da\r\nPreskociPopunjena:Ne\r\nIzborTastaturom:\r\n", {}},
-        {"the first of two lines counts", "UpisUMrezu:Da\r\nUpisUMrezu:Ne\r\n", {true, false, false}},
-        {"a name without its colon", "UpisUMrezu\r\nPreskociPopunjena:Da\n", {false, true, false}},
+        {"among lines of others", "Uvecanje:200\r\nIzbor tastaturom:Da\r\nProvera:Da\r\n", {false, false, true}},
+        {"only Da is on", "Upis u mrezu:da\r\nPreskoci popunjena:Ne\r\nIzbor tastaturom:\r\n", {}},
+        {"the first of two lines counts", "Upis u mrezu:Da\r\nUpis u mrezu:Ne\r\n", {true, false, false}},
+        {"a name without its colon", "Upis u mrezu\r\nPreskoci popunjena:Da\n", {false, true, false}},
         {"never among the four", "", {}},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,7 @@ TEST(SettingsParse, KeyboardAidsAreFoundByNameAmongOtherLaterLines) {
         EXPECT_EQ(s.choices.keyboard_code, KeyboardCode::Unikod);
     }
     // An aid's line standing where a designed line belongs is that line.
-    EXPECT_EQ(parse_settings("UpisUMrezu:Da\r\nIzborTastaturom:Da\r\n").keyboard, KeyboardAids{});
+    EXPECT_EQ(parse_settings("Upis u mrezu:Da\r\nIzbor tastaturom:Da\r\n").keyboard, KeyboardAids{});
 }
 
 // The play aids' lines after the four: read wherever they stand among lines

@@ -604,7 +604,7 @@ TEST_F(KeyboardAidsTest, TheAidsAreKeptInTheSettingsAndComeBackOnTheNextStart) {
     turn_on({Typing, Choosing});
     write_settings(program());
     const std::string file = testing::read_file(program_folder.path("m_kaltis_ini.txt"));
-    EXPECT_NE(file.find("\r\nTastatura:YU ASCII\r\nUpisUMrezu:Da\r\nIzborTastaturom:Da\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\r\nTastatura:YU ASCII\r\nUpis u mrezu:Da\r\nIzbor tastaturom:Da\r\n"), std::string::npos) << file;
 
     reset_to_startup(program());
     EXPECT_EQ(program().session.keyboard, KeyboardAids{});

@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/program" "$work/p" "$work/state" "$work/cache"
 cp "$exe" "$work/program/kaltis"
 cp "$samples/ukrstenica.pzm" "$samples/ukrstenica.pzd" "$work/p/"
-printf 'Brelvin Kaltis Multimedia\r\nStaza:%s/p/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\nIzborTastaturom:Da\r\n' "$work" \
+printf 'Brelvin Kaltis Multimedia\r\nStaza:%s/p/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\nIzbor tastaturom:Da\r\n' "$work" \
   > "$work/program/m_kaltis_ini.txt"
 unset QT_QPA_PLATFORM
 export WORK=$work HERE=$here

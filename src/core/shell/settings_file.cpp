@@ -217,9 +217,9 @@ struct AidLine {
     bool KeyboardAids::*value;
 };
 constexpr std::array<AidLine, 3> aid_lines{{
-    {"UpisUMrezu", &KeyboardAids::grid_typing},
-    {"PreskociPopunjena", &KeyboardAids::skip_filled},
-    {"IzborTastaturom", &KeyboardAids::keyboard_choice},
+    {"Upis u mrezu", &KeyboardAids::grid_typing},
+    {"Preskoci popunjena", &KeyboardAids::skip_filled},
+    {"Izbor tastaturom", &KeyboardAids::keyboard_choice},
 }};
 KeyboardAids parse_aids(const std::vector<std::string_view>& lines) {
     KeyboardAids aids;

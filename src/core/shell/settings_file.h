@@ -20,9 +20,9 @@
 //
 // The keyboard aids, each off when absent:
 //
-//   UpisUMrezu:Da          letters typed straight into the grid
-//   PreskociPopunjena:Da   the grid's cursor passes over filled fields
-//   IzborTastaturom:Da     the grid and the clue panes take the keyboard
+//   Upis u mrezu:Da         letters typed straight into the grid
+//   Preskoci popunjena:Da   the grid's cursor passes over filled fields
+//   Izbor tastaturom:Da     the grid and the clue panes take the keyboard
 //
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
