@@ -14,6 +14,7 @@ packages=(
   fluid-soundfont-gm fonts-liberation2
   libgtest-dev googletest
   xvfb xauth x11-utils xdg-utils openbox xdotool libxcb1-dev
+  dbus at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev
   librsvg2-bin desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev file poppler-utils
 )

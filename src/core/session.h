@@ -9,6 +9,7 @@
 #include "core/files/dialog_state.h"
 #include "core/files/play_time_file.h"
 #include "core/files/unsaved_letters.h"
+#include "core/shell/keyboard_aids.h"
 #include "core/solving/letters.h"
 #include "core/view/view_state.h"
 #include "core/view/zoom_steps.h"
@@ -41,6 +42,9 @@ struct Session {
     // either way).
     bool show_play_time = false;
     KeptPlayTime play_time;
+    // The keyboard aids chosen in the options window (the game keeps the
+    // one its rules need, skipping filled fields).
+    KeyboardAids keyboard;
 };
 
 }  // namespace kaltis

@@ -295,6 +295,7 @@ int key_code(int qt_key) {
         case Qt::Key_Down: return 40;
         case Qt::Key_Insert: return 45;
         case Qt::Key_Delete: return 46;
+        case Qt::Key_Menu: return 93;
         default: break;
     }
     if (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) return qt_key;

@@ -161,8 +161,8 @@ public:
 
 // The key codes the program's key handlers speak in (the Windows virtual-key
 // codes): Backspace 8, Enter 13, Space 32, End 35, Home 36, Left 37, Up 38,
-// Right 39, Down 40, Delete 46, digits 48-57, letters 65-90; 0 for keys the
-// program has no code for.
+// Right 39, Down 40, Delete 46, digits 48-57, letters 65-90, the context-menu
+// key 93, F1-F12 112-123; 0 for keys the program has no code for.
 int key_code(int qt_key);
 // The shift state of a key: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int shift_state(Qt::KeyboardModifiers modifiers);

@@ -1,6 +1,8 @@
 #include "platform/picture_box.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -353,15 +355,88 @@ Rgb PictureBox::pixel(int x, int y) const {
                static_cast<std::uint8_t>(qBlue(v))};
 }
 
+namespace {
+void paint_overlay(QPainter& p, const PictureBox::Overlay& o) {
+    const QColor c(o.colour.r, o.colour.g, o.colour.b);
+    const QRect& a = o.area;
+    const int w = std::max(1, std::min({o.width, a.width(), a.height()}));
+    p.fillRect(QRect(a.left(), a.top(), a.width(), w), c);
+    p.fillRect(QRect(a.left(), a.bottom() - w + 1, a.width(), w), c);
+    p.fillRect(QRect(a.left(), a.top(), w, a.height()), c);
+    p.fillRect(QRect(a.right() - w + 1, a.top(), w, a.height()), c);
+}
+}  // namespace
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (zoom_ == 100) {
         p.drawImage(0, 0, image_);
+    } else {
+        // Made at the device's resolution: each image pixel is a device pixel.
+        const qreal screen = std::max<qreal>(1.0, devicePixelRatioF());
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / screen), image_, QRectF(image_.rect()));
+        // The overlay is in the design's pixels, as everything drawn is.
+        p.scale(zoom_ / 100.0, zoom_ / 100.0);
+    }
+    if (overlay_) paint_overlay(p, *overlay_);
+}
+
+void PictureBox::set_overlay(std::optional<Overlay> overlay) {
+    if (overlay == overlay_) return;
+    overlay_ = overlay;
+    update();
+}
+
+QImage PictureBox::shown_image() const {
+    QImage shown = image_.copy();
+    if (overlay_) {
+        QPainter p(&shown);
+        paint_overlay(p, *overlay_);
+    }
+    return shown;
+}
+
+bool PictureBox::event(QEvent* event) {
+    // Tab reaches the program before it moves the keyboard on.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+        if (tab && !alt) {
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+            const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
+            if (!ctrl && on_key_down && on_key_down(key_code(Qt::Key_Tab), shift_state(key->modifiers()))) return true;
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    // AltGr arrives as Ctrl+Alt on some platforms and types characters.
+    if ((alt && !ctrl) || !on_key_down) {
+        event->ignore();
         return;
     }
-    // Made at the device's resolution: each image pixel is a device pixel.
-    const qreal screen = std::max<qreal>(1.0, devicePixelRatioF());
-    p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / screen), image_, QRectF(image_.rect()));
+    event->accept();
+    if (on_key_down(key_code(event->key()), shift_state(event->modifiers()))) return;
+    if (ctrl && !alt) return;
+    const QList<uint> typed = event->text().toUcs4();
+    if (on_key_press && typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7F)
+        on_key_press(static_cast<char32_t>(typed.front()));
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (on_focus_change) on_focus_change(true);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (on_focus_change) on_focus_change(false);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -94,13 +94,43 @@ public:
     // Drops a turn below a notch still waiting for the rest.
     void forget_wheel_turns() { wheel_rest_ = {}; }
 
+    // A picture that takes the keyboard (its focus policy allows it) hands
+    // each key to on_key_down first: key_code() and shift_state(); true
+    // when the program took the key. Tab and Shift+Tab come there as well;
+    // the ones it leaves, and Ctrl+Tab always, move the keyboard on to the
+    // next (previous) control as Tab does elsewhere. A key it leaves that
+    // types a character then goes to on_key_press, as Unicode; Ctrl and Alt
+    // keys type none (Alt keys are the accelerators of the commands).
+    std::function<bool(int key_code, int shift)> on_key_down;
+    std::function<void(char32_t typed)> on_key_press;
+    // Runs when the picture gains (true) or loses the keyboard.
+    std::function<void(bool has_focus)> on_focus_change;
+
+    // A frame laid over the picture on the screen, not drawn into it:
+    // image() stays as the drawing left it. `area` is in the design's pixels,
+    // as all drawing is, the frame `width` pixels wide inside it.
+    struct Overlay {
+        QRect area;
+        int width = 1;
+        Rgb colour;
+        friend bool operator==(const Overlay&, const Overlay&) = default;
+    };
+    void set_overlay(std::optional<Overlay> overlay);
+    const std::optional<Overlay>& overlay() const { return overlay_; }
+    // What the screen shows: image() with the overlay over it.
+    QImage shown_image() const;
+
     // The picture made anew at the zoom and drawn again from what it keeps.
     void zoom_changed(int percent) override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class PaintBatch;
@@ -141,6 +171,7 @@ private:
     std::size_t font_index(const FontSpec& font);
     // Wheel turns below a notch (fine wheels, touchpads) wait for the rest.
     QPoint wheel_rest_;
+    std::optional<Overlay> overlay_;
 };
 
 // While one is open on a picture, that picture's drawing functions share one

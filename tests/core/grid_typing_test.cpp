@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "../support/field_ref_print.h"
+#include "../support/grid_cursor_print.h"
 #include "../support/model_fixture.h"
 #include "core/model/field_rules.h"
 #include "core/view/keyboard_selection.h"
 
 namespace kaltis::view {
-
-std::ostream& operator<<(std::ostream& os, const GridCursor& c) {
-    return os << "(" << c.col << "," << c.row << (c.direction == Direction::Across ? " across)" : " down)");
-}
 
 namespace {
 

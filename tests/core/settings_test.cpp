@@ -140,6 +140,58 @@ TEST(SettingsFormat, FolderWithLineBreakIsLeftOutSoTheChoicesKeepTheirLines) {
     EXPECT_EQ(back.choices.keyboard_code, KeyboardCode::Unikod);
 }
 
+// The keyboard aids follow the four lines, one "Name:Da" line for each that
+// is on; a reader of the four lines alone stops before them.
+TEST(SettingsFormat, AKeyboardAidThatIsOnAddsItsLineAfterTheFour) {
+    const std::string four = "Brelvin Kaltis Multimedia\r\nStaza:/x/\r\nPismo:Latinica\r\nTastatura:YU ASCII\r\n";
+    struct Case {
+        KeyboardAids aids;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {{}, ""},
+        {{true, false, false}, "Upis u mrezu:Da\r\n"},
+        {{false, true, false}, "Preskoci popunjena:Da\r\n"},
+        {{false, false, true}, "Izbor tastaturom:Da\r\n"},
+        {{true, true, true}, "Upis u mrezu:Da\r\nPreskoci popunjena:Da\r\nIzbor tastaturom:Da\r\n"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.folder = "/x/";
+        s.keyboard = c.aids;
+        const std::string written = format_settings(s);
+        EXPECT_EQ(written, four + c.after);
+        const Settings back = parse_settings(written);
+        EXPECT_EQ(back.keyboard, c.aids) << c.after;
+        EXPECT_EQ(back.folder, "/x/");
+    }
+}
+
+TEST(SettingsParse, KeyboardAidsAreFoundByNameAmongOtherLaterLines) {
+    const std::string four = "x\r\nStaza:/x/\r\nPismo:Cirilica\r\nTastatura:Unikod\r\n";
+    struct Case {
+        const char* name;
+        std::string later;
+        KeyboardAids aids;
+    };
+    const std::vector<Case> cases = {
+        {"among lines of others", "Uvecanje:200\r\nIzbor tastaturom:Da\r\nProvera:Da\r\n", {false, false, true}},
+        {"only Da is on", "Upis u mrezu:da\r\nPreskoci popunjena:Ne\r\nIzbor tastaturom:\r\n", {}},
+        {"the first of two lines counts", "Upis u mrezu:Da\r\nUpis u mrezu:Ne\r\n", {true, false, false}},
+        {"a name without its colon", "Upis u mrezu\r\nPreskoci popunjena:Da\n", {false, true, false}},
+        {"never among the four", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Settings s = parse_settings(four + c.later);
+        EXPECT_EQ(s.keyboard, c.aids);
+        EXPECT_EQ(s.choices.script, Script::Cyrillic);
+        EXPECT_EQ(s.choices.keyboard_code, KeyboardCode::Unikod);
+    }
+    // An aid's line standing where a designed line belongs is that line.
+    EXPECT_EQ(parse_settings("Upis u mrezu:Da\r\nIzbor tastaturom:Da\r\n").keyboard, KeyboardAids{});
+}
+
 // The play aids' lines after the four: read wherever they stand among lines
 // this program does not know, and written only when an aid is not as it starts.
 TEST(SettingsPlayAids, CheckAsYouTypeIsAFifthLineOnlyWhenOn) {

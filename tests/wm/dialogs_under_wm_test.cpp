@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../support/files_qt.h"
+#include "../support/settled_pointer.h"
 #include "../support/startup_state.h"
 #include "app/files/open_dialog.h"
 #include "app/program.h"
@@ -41,7 +42,7 @@ void xdotool(const QStringList& args) { ASSERT_EQ(QProcess::execute("xdotool", a
 
 // A real pointer click in the middle of `w`.
 void click_on(QWidget* w) {
-    const QPoint at = w->mapToGlobal(w->rect().center());
+    const QPoint at = testing::settled_centre(*w);
     xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 

@@ -5,6 +5,9 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include <QRect>
 
 #include "app/clues/clue_mark.h"
 #include "app/clues/clue_selection.h"
@@ -12,7 +15,9 @@
 #include "app/clues/media_view.h"
 #include "app/view/letter_fonts.h"
 #include "app/program.h"
+#include "app/view/accessible_texts.h"
 #include "core/clues/clue_pane_rules.h"
+#include "core/view/keyboard_selection.h"
 #include "core/view/selection_rules.h"
 #include "core/solving/letters.h"
 #include "platform/accessibility.h"
@@ -57,19 +62,39 @@ void show_layout(Program& p, int pane, PaneLayout& layout) {
     s.last_line = layout.last_line;
 }
 
-// The clues in sight, one a line, for a screen reader.
+// The clues in sight for a screen reader: one a line as the pane's value,
+// and as the items of the list a pane is while it takes the keyboard, each
+// with its media kind and its word's letters, the chosen clue current.
 void describe_pane(Program& p, int pane) {
     const PaneState& s = state_of(p, pane);
     PictureBox& pic = picture_of(p, pane);
+    const PuzzleModel& m = p.game.model();
+    const ChosenClue& chosen = p.game.chosen_clue();
+    const platform::FontSpec letters{p.session.display_font, clue_points, false, false, charset_for(p.game.choices())};
+    const Direction d = direction_of(pane);
     std::string text;
+    std::vector<platform::AccessItem> items;
+    int current = -1;
     int first_line = 1;
     for (int k = 0; k < s.entry_count && first_line <= pane_visible_lines; ++k) {
         const ClueEntry& e = s.entries[static_cast<std::size_t>(k)];
+        const std::string shown = platform::shown_utf8(e.text, pic.font.name, pic.font.charset);
         if (!text.empty()) text += '\n';
-        text += platform::shown_utf8(e.text, pic.font.name, pic.font.charset);
+        text += shown;
+
+        const std::optional<MediaIcon> icon = media_icon_for(e.media);
+        platform::AccessItem& item = items.emplace_back();
+        item.name = access::clue_item(shown, icon ? std::optional<int>(static_cast<int>(*icon)) : std::nullopt);
+        if (const std::optional<view::NumberedWord> word = view::numbered_word(m, e.number, d))
+            item.description = std::string(d == Direction::Across ? "vodoravno, " : "uspravno, ") +
+                               access::word_letters(m, word->extent, d, p.game.choices(), letters);
+        const int top = pane_line_height * (first_line - 1);
+        item.area = QRect(0, top, pic.surface_width(), std::min(pane_line_height * e.lines, pic.surface_height() - top));
+        if (chosen.direction == d && chosen.number == e.number) current = k;
         first_line += e.lines;
     }
     platform::set_access_value(pic, text);
+    platform::set_access_items(pic, items, current);
 }
 
 void mark_selected_clue(Program& p, int d) {
@@ -211,6 +236,10 @@ void bring_clue_into_sight(Program& p, int d, Long number) {
         p.session.panes.to_build = pane_only(direction_of(d));
         build_clue_panes(p, static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
     }
+}
+
+void describe_clue_panes(Program& p) {
+    for (int pane = 1; pane <= 2; ++pane) describe_pane(p, pane);
 }
 
 void mark_clue_of(Program& p, int d, Long number) {

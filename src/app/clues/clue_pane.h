@@ -41,6 +41,9 @@ void bring_clue_to_top(Program& p);
 // Scrolls the pane of direction d, when the clue of word `number` is not in
 // sight, until it is (Page Down and Page Up).
 void bring_clue_into_sight(Program& p, int d, Long number);
+// Tells a screen reader again what both panes show: the clues in sight,
+// which is chosen, their words' letters.
+void describe_clue_panes(Program& p);
 // Marks the clue of word `number` in pane d, where the pane shows it.
 void mark_clue_of(Program& p, int d, Long number);
 

@@ -6,6 +6,7 @@
 #include "app/clues/media_view.h"
 #include "app/program.h"
 #include "core/clues/clue_pane_rules.h"
+#include "core/solving/solving_rules.h"
 #include "core/clues/media_archive.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
@@ -42,13 +43,77 @@ void show_media_of_chosen_clue(Program& p) {
 
 }  // namespace
 
+bool on_clue_pane_key(Program& p, int index, int key_code, int shift) {
+    if ((index != 0 && index != 1) || !p.game.has_puzzle()) return false;
+    constexpr int key_context_menu = 93;
+    constexpr int key_f10 = 121;
+    constexpr int shift_key = 1;
+    const bool down_pane = index == 1;
+    const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;
+    const bool shifted = (shift & shift_key) != 0;
+    if ((shift & ~shift_key) != 0) return false;  // the commands' keys
+    switch (key_code) {
+        case key_up:
+        case key_down: {
+            // A pane whose direction is not the chosen clue's has no current
+            // clue: an arrow starts at the first one in sight, as in a list,
+            // and selects it as a left press on it does.
+            const PaneState& pane = p.session.panes.pane[static_cast<std::size_t>(index)];
+            if (p.game.chosen_clue().direction != pane_direction && pane.entry_count > 0) {
+                p.game.press_clue(pane_direction, pane.entries[0].number);
+                close_media_view(p);
+                return true;
+            }
+            p.game.page_grid_word(down_pane, key_code == key_down ? 1 : -1);
+            return true;
+        }
+        case key_page_up:
+        case key_page_down:
+            p.game.page_grid_word(shifted, key_code == key_page_down ? 1 : -1);
+            return true;
+        case key_f10:
+            if (!shifted) return false;
+            [[fallthrough]];
+        case key_context_menu: {
+            const ChosenClue& clue = p.game.chosen_clue();
+            if (clue.direction != pane_direction || blank_only(clue.media_name)) return true;
+            platform::PictureBox& pane = *p.main_window.clue_panes[static_cast<std::size_t>(index)];
+            show_media_of_chosen_clue(p);
+            // A video takes the keyboard into its area; the pane keeps it, so
+            // that Escape and the pane's keys go on working.
+            pane.setFocus();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void show_pane_focus(Program& p, int index) {
+    platform::PictureBox& pane = *p.main_window.clue_panes[static_cast<std::size_t>(index)];
+    constexpr platform::Rgb frame_colour{0x00, 0x00, 0x80};
+    if (!pane.hasFocus()) {
+        pane.set_overlay(std::nullopt);
+        return;
+    }
+    pane.set_overlay(platform::PictureBox::Overlay{QRect(0, 0, pane.surface_width(), pane.surface_height()), 1, frame_colour});
+}
+
+void connect_clue_pane_keys(Program& p) {
+    for (int index = 0; index < 2; ++index) {
+        platform::PictureBox& pane = *p.main_window.clue_panes[static_cast<std::size_t>(index)];
+        pane.on_key_down = [&p, index](int key_code, int shift) { return on_clue_pane_key(p, index, key_code, shift); };
+        pane.on_focus_change = [&p, index](bool) { show_pane_focus(p, index); };
+    }
+}
+
 void on_clue_pane_pressed(Program& p, int index, platform::MouseButton button, int y) {
     if (index != 0 && index != 1) return;
     const PaneState& pane = p.session.panes.pane[static_cast<std::size_t>(index)];
     const PaneHit hit = pane_hit(pane, y);
     if (hit.entry == 0) {
         p.game.press_beside_clues();
-        if (p.main_window.entry_boxes[0]->isEnabled()) p.main_window.entry_boxes[0]->setFocus();
+        focus_first_entry_box(p);
         return;
     }
     const Long number = pane.entries[static_cast<std::size_t>(hit.entry - 1)].number;

@@ -82,11 +82,6 @@ platform::FontSpec text_page_font(Program& p) {
                               charset_ansi};
 }
 
-void focus_first_entry_box(Program& p) {
-    platform::EntryBox& first = *p.main_window.entry_boxes[0];
-    if (first.isEnabled()) first.setFocus();
-}
-
 }  // namespace
 
 MediaViewControls& media_view_controls(Program& p) {

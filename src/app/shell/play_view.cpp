@@ -9,6 +9,7 @@
 #include "app/solving/play_aids.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
+#include "app/view/grid_keys.h"
 #include "app/view/grid_scroll.h"
 #include "app/view/grid_view.h"
 #include "app/view/selection.h"
@@ -30,6 +31,7 @@ void PlayView::puzzle_opened() { show_opened_puzzle(p_); }
 void PlayView::view_moved() {
     show_window_origin(p_);
     show_grid_again();
+    show_grid_cursor(p_);
 }
 
 void PlayView::clue_chosen(SelectionOrigin origin) {
@@ -46,6 +48,7 @@ void PlayView::selection_changed(const SelectionChange& change) {
 
     if (change.origin == SelectionOrigin::Grid) {
         close_media_view(p_);
+        describe_clue_panes(p_);
         return;
     }
     const ChosenClue& clue = p_.game.chosen_clue();
@@ -53,11 +56,18 @@ void PlayView::selection_changed(const SelectionChange& change) {
     if (change.origin == SelectionOrigin::Keyboard) bring_clue_into_sight(p_, d, clue.number);
     mark_clue_of(p_, d, clue.number);
     if (change.origin != SelectionOrigin::Clue) close_media_view(p_);
+    describe_clue_panes(p_);
 }
 
 void PlayView::letters_changed() {
     show_grid_again();
     letters_changed_now(p_);
+    describe_clue_panes(p_);
+}
+
+void PlayView::grid_cursor_moved() {
+    show_grid_cursor(p_);
+    describe_selected_word(p_);
 }
 
 void PlayView::entry_changed() { show_entry_row(p_); }

@@ -31,6 +31,7 @@ public:
     void letters_changed() override;
     void entry_changed() override;
     void display_changed() override;
+    void grid_cursor_moved() override;
     void marks_changed() override;
     void puzzle_solved(const SolvedNotice& notice) override;
 

@@ -10,6 +10,8 @@
 #include "app/shell/browser.h"
 #include "app/shell/settings.h"
 #include "app/shell/title_image.h"
+#include "app/clues/clue_selection.h"
+#include "app/solving/keyboard_aids.h"
 #include "app/solving/options_window.h"
 #include "app/solving/play_aids.h"
 #include "app/solving/play_time.h"
@@ -18,6 +20,7 @@
 #include "app/view/accessible_texts.h"
 #include "app/view/letter_fonts.h"
 #include "app/shell/play_view.h"
+#include "app/view/grid_keys.h"
 #include "app/view/selection.h"
 #include "app/view/window_geometry.h"
 #include "core/shell/program_places.h"
@@ -38,11 +41,6 @@ void disable_puzzle_controls(MainWindow& w) {
         w.commands[static_cast<std::size_t>(c)]->setEnabled(false);
 }
 
-void focus_first_entry_box(Program& p) {
-    platform::EntryBox& first = *p.main_window.entry_boxes[0];
-    if (first.isEnabled()) first.setFocus();
-}
-
 void connect_windows(Program& p) {
     MainWindow& w = p.main_window;
     for (int i = 0; i < MainWindow::command_count; ++i) w.commands[i]->on_click = [&p, i] { run_command(p, i); };
@@ -50,6 +48,11 @@ void connect_windows(Program& p) {
     w.on_close = [&p] { run_command(p, Command::Exit); };
     w.on_resize = [&p] { spring_back_to_saved_size(p.session.saved_size, p.main_window); };
     w.set_control_key('P', [&p] { print_puzzle(p); });
+    // Escape closes a media clue that is shown, as a click on it does (and
+    // also while a video plays, which a click leaves alone).
+    w.set_escape([&p] {
+        if (p.media.media_area != nullptr && p.media.media_area->isVisible()) close_media_view(p);
+    });
     connect_zoom_keys(p);
     w.on_activity_change = [&p] { follow_main_window(p); };
     w.set_file_drop([&p](const std::vector<std::string>& paths) { open_dropped_files(p, paths); });
@@ -58,6 +61,10 @@ void connect_windows(Program& p) {
     p.options_window.on_zoom_chosen = [&p](int percent) { on_zoom_chosen(p, percent); };
     p.options_window.on_play_time_shown = [&p] { on_play_time_shown(p); };
     p.options_window.on_play_time_reset = [&p] { on_play_time_reset(p); };
+    p.options_window.on_keyboard_aids = [&p](const KeyboardAids& aids) {
+        p.session.keyboard = aids;
+        apply_keyboard_aids(p);
+    };
 }
 
 // What start-up sets and a return to it sets again: no puzzle, the lists at
@@ -76,6 +83,7 @@ void enter_startup_state(Program& p) {
     p.session.dialog = DialogState{};
     p.session.letters = UnsavedLetters{};
     p.session.saved_size = kept;
+    p.session.keyboard = KeyboardAids{};
 
     p.main_window.clock->stop_ticking();
     p.session.play_time = KeptPlayTime{};
@@ -91,6 +99,7 @@ void enter_startup_state(Program& p) {
     p.session.show_play_time = false;
     show_play_time(p);
     show_at_zoom(p, designed_zoom);
+    apply_keyboard_aids(p);
 }
 
 // Where the manual is, where the open dialog starts and where the settings
@@ -144,8 +153,10 @@ Program::Program() : open_dialog(session.dialog), options_window(game) {
 
     connect_windows(*this);
     connect_clue_panes(*this);
+    connect_clue_pane_keys(*this);
     connect_entry_boxes(*this);
     connect_grid_events(*this);
+    connect_grid_keys(*this);
     connect_play_aids(*this);
 
     enter_startup_state(*this);
@@ -183,7 +194,11 @@ void reset_to_startup(Program& p) {
     for (auto* label : w.entry_positions) label->hide();
     // Nor does a screen reader hear of the last puzzle.
     platform::set_access_description(*w.grid, "");
-    for (auto* pane : w.clue_panes) platform::set_access_value(*pane, "");
+    platform::set_access_description(*w.entry_boxes[0], "");
+    for (auto* pane : w.clue_panes) {
+        platform::set_access_value(*pane, "");
+        platform::set_access_items(*pane, {}, -1);
+    }
     for (int i = 0; i < MainWindow::entry_box_count; ++i)
         platform::set_access_name(*w.entry_boxes[static_cast<std::size_t>(i)], access::entry_box_name(i + 1, 0));
 

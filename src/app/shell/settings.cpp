@@ -2,6 +2,7 @@
 
 #include "app/files/open_dialog.h"
 #include "app/program.h"
+#include "app/solving/keyboard_aids.h"
 #include "app/view/window_geometry.h"
 #include "core/model/puzzle_model.h"
 #include "core/shell/settings_file.h"
@@ -30,6 +31,8 @@ void read_settings(Program& p) {
     p.game.set_check_as_you_type(s.check_as_you_type);
     p.session.show_play_time = s.show_play_time;
     show_at_zoom(p, s.zoom_percent);
+    p.session.keyboard = s.keyboard;
+    apply_keyboard_aids(p);
 }
 
 void write_settings(Program& p) {
@@ -39,6 +42,7 @@ void write_settings(Program& p) {
     s.check_as_you_type = p.game.check_as_you_type();
     s.zoom_percent = p.session.zoom_percent;
     s.show_play_time = p.session.show_play_time;
+    s.keyboard = p.session.keyboard;
     // Kept quiet: the program is ending, and the next start falls back on
     // the defaults.
     const auto written = write_settings_file(p.places.settings_folder, user_settings_path(), s);

@@ -146,6 +146,21 @@ constexpr Place play_time_place{195, 1140, 1800, 255};
 constexpr Place play_time_reset_place{2040, 1080, 1065, 345};
 constexpr std::string_view play_time_caption = "Vreme igre: ";
 
+// The keyboard aids' frame stands last in the column beside the designed
+// frames, under "Prikaz", as wide; and its check boxes.
+constexpr int keyboard_frame_gap = 60;
+constexpr int keyboard_frame_height = 1395;
+struct AidDesign {
+    const char* caption;
+    Place at;
+    bool KeyboardAids::*value;
+};
+constexpr std::array<AidDesign, 3> aid_designs{{
+    {"&Upis slova u mre`u", {150, 300, 3000, 255}, &KeyboardAids::grid_typing},
+    {"&Preskakanje popunjenih polja", {150, 660, 3000, 255}, &KeyboardAids::skip_filled},
+    {"&Izbor re~i tastaturom", {150, 1020, 3000, 255}, &KeyboardAids::keyboard_choice},
+}};
+
 void place_at(QWidget& w, const Place& p) { place(w, p.left, p.top, p.width, p.height); }
 
 int twips(int pixels) { return pixels * platform::twips_per_pixel; }
@@ -234,6 +249,7 @@ OptionsWindow::OptionsWindow(Game& game)
     place_at(*wrong_count, count_place);
     create_aid_choices();
     create_view_frame();
+    create_keyboard_aids();
     name_for_screen_readers();
 
     show_choices();
@@ -296,6 +312,34 @@ void OptionsWindow::create_view_frame() {
     play_time_reset->on_click = [this] {
         if (on_play_time_reset) on_play_time_reset();
     };
+}
+
+void OptionsWindow::create_keyboard_aids() {
+    keyboard_frame = new platform::Frame(this, caption_font);
+    keyboard_frame->setObjectName("frm_tastatura");
+    keyboard_frame->set_caption("Tastatura");
+    const int top = twips(platform::design_geometry(*view_frame).bottom() + 1) + keyboard_frame_gap;
+    place(*keyboard_frame, aids_left, top, aids_width, keyboard_frame_height);
+    for (std::size_t i = 0; i < aid_designs.size(); ++i) {
+        auto* box = new platform::CheckBox(keyboard_frame, caption_font);
+        box->setObjectName(QString("chk_tastatura_%1").arg(i));
+        box->set_caption(aid_designs[i].caption);
+        place_at(*box, aid_designs[i].at);
+        box->on_change = [this](bool) {
+            if (on_keyboard_aids) on_keyboard_aids(checked_aids());
+        };
+        keyboard_aids[i] = box;
+    }
+}
+
+KeyboardAids OptionsWindow::checked_aids() const {
+    KeyboardAids aids;
+    for (std::size_t i = 0; i < aid_designs.size(); ++i) aids.*aid_designs[i].value = keyboard_aids[i]->value();
+    return aids;
+}
+
+void OptionsWindow::show_keyboard_aids(const KeyboardAids& aids) {
+    for (std::size_t i = 0; i < aid_designs.size(); ++i) keyboard_aids[i]->set_value(aids.*aid_designs[i].value);
 }
 
 void OptionsWindow::run(int index) {
@@ -364,6 +408,7 @@ void open_options(Program& p) {
     platform::set_access_description(*w.option_commands[4], "");
     // The settings file may have set the choices since the last opening.
     w.show_choices();
+    w.show_keyboard_aids(p.session.keyboard);
     w.show();
     w.raise();
     w.activateWindow();

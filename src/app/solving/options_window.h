@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game/game.h"
+#include "core/shell/keyboard_aids.h"
 #include "platform/controls.h"
 #include "platform/option_controls.h"
 
@@ -65,8 +66,18 @@ public:
     // The steps zoom_choice offers, in its order.
     std::vector<int> zoom_steps;
 
+    // The frame of the keyboard aids, under the play aids' frame, and their
+    // check boxes: 0 typing into the grid, 1 skipping filled fields, 2
+    // choosing words from the keyboard.
+    platform::Frame* keyboard_frame = nullptr;
+    std::array<platform::CheckBox*, 3> keyboard_aids{};
+
     // Selects the buttons and check boxes of the current choices.
     void show_choices();
+    // Checks the boxes of the aids in force.
+    void show_keyboard_aids(const KeyboardAids& aids);
+    // A check box turned on or off: the aids as the boxes now read.
+    std::function<void(const KeyboardAids&)> on_keyboard_aids;
 
     // Dalje (0), the close box and Escape as Dalje, and the check marks of
     // the operations (2..5).
@@ -80,6 +91,8 @@ private:
     void create_view_frame();
     void name_for_screen_readers();
     void create_aid_choices();
+    void create_keyboard_aids();
+    KeyboardAids checked_aids() const;
     void run(int index);
     Game& game_;
 };

@@ -3,12 +3,17 @@
 // and the texts that follow the play (the selected word, the letters of the
 // entry boxes, the clues in sight). UTF-8, Serbian in Latin script.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/model/direction.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
+#include "core/view/grid_typing.h"
+#include "core/view/selection_rules.h"
 #include "platform/fonts.h"
 
 namespace kaltis::access {
@@ -64,5 +69,27 @@ std::string entry_box_name(int position, int length);
 // word is selected.
 std::string selected_word(const PuzzleModel& model, const LetterChoices& choices,
                           const platform::FontSpec& letter_font);
+
+// "1 slovo", "3 slova", "5 slova", "21 slovo", "12 slova".
+std::string letter_count(int n);
+// A word's letters as the grid shows them in `letter_font`, "_" for a field
+// without one, and its length: "3 slova; upisano: _ _ R".
+std::string word_letters(const PuzzleModel& model, const WordSpan& word, Direction d,
+                         const LetterChoices& choices, const platform::FontSpec& letter_font);
+// The selected word as the control that has the keyboard announces it when
+// the selection changes: "1 vodoravno, 3 slova: MORE; upisano: _ _ R".
+// Empty while no word is selected.
+std::string word_announcement(const PuzzleModel& model, const LetterChoices& choices,
+                              const platform::FontSpec& letter_font);
+// The field under the grid's cursor: "kolona 3, red 1: R", or ": prazno".
+std::string cursor_field(const PuzzleModel& model, const view::GridCursor& cursor, const LetterChoices& choices,
+                         const platform::FontSpec& letter_font);
+
+// What a media clue's icon shows, by icon number (picture, text page,
+// sound, video).
+inline constexpr std::array<std::string_view, 4> media_kinds{"slika", "tekst", "zvuk", "video"};
+// A clue of a pane as a list item: its text as the pane shows it, with the
+// kind of its media: "12: PAS, slika".
+std::string clue_item(std::string_view shown_text, std::optional<int> media_icon);
 
 }  // namespace kaltis::access

@@ -63,6 +63,12 @@ MainWindow::MainWindow() : platform::Window(client_width, client_height) {
     set_tab_order();
 }
 
+MainWindow::~MainWindow() {
+    // The keyboard leaves the grid or a pane while the window goes: what
+    // their handlers would show is going with it.
+    for (platform::PictureBox* picture : findChildren<platform::PictureBox*>()) picture->on_focus_change = nullptr;
+}
+
 void MainWindow::create_commands() {
     for (int i = 0; i < command_count; ++i) {
         auto* b = new platform::CommandButton(this, command_font);
@@ -174,15 +180,25 @@ void MainWindow::create_grid() {
 
 // Tab follows the screen: the commands left to right (Kraj, command 2,
 // stands last), the entry boxes, then the scroll bars of the clue panes and
-// of the grid. The order of creation would put Kraj third.
+// of the grid. The order of creation would put Kraj third. The clue panes
+// and the grid stand between the commands and the entry boxes, where a
+// player who chooses a word with the keyboard goes on to type it; they take
+// no keyboard unless an aid asks for it, and Tab passes over them then.
 void MainWindow::set_tab_order() {
     std::vector<QWidget*> order;
     for (const int i : commands_on_screen) order.push_back(commands[static_cast<std::size_t>(i)]);
+    for (auto* pane : clue_panes) order.push_back(pane);
+    order.push_back(grid);
     for (auto* box : entry_boxes) order.push_back(box);
     for (auto* bar : clue_bars) order.push_back(bar);
     order.push_back(row_bar);
     order.push_back(column_bar);
+    // Qt orders only controls that take the keyboard: the grid and the panes
+    // are ordered as if they took it, and then take none until an aid asks.
+    const std::array<QWidget*, 3> by_aid{clue_panes[0], clue_panes[1], grid};
+    for (QWidget* w : by_aid) w->setFocusPolicy(Qt::TabFocus);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    for (QWidget* w : by_aid) w->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::enable_grid_and_panes(bool enabled) {
@@ -195,8 +211,27 @@ void MainWindow::enable_grid_and_panes(bool enabled) {
     }
 }
 
-void focus_entry_box_at_cursor(Program& p) {
+void MainWindow::take_keyboard_in_grid_and_panes(bool grid_by_click, bool grid_by_tab, bool panes_by_tab) {
+    const bool had = keyboard_in_grid_or_panes();
+    grid->setFocusPolicy(grid_by_click ? Qt::StrongFocus : grid_by_tab ? Qt::TabFocus : Qt::NoFocus);
+    for (auto* pane : clue_panes) pane->setFocusPolicy(panes_by_tab ? Qt::TabFocus : Qt::NoFocus);
+    if (had && !keyboard_in_grid_or_panes() && entry_boxes[0]->isEnabled()) entry_boxes[0]->setFocus();
+}
+
+bool MainWindow::keyboard_in_grid_or_panes() const {
+    const QWidget* focused = focusWidget();
+    if (focused == nullptr || focused->focusPolicy() == Qt::NoFocus) return false;
+    return focused == grid || focused == clue_panes[0] || focused == clue_panes[1];
+}
+
+void focus_first_entry_box(Program& p) {
     MainWindow& w = p.main_window;
+    if (w.entry_boxes[0]->isEnabled() && !w.keyboard_in_grid_or_panes()) w.entry_boxes[0]->setFocus();
+}
+
+void focus_entry_box_at_cursor(Program& p, bool even_from_grid_and_panes) {
+    MainWindow& w = p.main_window;
+    if (!even_from_grid_and_panes && w.keyboard_in_grid_or_panes()) return;
     const int cursor = p.game.entry().cursor;
     if (cursor >= 0 && cursor < MainWindow::entry_box_count &&
         w.entry_boxes[static_cast<std::size_t>(cursor)]->isEnabled()) {

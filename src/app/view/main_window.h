@@ -30,10 +30,19 @@ public:
     static constexpr int entry_box_count = kaltis::entry_box_count;
 
     MainWindow();
+    ~MainWindow() override;
 
     // The grid, its scroll bars and the clue panes with theirs: what a
     // puzzle must be loaded for.
     void enable_grid_and_panes(bool enabled);
+    // Whether the grid and the clue panes take the keyboard: the grid by a
+    // click and by Tab while letters are typed into it, by Tab while it
+    // chooses words; the panes by Tab. Neither takes it by default. A
+    // control that has the keyboard and no longer takes it hands it to the
+    // entry row.
+    void take_keyboard_in_grid_and_panes(bool grid_by_click, bool grid_by_tab, bool panes_by_tab);
+    // The grid or a clue pane has the keyboard, and takes it.
+    bool keyboard_in_grid_or_panes() const;
 
     std::array<platform::CommandButton*, command_count> commands{};
     platform::CommandButton* command_button(Command c) const { return commands[static_cast<std::size_t>(c)]; }
@@ -67,8 +76,13 @@ inline constexpr std::array<int, MainWindow::command_count> commands_on_screen{0
 class Program;
 
 // The keyboard goes to the box the next typed letter belongs in: the entry
-// cursor's, or box 0 when the cursor has none.
-void focus_entry_box_at_cursor(Program& p);
+// cursor's, or box 0 when the cursor has none; but while the grid or a clue
+// pane has it (a player who plays from there), it stays there unless
+// `even_from_grid_and_panes`.
+void focus_entry_box_at_cursor(Program& p, bool even_from_grid_and_panes = false);
+// Box 0 takes the keyboard, when it is enabled and the grid or a clue pane
+// does not hold it.
+void focus_first_entry_box(Program& p);
 // The open dialog or the options window is done: the main window takes input
 // again, comes to the front with the keyboard in the entry box at the
 // cursor, and `leaving` is hidden.

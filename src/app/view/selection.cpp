@@ -35,7 +35,13 @@ bool nothing_recorded(const WordSpan& w) { return w.col1 <= 0 && w.col2 <= 0 && 
 
 bool on_grid_pressed(Program& p, double x, double y) {
     const PuzzleModel& m = p.game.model();
-    return p.game.press_window_field(window_index(x, m.grid_cols()), window_index(y, m.grid_rows()));
+    const bool selected = p.game.press_window_field(window_index(x, m.grid_cols()), window_index(y, m.grid_rows()));
+    // A grid that only chooses words keeps no click: the keyboard goes on
+    // into the entry row, as after every click, also when Tab had brought it
+    // into the grid.
+    if (selected && !p.session.keyboard.grid_typing && p.main_window.grid->hasFocus())
+        focus_entry_box_at_cursor(p, true);
+    return selected;
 }
 
 void draw_word_highlight(Program& p, const WordSpan& word, Direction d) {
@@ -70,9 +76,22 @@ void toggle_highlight(Program& p) {
 void describe_selected_word(Program& p) {
     const LetterChoices& choices = p.game.choices();
     const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
+    MainWindow& w = p.main_window;
+    const std::string wrong = access::wrong_positions(wrong_positions_in_word(p));
+    const std::string announced = access::word_announcement(p.game.model(), choices, letters);
+    // The entry row's first box, which every selection gives the keyboard,
+    // says which word it now holds.
+    platform::set_access_description(*w.entry_boxes[0], announced.empty() ? announced : announced + wrong);
+    // A grid that takes the keyboard tells where its cursor stands first.
+    const std::optional<view::GridCursor>& cursor = p.game.grid_cursor();
+    if (w.grid->focusPolicy() != Qt::NoFocus && cursor && !announced.empty()) {
+        platform::set_access_description(*w.grid, access::cursor_field(p.game.model(), *cursor, choices, letters) +
+                                                       ". " + announced + wrong);
+        return;
+    }
     std::string text = access::selected_word(p.game.model(), choices, letters);
-    if (!text.empty()) text += access::wrong_positions(wrong_positions_in_word(p));
-    platform::set_access_description(*p.main_window.grid, text);
+    if (!text.empty()) text += wrong;
+    platform::set_access_description(*w.grid, text);
 }
 
 std::vector<int> wrong_positions_in_word(const Program& p) {
@@ -81,6 +100,12 @@ std::vector<int> wrong_positions_in_word(const Program& p) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (p.game.wrong_marks().marked(fields[i].col, fields[i].row)) positions.push_back(static_cast<int>(i + 1));
     return positions;
+}
+
+void announce_to_reader(Program& p, std::string_view utf8) {
+    MainWindow& w = p.main_window;
+    QWidget* focused = w.focusWidget();
+    platform::announce_description(focused != nullptr ? *focused : static_cast<QWidget&>(*w.entry_boxes[0]), utf8);
 }
 
 void connect_grid_events(Program& p) {

@@ -7,6 +7,7 @@
 // recorded highlight always describes what is drawn, except right after a
 // redraw, which wipes it; whoever redraws lays it over again.
 
+#include <string_view>
 #include <vector>
 
 #include "core/model/direction.h"
@@ -29,11 +30,16 @@ void draw_word_highlight(Program& p, const WordSpan& word, Direction d);
 // Draws the recorded highlight once more, which takes it off the picture (or
 // lays it over a picture just redrawn).
 void toggle_highlight(Program& p);
-// Tells a screen reader the selected word through the grid's description,
-// with the positions of its letters struck through as wrong.
+// Tells a screen reader the selected word, with the positions of its
+// letters struck through as wrong: through the grid's description and the
+// first entry box's, which every selection gives the keyboard.
 void describe_selected_word(Program& p);
 // Those positions in the selected word, from 1.
 std::vector<int> wrong_positions_in_word(const Program& p);
+// Tells a screen reader `utf8` (a notice such as a solved puzzle) through
+// the main window's control that has the keyboard: it becomes that
+// control's description, read out as it changes.
+void announce_to_reader(Program& p, std::string_view utf8);
 
 // Installs the press and wheel handlers of the grid and the change handlers
 // and steps of the grid scroll bars. Start-up runs it once.

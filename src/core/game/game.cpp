@@ -49,6 +49,8 @@ void Game::open(LoadedPuzzle loaded) {
     clock_ = PlayClock{};
     has_puzzle_ = true;
     start_letters();
+    // The first selection below places it; without one the arrows start it.
+    cursor_.reset();
     tell([](GameListener& l) { l.puzzle_opened(); });
 
     // The first across clue a pane built from the start field shows.
@@ -71,6 +73,7 @@ void Game::close() {
     open_start_ = OpenStart{};
     clock_ = PlayClock{};
     has_puzzle_ = false;
+    cursor_.reset();
     start_letters();
 }
 
@@ -127,11 +130,24 @@ bool Game::select_at(Integer window_col, Integer window_row, SelectionOrigin ori
     entry_ = load_entry(model_);
     // 5. What is highlighted now.
     view::record_highlight(model_, selection_);
+    // 6. The grid's cursor in the word.
+    place_cursor_after_selection(
+        origin, {static_cast<Integer>(model_.view_col + window_col - 1), static_cast<Integer>(model_.view_row + window_row - 1)});
 
     tell([&](GameListener& l) { l.selection_changed(change); });
     if (grid_press) tell([&](GameListener& l) { l.clue_chosen(origin); });
     tell([](GameListener& l) { l.entry_changed(); });
+    tell([](GameListener& l) { l.grid_cursor_moved(); });
     return true;
+}
+
+void Game::place_cursor_after_selection(SelectionOrigin origin, FieldRef pressed) {
+    const Direction d = selected_direction();
+    if (origin == SelectionOrigin::Grid) {
+        cursor_ = view::GridCursor{pressed.col, pressed.row, d};
+        return;
+    }
+    cursor_ = view::word_start_cursor(model_, selected_word(), d, skip_filled_);
 }
 
 bool Game::press_clue(Direction d, Long number) { return press_clue_from(d, number, SelectionOrigin::Clue); }
@@ -418,6 +434,120 @@ void Game::apply_choices() {
 void Game::reload_entry() {
     entry_ = load_entry(model_);
     tell([](GameListener& l) { l.entry_changed(); });
+}
+
+// --- The grid from the keyboard
+
+void Game::move_cursor_to(const view::GridCursor& to) {
+    cursor_ = to;
+    if (bring_into_view(to.col, to.row)) tell([](GameListener& l) { l.view_moved(); });
+    tell([](GameListener& l) { l.grid_cursor_moved(); });
+}
+
+bool Game::move_grid_cursor(view::Arrow arrow) {
+    if (!has_puzzle_) return false;
+    std::optional<FieldRef> from;
+    if (cursor_) from = FieldRef{cursor_->col, cursor_->row};
+    const std::optional<FieldRef> to = view::move_field_cursor(model_.grid, from, arrow);
+    if (!to || (from && *to == *from)) return false;
+    move_cursor_to({to->col, to->row, cursor_ ? cursor_->direction : selected_direction()});
+    return true;
+}
+
+bool Game::press_grid_cursor() {
+    if (!has_puzzle_ || !cursor_) return false;
+    const view::GridCursor at = *cursor_;
+    // The press falls on a field of the window, as a click's does.
+    if (bring_into_view(at.col, at.row)) tell([](GameListener& l) { l.view_moved(); });
+    return press_grid_field(at.col, at.row);
+}
+
+bool Game::page_grid_word(bool down, int step) {
+    if (!has_puzzle_) return false;
+    const Long n = model_.grid.contains(model_.selection.col1, model_.selection.row1)
+                       ? model_.word_number(model_.selection.col1, model_.selection.row1)
+                       : 0;
+    const std::optional<view::NumberedWord> next = view::page_word(model_, n, down, step);
+    if (!next) return false;
+    return press_clue_from(next->direction, next->number, SelectionOrigin::Keyboard);
+}
+
+bool Game::go_to_cursor(const view::GridCursor& to) {
+    const std::optional<WordSpan> word = view::cursor_word(model_, to);
+    if (!word) return false;
+    if (*word != selected_word() || to.direction != selected_direction()) {
+        const Long n = view::word_number_of(model_, *word);
+        const std::optional<view::NumberedWord> numbered = view::numbered_word(model_, n, to.direction);
+        // A word its number does not name cannot be chosen as its clue is.
+        if (!numbered || numbered->extent != *word) return false;
+        if (!press_clue_from(to.direction, n, SelectionOrigin::Keyboard)) return false;
+    }
+    if (cursor_ != to) move_cursor_to(to);
+    return true;
+}
+
+bool Game::apply_typing(const view::TypingStep& step) {
+    bool wrote = false;
+    if (step.write) {
+        // Written at once, as a committed word is: one step of the history,
+        // the marks of a changed letter gone, and with check as you type the
+        // letter's own mark.
+        const std::vector<FieldRef> field{step.write->field};
+        const LetterSnapshot before = LetterSnapshot::of_fields(model_.grid, field);
+        std::string& code = model_.grid.field_code(step.write->field.col, step.write->field.row);
+        const std::string was = code;
+        if (step.write->letter)
+            set_entered_letter(code, *step.write->letter);
+        else
+            clear_entered_letter(code);
+        wrote = code != was;
+        if (wrote) {
+            history_.record(before.step_to(model_.grid), LetterOrigin::Player);
+            drop_changed_marks();
+            marks_after_commit(marks_, model_.grid, field, check_as_you_type_);
+            tell([](GameListener& l) { l.letters_changed(); });
+            reload_entry();
+        }
+    }
+    const bool moved = !cursor_ || step.cursor != *cursor_;
+    if (moved || wrote) move_cursor_to(step.cursor);
+    if (wrote) notice_if_solved();
+    return moved || wrote;
+}
+
+bool Game::type_in_grid(char32_t typed) {
+    if (!has_puzzle_ || !cursor_) return false;
+    const std::optional<TypedLetter> letter = typed_to_letter(typed, choices_);
+    if (!letter) return false;
+    return apply_typing(view::type_letter(model_, *cursor_, letter->stored, skip_filled_));
+}
+
+bool Game::backspace_in_grid() {
+    if (!has_puzzle_ || !cursor_) return false;
+    return apply_typing(view::backspace_in_grid(model_, *cursor_));
+}
+
+bool Game::delete_in_grid() {
+    if (!has_puzzle_ || !cursor_ || !view::cursor_word(model_, *cursor_)) return false;
+    return apply_typing({*cursor_, view::FieldWrite{{cursor_->col, cursor_->row}, std::nullopt}});
+}
+
+bool Game::arrow_in_grid(view::Arrow arrow) {
+    if (!has_puzzle_ || !cursor_) return false;
+    const view::GridCursor to = view::arrow_in_grid(model_, *cursor_, arrow);
+    return to != *cursor_ && go_to_cursor(to);
+}
+
+bool Game::switch_grid_direction() {
+    if (!has_puzzle_ || !cursor_) return false;
+    const view::GridCursor to = view::switch_direction(model_, *cursor_);
+    return to != *cursor_ && go_to_cursor(to);
+}
+
+bool Game::tab_in_grid(int step) {
+    if (!has_puzzle_ || !cursor_) return false;
+    const view::GridCursor to = view::tab_word(model_, *cursor_, step, skip_filled_);
+    return to != *cursor_ && go_to_cursor(to);
 }
 
 std::vector<Integer> Game::continuations_to_save() const {

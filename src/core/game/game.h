@@ -39,6 +39,8 @@
 #include "core/solving/letters.h"
 #include "core/solving/play_clock.h"
 #include "core/solving/solving_rules.h"
+#include "core/view/grid_typing.h"
+#include "core/view/keyboard_selection.h"
 #include "core/view/selection_rules.h"
 #include "core/view/view_state.h"
 
@@ -187,6 +189,45 @@ public:
     // The largest value of that scroll bar: the grid's size less the window's.
     int scroll_maximum(Axis axis) const;
 
+    // --- The grid from the keyboard
+    //
+    // The grid's cursor is a field of the grid with a direction: where a
+    // letter typed into the grid goes, and the field Enter presses. Every
+    // selection puts it in the selected word: a press on the pressed field,
+    // a clue, a load or a word key on the word's first field (its first
+    // empty one while filled fields are skipped). None without a puzzle.
+    // An operation that moves it brings its field into the window.
+    const std::optional<view::GridCursor>& grid_cursor() const { return cursor_; }
+
+    // Choosing words: an arrow moves the cursor to the next letter field
+    // that way, leaving the selection as it is (false when the cursor
+    // stays); Enter or Space then press its field as a click does (false
+    // when that selects nothing); Page Down (+1) and Page Up (-1) select the
+    // next or previous across word, with `down` the down word (origin
+    // Keyboard), false beyond either end.
+    bool move_grid_cursor(view::Arrow arrow);
+    bool press_grid_cursor();
+    bool page_grid_word(bool down, int step);
+
+    // Typing into the grid: a letter typed (read as the entry row reads it)
+    // is written into the cursor's field at once and the cursor goes on in
+    // the word; Backspace clears and steps back, Delete clears the cursor's
+    // field; an arrow moves the cursor along the word, or across it to the
+    // crossing word; Space switches to the crossing word; Tab (+1) and
+    // Shift+Tab (-1) go to the next and previous word, across, then down. A
+    // cursor that reaches another word selects it (origin Keyboard). Each
+    // returns false when nothing changed. The entry row shows the letters
+    // written.
+    bool type_in_grid(char32_t typed);
+    bool backspace_in_grid();
+    bool delete_in_grid();
+    bool arrow_in_grid(view::Arrow arrow);
+    bool switch_grid_direction();
+    bool tab_in_grid(int step);
+    // Whether the cursor passes over fields that already hold a letter.
+    void set_skip_filled(bool skip) { skip_filled_ = skip; }
+    bool skips_filled() const { return skip_filled_; }
+
     // --- Display choices
 
     // The options window's buttons: taken at once, read by every conversion.
@@ -263,6 +304,17 @@ private:
     void select_neighbour_word(int step);
     // Moves the window so that grid field (c, r) is in it; true when it moved.
     bool bring_into_view(Integer c, Integer r);
+    // The grid cursor after a selection from `origin` through grid field
+    // `pressed` (for a press) or from the selected word's start.
+    void place_cursor_after_selection(SelectionOrigin origin, FieldRef pressed);
+    // The cursor put on `to`, its field brought into the window; told.
+    void move_cursor_to(const view::GridCursor& to);
+    // The word of `to` selected when it is not the selected one, then the
+    // cursor put on `to`.
+    bool go_to_cursor(const view::GridCursor& to);
+    // Writes what a typing key wrote, the entry row loaded again, the cursor
+    // moved on.
+    bool apply_typing(const view::TypingStep& step);
 
     // The letters as they are now become where the history, the marks and
     // the solved notice start (a load, a restore of its letters).
@@ -302,6 +354,8 @@ private:
     PlayClock clock_;
     bool has_puzzle_ = false;
     OpenStart open_start_;
+    std::optional<view::GridCursor> cursor_;
+    bool skip_filled_ = false;
     std::vector<GameListener*> listeners_;
 };
 

@@ -52,6 +52,8 @@ public:
     // the puzzle was opened: told once per puzzle, after everything else the
     // operation that solved it told.
     virtual void puzzle_solved(const SolvedNotice&) {}
+    // The grid's keyboard cursor moved (Game::grid_cursor).
+    virtual void grid_cursor_moved() {}
 };
 
 }  // namespace kaltis

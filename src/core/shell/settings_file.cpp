@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -208,6 +209,26 @@ std::string write_bytes(const Place& place, const std::string& bytes) {
 
 }  // namespace
 
+namespace {
+
+// The aids' lines, after the four lines.
+struct AidLine {
+    std::string_view name;
+    bool KeyboardAids::*value;
+};
+constexpr std::array<AidLine, 3> aid_lines{{
+    {"Upis u mrezu", &KeyboardAids::grid_typing},
+    {"Preskoci popunjena", &KeyboardAids::skip_filled},
+    {"Izbor tastaturom", &KeyboardAids::keyboard_choice},
+}};
+KeyboardAids parse_aids(const std::vector<std::string_view>& lines) {
+    KeyboardAids aids;
+    for (const AidLine& a : aid_lines) aids.*a.value = aid_value(lines, a.name) == "Da";
+    return aids;
+}
+
+}  // namespace
+
 Settings parse_settings(std::string_view bytes) {
     // CR LF as written, but a file edited by hand may end its lines in LF or CR.
     const std::vector<std::string_view> lines = line_views(bytes);
@@ -218,6 +239,7 @@ Settings parse_settings(std::string_view bytes) {
     s.choices.keyboard_code = value_of(line(3)) == "Unikod" ? KeyboardCode::Unikod : KeyboardCode::YuAscii;
     s.check_as_you_type = aid_value(lines, check_key) == check_as_you_type_value;
     read_named_lines(lines, s);
+    s.keyboard = parse_aids(lines);
     return s;
 }
 
@@ -233,6 +255,9 @@ std::string format_settings(const Settings& settings) {
     if (settings.check_as_you_type)
         out += std::string(check_key) + ":" + std::string(check_as_you_type_value) + "\r\n";
     out += named_lines(settings);
+    // The keyboard aids alike: each that is off writes nothing.
+    for (const AidLine& a : aid_lines)
+        if (settings.keyboard.*a.value) out += std::string(a.name) + ":Da\r\n";
     return out;
 }
 

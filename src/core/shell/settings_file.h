@@ -18,6 +18,12 @@
 //   Velicina:150        the zoom in percent (a step of 100 to 300; 100 when absent)
 //   Vreme igre:Da       the play time shown in the main window (hidden when absent)
 //
+// The keyboard aids, each off when absent:
+//
+//   Upis u mrezu:Da         letters typed straight into the grid
+//   Preskoci popunjena:Da   the grid's cursor passes over filled fields
+//   Izbor tastaturom:Da     the grid and the clue panes take the keyboard
+//
 // It lives in the program's folder. When that folder cannot be written the
 // file goes to the user's configuration folder instead, and is read back
 // from there, so an installation in a read-only place still remembers.
@@ -32,6 +38,7 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "core/shell/keyboard_aids.h"
 #include "core/solving/letters.h"
 
 namespace kaltis {
@@ -46,12 +53,15 @@ struct Settings {
     // The lines after the four.
     int zoom_percent = 100;
     bool show_play_time = false;
+    // The keyboard aids' lines.
+    KeyboardAids keyboard;
 };
 
 // Lines that are missing count as empty: an empty value is neither
 // "Cirilica" nor "Unikod", so a short or absent file gives Latin and YU ASCII.
 // A later line whose value is not one of its own (a zoom between steps, a
-// word other than "Da") leaves its choice at the default.
+// word other than "Da") leaves its choice at the default. Of two later lines
+// of one name the first counts.
 Settings parse_settings(std::string_view bytes);
 std::string format_settings(const Settings& settings);
 
