@@ -395,13 +395,15 @@ class Page {
 
   // The desktop's keys of the aids, anywhere on the page once a puzzle is
   // open; undo and redo also over Opcije, where a whole-puzzle operation
-  // was just made.
+  // was just made. Over a dialog the others do nothing, and never what the
+  // browser would (Ctrl+R would reload the page).
   private aidKey(e: KeyboardEvent): void {
     const aid = aidOfKey(e);
-    if (!aid || !this.play.hasPuzzle() || this.busy) return;
+    if (!aid || !this.play.hasPuzzle()) return;
+    e.preventDefault();
+    if (this.busy) return;
     const open = document.querySelector<HTMLDialogElement>('dialog[open]');
     if (open && !(open.id === 'frm_opcije' && (aid === 'undo' || aid === 'redo'))) return;
-    e.preventDefault();
     void this.runAid(aid);
   }
 
@@ -441,6 +443,9 @@ class Page {
 
   private giveKeyboardBack(): void {
     if (document.querySelector('dialog[open]')) return;
+    // The box a closed message gave the focus back to takes no typing in
+    // Chromium until it is focused anew.
+    (document.activeElement as HTMLElement | null)?.blur();
     if (this.aids.gridTyping && this.keyboardInGrid) this.grid.focus({ preventScroll: true });
     else this.focusEntry();
   }
