@@ -43,6 +43,8 @@ export function notice(text: string): void {
   const box = document.getElementById('obavestenje') as HTMLElement;
   (document.getElementById('obavestenje_tekst') as HTMLElement).textContent = text;
   box.hidden = false;
+  // Under a window taller than the screen it would be out of sight.
+  box.scrollIntoView({ block: 'nearest' });
 }
 
 export function hideNotice(): void {

@@ -438,3 +438,24 @@ test.describe('typing into the grid', () => {
     await expect(grid).toBeFocused();
   });
 });
+
+test.describe('on a phone', () => {
+  test.use({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+
+  test('the aids\' buttons fit across the screen, and a tap checks the word', async ({ page }) => {
+    await openPuzzle(page);
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(390);
+    for (const b of await page.locator('#pomoc button').all()) {
+      const box = (await b.boundingBox())!;
+      expect(box.x + box.width).toBeLessThanOrEqual(390);
+    }
+    await pressField(page, 1, 2, 'tap');
+    await page.keyboard.type('uxoxak');
+    await page.keyboard.press('Enter');
+    await page.locator('#cmd_pomoc_0').tap();
+    await expect(page.locator('#poruka_tekst')).toHaveText('Pogrešnih slova u reči: 2.\nPrecrtana su u ukrštenici.');
+    await page.screenshot({ path: test.info().outputPath('phone-check.png'), fullPage: true });
+    await closeMessage(page);
+    expect(await struckFields(page)).toEqual(['2,2', '4,2']);
+  });
+});
