@@ -230,14 +230,14 @@ void PictureBox::clear() {
     drawn_.clear();
     xor_start_ = 0;
     keeping_ = true;
-    keep({Drawn::Kind::Clear, 0, 0, 0, 0, background_});
+    keep({.kind = Drawn::Kind::Clear, .colour = background_});
     if (batch_) batch_->painter.fillRect(QRectF(QPointF(0, 0), QSizeF(image_.size()) / device_ratio()), to_qcolor(background_));
     else image_.fill(to_qcolor(background_));
     painted();
 }
 
 void PictureBox::fill_rect(int x1, int y1, int x2, int y2, Rgb c) {
-    keep({Drawn::Kind::Fill, x1, y1, x2, y2, c});
+    keep({.kind = Drawn::Kind::Fill, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = c});
     std::optional<QPainter> local;
     painter(local).fillRect(inclusive(x1, y1, x2, y2), to_qcolor(c));
     painted();
@@ -246,7 +246,7 @@ void PictureBox::fill_rect(int x1, int y1, int x2, int y2, Rgb c) {
 void PictureBox::xor_rect(int x1, int y1, int x2, int y2, Rgb pen) {
     // The highlight must come off again exactly: draw it twice and the
     // picture is as before.
-    keep_xor({Drawn::Kind::Xor, x1, y1, x2, y2, pen});
+    keep_xor({.kind = Drawn::Kind::Xor, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = pen});
     std::optional<QPainter> local;
     QPainter& p = painter(local);
     const QPainter::CompositionMode mode = p.compositionMode();
@@ -257,7 +257,7 @@ void PictureBox::xor_rect(int x1, int y1, int x2, int y2, Rgb pen) {
 }
 
 void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
-    keep({Drawn::Kind::Line, x1, y1, x2, y2, c});
+    keep({.kind = Drawn::Kind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = c});
     std::optional<QPainter> local;
     QPainter& p = painter(local);
     // A one-pixel pen covers exactly the rectangle between the end points of
@@ -272,7 +272,7 @@ void PictureBox::line(int x1, int y1, int x2, int y2, Rgb c) {
 }
 
 void PictureBox::arc(int cx, int cy, int radius, double a1, double a2, Rgb c) {
-    keep({Drawn::Kind::Arc, cx, cy, radius, 0, c, a1, a2});
+    keep({.kind = Drawn::Kind::Arc, .x1 = cx, .y1 = cy, .x2 = radius, .colour = c, .a1 = a1, .a2 = a2});
     constexpr int largest_stamped_radius = 64;
     // Stamps are made of device pixels at a ratio of 1.
     if (batch_ && radius >= 0 && radius <= largest_stamped_radius && device_ratio() == 1.0) {

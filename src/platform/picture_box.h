@@ -139,9 +139,9 @@ private:
     struct Drawn {
         enum class Kind { Clear, Fill, Xor, Line, Arc, Text } kind;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Arc: centre and radius in x1, y1, x2
-        Rgb colour;
+        Rgb colour{};
         double a1 = 0, a2 = 0;
-        std::string text;
+        std::string text{};
         std::size_t font = 0;  // in fonts_
     };
     QPainter& painter(std::optional<QPainter>& local);

@@ -399,6 +399,41 @@ TEST(SolvedPuzzle, IsNoticedOnceWhenThePlayerSolvesIt) {
     EXPECT_EQ(heard.solved.size(), 1u);
 }
 
+// A solved puzzle is no longer played: the clock the front end paused at the
+// notice is not resumed, nor is one of a puzzle opened solved; another
+// puzzle counts again.
+TEST(SolvedPuzzle, StopsThePlayClockForGood) {
+    Game game;
+    game.open(ukrstenica());
+    game.resume_play(0);
+    EXPECT_FALSE(game.play_finished());
+    solve_by_typing(game);
+    ASSERT_TRUE(game.play_finished());
+    game.pause_play(5'000);
+    game.resume_play(6'000);
+    EXPECT_FALSE(game.play_running());
+    EXPECT_EQ(game.played_seconds(60'000), 5);
+    // Erased again, the puzzle stays finished for this load.
+    game.puzzle_operation(PuzzleOperation::EraseAll);
+    game.resume_play(61'000);
+    EXPECT_FALSE(game.play_running());
+
+    LoadedPuzzle solved_again = ukrstenica();
+    solve_by_typing(game);
+    solved_again.model.grid = game.model().grid;
+    game.open(std::move(solved_again));
+    EXPECT_TRUE(game.play_finished());
+    game.resume_play(70'000);
+    EXPECT_FALSE(game.play_running());
+
+    game.open(ukrstenica());
+    EXPECT_FALSE(game.play_finished());
+    game.resume_play(80'000);
+    EXPECT_TRUE(game.play_running());
+    game.close();
+    EXPECT_FALSE(game.play_finished());
+}
+
 TEST(SolvedPuzzle, SaysItWasSolvedWithHelp) {
     struct Case {
         const char* name;

@@ -145,6 +145,35 @@ TEST_F(PlayTime, KeptPerPuzzleAndTakenUpOnTheNextOpening) {
     EXPECT_EQ(kept_for(first_key), 79);
 }
 
+// Solved, the puzzle is no longer played: the time it took is kept, and the
+// main window in use again counts nothing more.
+TEST_F(PlayTime, StopsForGoodWhenThePuzzleIsSolved) {
+    testing::MessageCatcher messages;
+    messages.catch_notices();
+    make_puzzles();
+    load(first_, "prva.pzm");
+    const PuzzleKey key = *p().session.play_time.key;
+    pass(7);
+    open_options(p());
+    settle();
+    QTest::mouseClick(p().options_window.option_commands[3], Qt::LeftButton);  // "Reši sve reči"
+    settle();
+    messages.take_notices();
+    EXPECT_EQ(messages.notice_count(), 1);
+    EXPECT_EQ(kept_for(key), 7);
+    close_options(p());
+    p().main_window.activateWindow();
+    settle();
+    ASSERT_TRUE(p().main_window.in_use());
+    EXPECT_FALSE(p().game.play_running());
+    pass(40);
+    EXPECT_EQ(played_seconds(p()), 7);
+
+    // Another puzzle counts again.
+    load(second_, "druga.pzm");
+    EXPECT_TRUE(p().game.play_running());
+}
+
 TEST_F(PlayTime, ShownBesideVodoravnoWhenChosenAndResetInOpcije) {
     make_puzzles();
     MainWindow& w = p().main_window;

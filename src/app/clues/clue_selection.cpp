@@ -45,8 +45,6 @@ void show_media_of_chosen_clue(Program& p) {
 
 bool on_clue_pane_key(Program& p, int index, int key_code, int shift) {
     if ((index != 0 && index != 1) || !p.game.has_puzzle()) return false;
-    constexpr int key_context_menu = 93;
-    constexpr int key_f10 = 121;
     constexpr int shift_key = 1;
     const bool down_pane = index == 1;
     const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;

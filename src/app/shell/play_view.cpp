@@ -7,6 +7,7 @@
 #include "app/files/unsaved_letters.h"
 #include "app/program.h"
 #include "app/solving/play_aids.h"
+#include "app/solving/play_time.h"
 #include "app/solving/script.h"
 #include "app/solving/word_entry.h"
 #include "app/view/grid_keys.h"
@@ -80,6 +81,10 @@ void PlayView::marks_changed() {
     show_entry_row(p_);
 }
 
-void PlayView::puzzle_solved(const SolvedNotice& notice) { show_solved_notice(p_, notice); }
+void PlayView::puzzle_solved(const SolvedNotice& notice) {
+    // The notice says the time it took; the clock stops before it is read.
+    finish_play_time(p_);
+    show_solved_notice(p_, notice);
+}
 
 }  // namespace kaltis

@@ -29,7 +29,7 @@ void tick_while_shown(Program& p) {
     clock.start_ticking(now(p) - p.game.played_millis(now(p)), [&p] { show_play_time(p); });
 }
 
-void write_time(Program& p, KeptPlayTime& kept, std::int64_t seconds) {
+void write_time(KeptPlayTime& kept, std::int64_t seconds) {
     const std::string folder = recovery_folder();
     if (folder.empty()) return;
     if (const auto error = store_play_time(folder, *kept.key, seconds)) {
@@ -43,7 +43,7 @@ void write_time(Program& p, KeptPlayTime& kept, std::int64_t seconds) {
 
 void follow_main_window(Program& p) {
     Game& game = p.game;
-    const bool played = game.has_puzzle() && !p.no_puzzle_yet() && p.main_window.in_use();
+    const bool played = game.has_puzzle() && !game.play_finished() && !p.no_puzzle_yet() && p.main_window.in_use();
     if (played == game.play_running()) return;
     if (played) {
         game.resume_play(now(p));
@@ -83,7 +83,14 @@ void keep_play_time(Program& p) {
     KeptPlayTime& kept = p.session.play_time;
     if (!kept.key || !p.game.has_puzzle()) return;
     const std::int64_t seconds = p.game.played_seconds(now(p));
-    if (seconds != kept.stored) write_time(p, kept, seconds);
+    if (seconds != kept.stored) write_time(kept, seconds);
+}
+
+void finish_play_time(Program& p) {
+    p.game.pause_play(now(p));
+    tick_while_shown(p);
+    keep_play_time(p);
+    show_play_time(p);
 }
 
 void reset_play_time(Program& p) {

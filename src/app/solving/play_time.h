@@ -32,6 +32,9 @@ void leave_play_time(Program& p);
 void take_play_time(Program& p, const std::optional<HeaderLines>& identity_header);
 // The time written, if it changed since it was last written.
 void keep_play_time(Program& p);
+// The puzzle was just solved: the clock stops for good (the game counts no
+// more of it) and the time it took is written.
+void finish_play_time(Program& p);
 // Back to nothing played: the puzzle's time in vreme.txt goes too.
 void reset_play_time(Program& p);
 // The whole seconds played on the open puzzle, for whatever shows them.

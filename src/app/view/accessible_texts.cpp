@@ -58,10 +58,6 @@ std::string selected_word(const PuzzleModel& model, const LetterChoices& choices
     return text;
 }
 
-}  // namespace kaltis::access
-
-namespace kaltis::access {
-
 std::string letter_count(int n) {
     // One, twenty-one, ... take the singular; every other count "slova".
     const bool singular = n % 10 == 1 && n % 100 != 11;

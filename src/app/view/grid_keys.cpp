@@ -15,7 +15,6 @@ namespace {
 
 using view::Arrow;
 
-constexpr int key_tab = 9;
 constexpr int shift_key = 1;
 // Over the field's grid lines and one pixel inside them, clear of the word
 // number at the top and the letter at the bottom; red reads on the white

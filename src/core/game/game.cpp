@@ -86,7 +86,7 @@ void Game::start_letters() {
 }
 
 void Game::resume_play(PlayClock::Millis now) {
-    if (has_puzzle_) clock_.start(now);
+    if (has_puzzle_ && !solved_.noticed) clock_.start(now);
 }
 
 void Game::pause_play(PlayClock::Millis now) { clock_.pause(now); }

@@ -242,10 +242,14 @@ public:
     // resume and a pause, which the front end gives whenever the game starts
     // or stops being played (its window active, or not), at times of a
     // monotonic clock of its own. Every open starts from nothing, paused;
-    // without a puzzle nothing is counted.
+    // without a puzzle nothing is counted. A solved puzzle is no longer
+    // played: once it is solved (or was opened solved) a resume counts
+    // nothing, and the front end pauses the clock when it is told the
+    // puzzle was solved, so the time kept is the time it took.
     void resume_play(PlayClock::Millis now);
     void pause_play(PlayClock::Millis now);
     bool play_running() const { return clock_.running(); }
+    bool play_finished() const { return has_puzzle_ && solved_.noticed; }
     // The seconds an earlier session kept for the puzzle, in place of what
     // was counted; the clock stays running or paused as it was.
     void restore_play_time(std::int64_t seconds, PlayClock::Millis now);

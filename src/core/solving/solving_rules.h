@@ -22,9 +22,10 @@ inline constexpr int entry_box_count = 15;
 // The buffer's mark for a field without an entered letter.
 inline constexpr char empty_position = '_';
 
-// Windows key codes of the editing keys.
+// Windows key codes of the keys the entry row, the grid and the clue panes read.
 enum EntryKey : int {
     key_backspace = 8,
+    key_tab = 9,
     key_enter = 13,
     key_space = 32,
     key_page_up = 33,
@@ -36,6 +37,8 @@ enum EntryKey : int {
     key_right = 39,
     key_down = 40,
     key_delete = 46,
+    key_context_menu = 93,
+    key_f10 = 121,
 };
 
 // A grid field, 1-based.
