@@ -73,7 +73,8 @@ export function gridKey(play: WebPlay, e: KeyboardEvent): GridKeyResult {
 }
 
 // The play time of the open puzzle: the game's clock runs while the page is
-// in use (visible, focused, no dialog or question over it), and the seconds
+// in use (visible, focused, no dialog or question over it) and the puzzle
+// is not yet solved (then the time kept is the time it took), and the seconds
 // are kept per puzzle with the page's other stored state. The label beside
 // "Vodoravno" shows them when chosen in Opcije.
 export class PlayTime {
@@ -93,6 +94,7 @@ export class PlayTime {
   private inUse(): boolean {
     return (
       this.play().hasPuzzle() &&
+      !this.play().playFinished() &&
       document.visibilityState === 'visible' &&
       document.hasFocus() &&
       !document.querySelector('dialog[open]')

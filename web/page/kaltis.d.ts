@@ -145,6 +145,7 @@ export interface WebPlay {
   resumePlay(now: number): void;
   pausePlay(now: number): void;
   playRunning(): boolean;
+  playFinished(): boolean;
   restorePlayTime(seconds: number, now: number): void;
   resetPlayTime(now: number): void;
   playedSeconds(now: number): number;

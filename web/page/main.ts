@@ -438,6 +438,8 @@ class Page {
   // As on the desktop it waits for no answer: play goes on beside it.
   private showSolved(): void {
     const text = this.play.takeSolvedNotice(performance.now());
+    // The clock stops at the time the notice says.
+    this.clock.follow();
     if (text) notice(text);
   }
 

@@ -792,6 +792,8 @@ public:
     void resume_play(double now) { game_.resume_play(millis(now)); }
     void pause_play(double now) { game_.pause_play(millis(now)); }
     bool play_running() const { return game_.play_running(); }
+    // Solved (or opened solved): no longer played, the clock stays stopped.
+    bool play_finished() const { return game_.play_finished(); }
     void restore_play_time(double seconds, double now) {
         if (!(seconds >= 0)) return;
         game_.restore_play_time(static_cast<std::int64_t>(std::min<double>(seconds, max_play_seconds)), millis(now));
@@ -1208,6 +1210,7 @@ EMSCRIPTEN_BINDINGS(kaltis_web) {
         .function("resumePlay", &WebPlay::resume_play)
         .function("pausePlay", &WebPlay::pause_play)
         .function("playRunning", &WebPlay::play_running)
+        .function("playFinished", &WebPlay::play_finished)
         .function("restorePlayTime", &WebPlay::restore_play_time)
         .function("resetPlayTime", &WebPlay::reset_play_time)
         .function("playedSeconds", &WebPlay::played_seconds)

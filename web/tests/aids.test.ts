@@ -240,6 +240,11 @@ test.describe('the solved notice', () => {
     await pressField(page, 1, 2);
     await expect(page.locator('#txt_rec_0')).toBeFocused();
     await page.screenshot({ path: test.info().outputPath('solved-with-help.png') });
+    // A solved puzzle is no longer played: its time stays what it took.
+    await page.clock.fastForward(60_000);
+    await page.click('#cmd_glavni_5');
+    await expect(page.locator('#lbl_vreme_igre')).toHaveText('Vreme igre: 1:15');
+    await page.click('#cmd_opcije_0');
     await page.click('#obavestenje_ok');
     await expect(notice).toBeHidden();
     // Erased and solved again in the same load: no second notice.
