@@ -40,6 +40,7 @@ export interface Rulers {
 
 export interface EntryView {
   boxes: string[];
+  wrong: boolean[];
   length: number;
   cursor: number;
   enabled: boolean;

@@ -704,6 +704,9 @@ class Page {
       const stop = hidden ? -1 : 0;
       if (box.tabIndex !== stop) box.tabIndex = stop;
       if (all) box.classList.toggle('in-word', i < e.length);
+      // A screen reader hears a struck letter as the desktop's does.
+      const name = `Slovo ${i + 1}${e.wrong[i] ? ', pogrešno' : ''}`;
+      if (box.getAttribute('aria-label') !== name) box.setAttribute('aria-label', name);
     });
   }
 

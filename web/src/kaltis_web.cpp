@@ -612,8 +612,9 @@ public:
 
     // --- The entry row
 
-    // {boxes: the text of each of the 15 boxes (UTF-8), length, cursor,
-    // enabled (a word is selected)}.
+    // {boxes: the text of each of the 15 boxes (UTF-8), wrong (each of the
+    // word's letters struck through or not), length, cursor, enabled (a word
+    // is selected)}.
     val entry() const {
         val out = val::object();
         val boxes = val::array();
@@ -630,6 +631,16 @@ public:
             boxes.call<void>("push", text);
         }
         out.set("boxes", boxes);
+        // Which positions of the word hold a letter struck through.
+        val wrong = val::array();
+        const WordSpan w = game_.selected_word();
+        const bool across = game_.model().selection_direction == Direction::Across;
+        for (std::size_t i = 0; i < e.buffer.size(); ++i) {
+            const Integer c = across ? w.col1 + static_cast<Integer>(i) : w.col1;
+            const Integer r = across ? w.row1 : w.row1 + static_cast<Integer>(i);
+            wrong.call<void>("push", game_.has_puzzle() && game_.wrong_marks().marked(c, r));
+        }
+        out.set("wrong", wrong);
         out.set("length", static_cast<int>(e.buffer.size()));
         out.set("cursor", static_cast<int>(e.cursor));
         out.set("enabled", game_.has_puzzle() && !e.buffer.empty());

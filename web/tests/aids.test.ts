@@ -105,6 +105,9 @@ test.describe('checking', () => {
       expect(await entered(page, 2, 2)).toBe(c.typed ? c.typed[1].toUpperCase() : '$');
       await closeMessage(page);
       expect(await struckFields(page)).toEqual(c.struck);
+      // A screen reader hears which of the entry row's letters are struck.
+      const names = await page.locator('#red input').evaluateAll((boxes) => boxes.slice(0, 6).map((b) => b.getAttribute('aria-label')));
+      expect(names).toEqual([1, 2, 3, 4, 5, 6].map((k) => `Slovo ${k}${c.struck.includes(`${k},2`) ? ', pogrešno' : ''}`));
       // The keyboard is back in the entry row.
       await expect(page.locator('#red input:focus')).toHaveCount(1);
       expect(errors).toEqual([]);
