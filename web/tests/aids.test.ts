@@ -222,6 +222,29 @@ test('undo and redo: every change of letters, the strokes put back with their le
   await expect(page).toHaveTitle('*Brelvin KALTIS Multimedia (ukrstenica.pzm)');
 });
 
+test('the aids\' keys by the letter a key types, on a keyboard that types none by its place', async ({ page }) => {
+  await openPuzzle(page);
+  await pressField(page, 1, 2);
+  await page.keyboard.type('abcdef');
+  await page.keyboard.press('Enter');
+  // What a QWERTZ (Serbian Latin) and a Serbian Cyrillic keyboard send.
+  const press = (key: string, code: string, shiftKey = false) => page.evaluate(([key, code, shiftKey]) => {
+    document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key, code, shiftKey, ctrlKey: true, bubbles: true, cancelable: true }));
+  }, [key, code, shiftKey] as const);
+  const steps: { key: string; code: string; shift?: boolean; letter: string }[] = [
+    { key: 'z', code: 'KeyY', letter: 'U' },
+    { key: 'y', code: 'KeyZ', letter: 'A' },
+    { key: 'з', code: 'KeyZ', letter: 'U' },
+    { key: 'З', code: 'KeyZ', shift: true, letter: 'A' },
+  ];
+  for (const s of steps) {
+    await press(s.key, s.code, s.shift);
+    expect(await entered(page, 1, 2), `Ctrl+${s.shift ? 'Shift+' : ''}${s.key} (${s.code})`).toBe(s.letter);
+  }
+  await press('р', 'KeyR');
+  await expect(page.locator('#poruka_tekst')).toHaveText('Pogrešnih slova u reči: 6.\nPrecrtana su u ukrštenici.');
+});
+
 test.describe('the solved notice', () => {
   test('with help: "uz pomoć", the letters help gave and the play time; once per load', async ({ page }) => {
     await page.clock.install();
