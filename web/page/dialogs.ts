@@ -36,3 +36,19 @@ export function ask(text: string, answers: string[], onEscape: number): Promise<
 export async function say(text: string): Promise<void> {
   await ask(text, ['OK'], 0);
 }
+
+// A notice that waits for no answer (the puzzle solved): shown under the
+// window, where it covers nothing, until OK or the next puzzle.
+export function notice(text: string): void {
+  const box = document.getElementById('obavestenje') as HTMLElement;
+  (document.getElementById('obavestenje_tekst') as HTMLElement).textContent = text;
+  box.hidden = false;
+  // Under a window taller than the screen it would be out of sight.
+  box.scrollIntoView({ block: 'nearest' });
+}
+
+export function hideNotice(): void {
+  (document.getElementById('obavestenje') as HTMLElement).hidden = true;
+}
+
+document.getElementById('obavestenje_ok')?.addEventListener('click', hideNotice);

@@ -40,6 +40,7 @@ export interface Rulers {
 
 export interface EntryView {
   boxes: string[];
+  wrong: boolean[];
   length: number;
   cursor: number;
   enabled: boolean;
@@ -72,6 +73,15 @@ export interface SelectionView {
   viewCol: number;
   viewRow: number;
   clue: string;
+}
+
+export interface GridCursorView {
+  col: number;
+  row: number;
+  direction: number;
+  // The field's top-left pixel in the window; -1 when it lies outside.
+  x: number;
+  y: number;
 }
 
 export interface StringList {
@@ -123,6 +133,36 @@ export interface WebPlay {
   recoveryText(): string;
   recoveryFault(text: string): string;
   restore(text: string): boolean;
+  checkWord(): string;
+  checkPuzzle(): string;
+  revealLetter(): boolean;
+  undo(): boolean;
+  redo(): boolean;
+  canUndo(): boolean;
+  canRedo(): boolean;
+  setCheckAsYouType(on: boolean): void;
+  wrongMarkCount(): number;
+  takeSolvedNotice(now: number): string;
+  resumePlay(now: number): void;
+  pausePlay(now: number): void;
+  playRunning(): boolean;
+  playFinished(): boolean;
+  restorePlayTime(seconds: number, now: number): void;
+  resetPlayTime(now: number): void;
+  playedSeconds(now: number): number;
+  playedMillis(now: number): number;
+  playTime(now: number): string;
+  playTimeKey(): string;
+  gridCursor(): GridCursorView | null;
+  typeInGrid(codePoint: number): boolean;
+  backspaceInGrid(): boolean;
+  deleteInGrid(): boolean;
+  arrowInGrid(arrow: number): boolean;
+  switchGridDirection(): boolean;
+  tabInGrid(step: number): boolean;
+  pressGridCursor(): boolean;
+  pageGridWord(down: boolean, step: number): boolean;
+  setSkipFilled(skip: boolean): void;
   takeEvents(): string[];
   selection(): SelectionView;
   selectedClue(): string;

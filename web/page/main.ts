@@ -6,7 +6,8 @@ import type { EntryView, KaltisModule, WebPlay } from './kaltis';
 import * as draw from './drawing';
 import * as store from './storage';
 import { MediaView } from './media';
-import { ask, say } from './dialogs';
+import { ask, hideNotice, notice, say } from './dialogs';
+import { aidOfKey, gridKey, PlayTime, type Aid } from './aids';
 
 declare global {
   interface Window {
@@ -152,6 +153,12 @@ class Page {
   private handles = new Map<string, FileSystemFileHandle>();
   private lastSave: { name: string; bytes: number[] }[] = [];
   private busy = false;
+  private readonly grid: HTMLCanvasElement;
+  private aids: store.AidChoices;
+  private readonly clock: PlayTime;
+  // Whether the keyboard was last in the grid (typing into it) rather than
+  // the entry row: where it goes back after an aid's button or message.
+  private keyboardInGrid = false;
 
   constructor(private readonly K: KaltisModule, readonly api: PageApi) {
     this.play = this.newPlay('/puzzle/');
@@ -165,6 +172,10 @@ class Page {
     this.media = new MediaView(() => this.focusEntry(), () => this.play);
     const choices = store.keptChoices();
     this.play.setChoices(choices.script, choices.code);
+    this.grid = $<HTMLCanvasElement>('pic_ukr');
+    this.clock = new PlayTime(() => this.play, [$('vreme_igre')]);
+    this.aids = store.keptAidChoices();
+    this.applyAids();
     this.buildEntryRow();
     this.wire();
     this.refresh();
@@ -259,12 +270,16 @@ class Page {
       b.addEventListener('click', () => void this.command(Number(b.dataset.command)));
     }
     document.addEventListener('keydown', (e) => this.accelerator(e));
+    document.addEventListener('keydown', (e) => this.aidKey(e));
+    this.wireAids();
 
     // The grid: a press with any button (a tap is a press), the wheel.
-    const grid = $<HTMLCanvasElement>('pic_ukr');
+    const grid = this.grid;
     grid.addEventListener('pointerdown', (e) => {
       if (!this.play.hasPuzzle() || this.busy) return;
       e.preventDefault();
+      // Typing into the grid: a press gives it the keyboard.
+      if (this.aids.gridTyping) grid.focus({ preventScroll: true });
       const [x, y] = this.canvasPoint(grid, e);
       if (this.play.pressGrid(x, y)) this.afterPlay();
       else this.focusEntry();
@@ -322,6 +337,7 @@ class Page {
 
     this.boxes.forEach((box, i) => {
       box.addEventListener('keydown', (e) => this.boxKeyDown(i, e));
+      box.addEventListener('focus', () => (this.keyboardInGrid = false));
       box.addEventListener('beforeinput', (e) => this.boxInput(i, e));
       box.addEventListener('input', () => this.renderEntry(this.play.entry(), false));
       box.addEventListener('pointerdown', () => {
@@ -350,6 +366,145 @@ class Page {
 
     this.wireOpenDialog();
     this.wireOptions();
+  }
+
+  // --- The play aids
+
+  private wireAids(): void {
+    for (const b of document.querySelectorAll<HTMLButtonElement>('#pomoc button')) {
+      // A click leaves the keyboard where the next letter goes.
+      b.addEventListener('mousedown', (e) => e.preventDefault());
+      b.addEventListener('click', () => void this.runAid(b.dataset.aid as Aid));
+    }
+    this.grid.addEventListener('keydown', (e) => this.gridKeyDown(e));
+    this.grid.addEventListener('focus', () => {
+      if (this.aids.gridTyping) this.keyboardInGrid = true;
+      this.renderCursor();
+    });
+    this.grid.addEventListener('blur', () => this.renderCursor());
+    // The play clock runs while the page is in use: visible, focused, no
+    // dialog or question over it.
+    const follow = () => this.clock.follow();
+    document.addEventListener('visibilitychange', follow);
+    window.addEventListener('focus', follow);
+    window.addEventListener('blur', follow);
+    window.addEventListener('pagehide', () => this.clock.keep());
+    const watch = new MutationObserver(follow);
+    for (const d of document.querySelectorAll('dialog')) watch.observe(d, { attributes: true, attributeFilter: ['open'] });
+  }
+
+  // The desktop's keys of the aids, anywhere on the page once a puzzle is
+  // open; undo and redo also over Opcije, where a whole-puzzle operation
+  // was just made. Over a dialog the others do nothing, and never what the
+  // browser would (Ctrl+R would reload the page).
+  private aidKey(e: KeyboardEvent): void {
+    const aid = aidOfKey(e);
+    if (!aid || !this.play.hasPuzzle()) return;
+    e.preventDefault();
+    if (this.busy) return;
+    const open = document.querySelector<HTMLDialogElement>('dialog[open]');
+    if (open && !(open.id === 'frm_opcije' && (aid === 'undo' || aid === 'redo'))) return;
+    void this.runAid(aid);
+  }
+
+  private async runAid(aid: Aid): Promise<void> {
+    if (!this.play.hasPuzzle() || this.busy) return;
+    const message = this.playAid(aid);
+    this.afterPlay();
+    if (message) await say(message);
+    this.giveKeyboardBack();
+  }
+
+  // The game's operation of an aid; what it says, if anything.
+  private playAid(aid: Aid): string {
+    switch (aid) {
+      case 'checkWord':
+        return this.play.checkWord();
+      case 'checkPuzzle':
+        return this.play.checkPuzzle();
+      case 'reveal':
+        this.play.revealLetter();
+        return '';
+      case 'undo':
+        this.play.undo();
+        return '';
+      case 'redo':
+        this.play.redo();
+        return '';
+    }
+  }
+
+  // Once per load, when every letter field first holds its solution letter.
+  // As on the desktop it waits for no answer: play goes on beside it.
+  private showSolved(): void {
+    const text = this.play.takeSolvedNotice(performance.now());
+    // The clock stops at the time the notice says.
+    this.clock.follow();
+    if (text) notice(text);
+  }
+
+  private giveKeyboardBack(): void {
+    if (document.querySelector('dialog[open]')) return;
+    // The box a closed message gave the focus back to takes no typing in
+    // Chromium until it is focused anew.
+    (document.activeElement as HTMLElement | null)?.blur();
+    if (this.aids.gridTyping && this.keyboardInGrid) this.grid.focus({ preventScroll: true });
+    else this.focusEntry();
+  }
+
+  private gridTakesKeys(): boolean {
+    return this.aids.gridTyping && document.activeElement === this.grid;
+  }
+
+  // Typing into the grid: the desktop's keys on the grid that has the
+  // keyboard; Escape gives it to the entry row.
+  private gridKeyDown(e: KeyboardEvent): void {
+    if (!this.aids.gridTyping || !this.play.hasPuzzle() || this.busy || e.isComposing) return;
+    const result = gridKey(this.play, e);
+    if (result === 'none') return;
+    e.preventDefault();
+    if (result === 'leave') {
+      this.keyboardInGrid = false;
+      this.grid.blur();
+      this.focusEntry();
+      return;
+    }
+    this.afterPlay();
+  }
+
+  // The aids' choices put in force in the game and on the page.
+  private applyAids(): void {
+    this.play.setCheckAsYouType(this.aids.checkAsYouType);
+    this.play.setSkipFilled(this.aids.skipFilled);
+    this.clock.shown = this.aids.showTime;
+    this.clock.follow();
+  }
+
+  private renderAids(): void {
+    const loaded = this.play.hasPuzzle();
+    const word = loaded && this.play.entry().enabled;
+    const enabled: Record<Aid, boolean> = {
+      checkWord: word,
+      checkPuzzle: loaded,
+      reveal: word,
+      undo: this.play.canUndo(),
+      redo: this.play.canRedo(),
+    };
+    for (const b of document.querySelectorAll<HTMLButtonElement>('#pomoc button')) {
+      const disabled = !enabled[b.dataset.aid as Aid];
+      if (b.disabled !== disabled) b.disabled = disabled;
+    }
+  }
+
+  // The red frame over the cursor's field while the grid takes letters.
+  private renderCursor(): void {
+    const frame = $('kursor');
+    const c = this.gridTakesKeys() ? this.play.gridCursor() : null;
+    const shown = c !== null && c.x >= 0;
+    if (frame.hidden === shown) frame.hidden = !shown;
+    if (!c || !shown) return;
+    frame.style.left = `${17 + c.x - 1}px`;
+    frame.style.top = `${17 + c.y - 1}px`;
   }
 
   // A point of the event in the canvas's own pixels (the desktop's), whatever
@@ -427,6 +582,7 @@ class Page {
     if (events.includes('letters')) void this.keepLetters();
     if (events.includes('entry') || events.includes('selection')) this.focusEntry();
     if (events.includes('selection') || events.includes('clue')) this.announce();
+    if (events.includes('solved')) this.showSolved();
   }
 
   // For a screen reader: the word selected now, its clue and its letters.
@@ -443,6 +599,7 @@ class Page {
     const e = this.play.entry();
     if (!e.enabled) return;
     if (document.querySelector('dialog[open]')) return;
+    if (this.gridTakesKeys()) return;
     const box = this.boxes[Math.min(e.cursor, 14)];
     if (document.activeElement !== box) box.focus({ preventScroll: true });
   }
@@ -461,6 +618,8 @@ class Page {
     this.renderPane(2);
     this.renderEntry(this.play.entry(), true);
     this.renderBars();
+    this.renderAids();
+    this.renderCursor();
     const title = this.play.title();
     if (document.title !== title) {
       document.title = title;
@@ -545,6 +704,9 @@ class Page {
       const stop = hidden ? -1 : 0;
       if (box.tabIndex !== stop) box.tabIndex = stop;
       if (all) box.classList.toggle('in-word', i < e.length);
+      // A screen reader hears a struck letter as the desktop's does.
+      const name = `Slovo ${i + 1}${e.wrong[i] ? ', pogrešno' : ''}`;
+      if (box.getAttribute('aria-label') !== name) box.setAttribute('aria-label', name);
     });
   }
 
@@ -613,6 +775,7 @@ class Page {
   private async exit(): Promise<void> {
     if (!(await this.settleUnsaved())) return;
     this.media.close();
+    this.clock.leave();
     await store.forgetPuzzle();
     window.close();
     // A tab the page did not open stays open: the page starts again empty.
@@ -691,6 +854,8 @@ class Page {
       }
     }
     this.media.close();
+    this.clock.leave();
+    hideNotice();
     this.play.clearFiles();
     for (const f of files) this.play.addFile(f.name, f.bytes);
     const result = this.play.open(chosen);
@@ -698,6 +863,8 @@ class Page {
       await say(result.message ?? '');
       return false;
     }
+    this.applyAids();
+    this.clock.opened();
     this.handles = new Map(handles);
     this.keptNames = files.map((f) => f.name);
     this.chosen = chosen;
@@ -922,10 +1089,33 @@ class Page {
       $('opcije_Label2').textContent = String(this.play.puzzleOperation(2));
     });
     $('cmd_opcije_5').addEventListener('click', () => this.operation(3));
+    for (const id of ['chk_opcije_0', 'chk_vreme', 'chk_tastatura_0', 'chk_tastatura_1']) {
+      $(id).addEventListener('change', () => this.takeAidChoices());
+    }
+    $('cmd_vreme').addEventListener('click', () => {
+      this.clock.reset();
+      this.showPlayTimeInOptions();
+    });
     $<HTMLDialogElement>('frm_opcije').addEventListener('cancel', (e) => {
       e.preventDefault();
       this.closeOptions();
     });
+  }
+
+  // The aids' check boxes, taken at once as the desktop's are.
+  private takeAidChoices(): void {
+    const on = (id: string) => $<HTMLInputElement>(id).checked;
+    this.aids = {
+      checkAsYouType: on('chk_opcije_0'),
+      showTime: on('chk_vreme'),
+      gridTyping: on('chk_tastatura_0'),
+      skipFilled: on('chk_tastatura_1'),
+    };
+    this.applyAids();
+  }
+
+  private showPlayTimeInOptions(): void {
+    $('lbl_vreme_igre').textContent = `Vreme igre: ${this.clock.text()}`;
   }
 
   private takeChoices(): void {
@@ -949,6 +1139,12 @@ class Page {
     $('opcije_Label2').textContent = '';
     $<HTMLInputElement>(this.play.script() === 0 ? 'opt_opcije_0' : 'opt_opcije_1').checked = true;
     $<HTMLInputElement>(this.play.keyboardCode() === 1 ? 'opt_opcije1_1' : 'opt_opcije1_0').checked = true;
+    $<HTMLInputElement>('chk_opcije_0').checked = this.aids.checkAsYouType;
+    $<HTMLInputElement>('chk_vreme').checked = this.aids.showTime;
+    $<HTMLInputElement>('chk_tastatura_0').checked = this.aids.gridTyping;
+    $<HTMLInputElement>('chk_tastatura_1').checked = this.aids.skipFilled;
+    $('cmd_vreme').toggleAttribute('disabled', !this.play.hasPuzzle());
+    this.showPlayTimeInOptions();
     $<HTMLDialogElement>('frm_opcije').showModal();
     $<HTMLInputElement>(this.play.script() === 0 ? 'opt_opcije_0' : 'opt_opcije_1').focus();
   }
@@ -956,6 +1152,7 @@ class Page {
   private closeOptions(): void {
     this.play.applyChoices();
     store.keepChoices({ script: this.play.script(), code: this.play.keyboardCode() });
+    store.keepAidChoices(this.aids);
     $<HTMLDialogElement>('frm_opcije').close();
     this.afterPlay();
   }

@@ -118,3 +118,65 @@ export function keepChoices(c: Choices): void {
     // the choices of this visit are not kept
   }
 }
+
+// The play aids' choices of Opcije, as the desktop's settings file keeps
+// them: each line only while it is not the default (all off).
+export interface AidChoices {
+  checkAsYouType: boolean;
+  showTime: boolean;
+  gridTyping: boolean;
+  skipFilled: boolean;
+}
+
+const aidLines: Record<keyof AidChoices, [string, string]> = {
+  checkAsYouType: ['kaltis.Provera', 'Pri upisu'],
+  showTime: ['kaltis.Vreme igre', 'Da'],
+  gridTyping: ['kaltis.Upis u mrezu', 'Da'],
+  skipFilled: ['kaltis.Preskoci popunjena', 'Da'],
+};
+
+export function keptAidChoices(): AidChoices {
+  const out: AidChoices = { checkAsYouType: false, showTime: false, gridTyping: false, skipFilled: false };
+  try {
+    for (const [name, [key, on]] of Object.entries(aidLines)) out[name as keyof AidChoices] = localStorage.getItem(key) === on;
+  } catch {
+    // no storage: everything off, as a first start
+  }
+  return out;
+}
+
+export function keepAidChoices(c: AidChoices): void {
+  try {
+    for (const [name, [key, on]] of Object.entries(aidLines)) {
+      if (c[name as keyof AidChoices]) localStorage.setItem(key, on);
+      else localStorage.removeItem(key);
+    }
+  } catch {
+    // the choices of this visit are not kept
+  }
+}
+
+// The seconds played of each puzzle, by the desktop's key of what the puzzle
+// is (its header and solution), so a save or a copy keeps them.
+const playTimePrefix = 'kaltis.vreme.';
+
+export function keptPlayTime(key: string): number {
+  if (!key) return 0;
+  try {
+    const text = localStorage.getItem(playTimePrefix + key) ?? '';
+    // Only whole seconds, as many digits as the desktop's file allows.
+    return /^\d{1,9}$/.test(text) ? Number(text) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+export function keepPlayTime(key: string, seconds: number): void {
+  if (!key) return;
+  try {
+    if (seconds > 0) localStorage.setItem(playTimePrefix + key, String(Math.floor(seconds)));
+    else localStorage.removeItem(playTimePrefix + key);
+  } catch {
+    // storage full or refused: the time of this visit is kept nowhere
+  }
+}

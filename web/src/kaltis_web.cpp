@@ -35,6 +35,7 @@
 #include "core/clues/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/line_reader.h"
+#include "core/files/play_time_file.h"
 #include "core/files/puzzle_format.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/puzzle_preview.h"
@@ -45,7 +46,10 @@
 #include "core/media/bmp.h"
 #include "core/media/wav.h"
 #include "core/model/field_rules.h"
+#include "core/solving/check_rules.h"
+#include "core/solving/completion.h"
 #include "core/solving/letters.h"
+#include "core/solving/play_clock.h"
 #include "core/view/grid_drawing.h"
 #include "core/view/selection_rules.h"
 #include "platform/font_map.h"
@@ -154,6 +158,40 @@ bool ends_with_pzm(const std::string& name) {
     return name.size() >= 4 && lower_ascii(name.substr(name.size() - 4)) == ".pzm";
 }
 
+// What a check found and the solved notice, in the desktop's words
+// (YU-ASCII, shown as UTF-8 letters): the struck letters are in the grid,
+// the message says how many, since some may lie outside the window.
+std::string word_check_message(const WordCheck& check) {
+    if (!check.no_wrong_letter())
+        return "Pogre{nih slova u re~i: " + std::to_string(check.wrong.size()) + ".\nPrecrtana su u ukr{tenici.";
+    if (check.empty == 0) return "Re~ je ta~no re{ena.";
+    return "U re~i nema pogre{nih slova.\nPraznih polja: " + std::to_string(check.empty) + ".";
+}
+
+std::string puzzle_check_message(Long wrong) {
+    if (wrong == 0) return "U ukr{tenici nema pogre{nih slova.";
+    return "Pogre{nih slova u ukr{tenici: " + std::to_string(wrong) + ".\nPrecrtana su u ukr{tenici.";
+}
+
+std::string solved_message(const SolvedNotice& notice, std::int64_t seconds) {
+    std::string text = notice.with_help ? "Ukr{tenica je re{ena uz pomo}." : "^estitamo! Ukr{tenica je re{ena.";
+    if (notice.with_help && notice.helped_letters > 0)
+        text += "\nSlova dobijena pomo}u: " + std::to_string(notice.helped_letters) + ".";
+    if (seconds >= 0) text += "\nVreme igre: " + play_time_text(seconds) + ".";
+    return text;
+}
+
+// Arrow keys as the page numbers them: 0 left, 1 right, 2 up, 3 down.
+std::optional<view::Arrow> arrow_of(int arrow) {
+    switch (arrow) {
+        case 0: return view::Arrow::Left;
+        case 1: return view::Arrow::Right;
+        case 2: return view::Arrow::Up;
+        case 3: return view::Arrow::Down;
+        default: return std::nullopt;
+    }
+}
+
 // One clue pane as the front end keeps it: what the core laid out, the
 // scroll bar's value and range, and the mark of the chosen clue.
 struct Pane {
@@ -257,7 +295,11 @@ public:
         const auto header = headers.find(identity_file(m));
         if (header != headers.end()) {
             if (const auto identity = puzzle_identity(m, header->second)) letters_.identity = *identity;
+            play_time_key_ = play_time_key(header->second, m.grid);
+        } else {
+            play_time_key_.reset();
         }
+        solved_notice_.reset();
         result.set("ok", true);
         result.set("title", title());
         return result;
@@ -295,7 +337,7 @@ public:
         if (rows < window_fields) canvas.fill(1, field_pitch * rows, picture_size, picture_size, GridColour::Grey);
         draw_grid_lines(canvas, window_fields, window_fields);
         draw_fields(canvas, m, m.view_col, m.view_row, std::min(cols, window_fields), std::min(rows, window_fields),
-                    choices);
+                    choices, ShownLetter::Entered, FieldLook::Screen, &game_.wrong_marks());
     }
 
     // The rulers: {rows: [{text, y}], cols: [{text, x}]} in MS Sans Serif
@@ -570,8 +612,9 @@ public:
 
     // --- The entry row
 
-    // {boxes: the text of each of the 15 boxes (UTF-8), length, cursor,
-    // enabled (a word is selected)}.
+    // {boxes: the text of each of the 15 boxes (UTF-8), wrong (each of the
+    // word's letters struck through or not), length, cursor, enabled (a word
+    // is selected)}.
     val entry() const {
         val out = val::object();
         val boxes = val::array();
@@ -588,6 +631,16 @@ public:
             boxes.call<void>("push", text);
         }
         out.set("boxes", boxes);
+        // Which positions of the word hold a letter struck through.
+        val wrong = val::array();
+        const WordSpan w = game_.selected_word();
+        const bool across = game_.model().selection_direction == Direction::Across;
+        for (std::size_t i = 0; i < e.buffer.size(); ++i) {
+            const Integer c = across ? w.col1 + static_cast<Integer>(i) : w.col1;
+            const Integer r = across ? w.row1 : w.row1 + static_cast<Integer>(i);
+            wrong.call<void>("push", game_.has_puzzle() && game_.wrong_marks().marked(c, r));
+        }
+        out.set("wrong", wrong);
         out.set("length", static_cast<int>(e.buffer.size()));
         out.set("cursor", static_cast<int>(e.cursor));
         out.set("enabled", game_.has_puzzle() && !e.buffer.empty());
@@ -710,8 +763,97 @@ public:
         if (!recovery_fault_of(text).empty()) return false;
         const auto recovery = parse_recovery(text);
         game_.restore_letters(recovery->entered);
+        solved_notice_.reset();
         return true;
     }
+
+    // --- The play aids: the game's own operations, and their messages in
+    // UTF-8 letters
+
+    // The selected word checked: the message, "" when there is no word.
+    std::string check_word() {
+        const std::optional<WordCheck> check = game_.check_word();
+        return check ? words_in_utf8(word_check_message(*check)) : std::string();
+    }
+    // The whole puzzle checked: the message, "" without a puzzle.
+    std::string check_puzzle() {
+        const std::optional<Long> wrong = game_.check_puzzle();
+        return wrong ? words_in_utf8(puzzle_check_message(*wrong)) : std::string();
+    }
+    bool reveal_letter() { return game_.reveal_letter(); }
+    bool undo() { return game_.undo(); }
+    bool redo() { return game_.redo(); }
+    bool can_undo() const { return game_.has_puzzle() && game_.can_undo(); }
+    bool can_redo() const { return game_.has_puzzle() && game_.can_redo(); }
+    void set_check_as_you_type(bool on) { game_.set_check_as_you_type(on); }
+    // How many letters are struck through now.
+    int wrong_mark_count() const { return static_cast<int>(game_.wrong_marks().size()); }
+
+    // The notice of the puzzle solved, once per load, with the time played
+    // by `now`; "" when it has not come (or was taken already).
+    std::string take_solved_notice(double now) {
+        if (!solved_notice_) return {};
+        const SolvedNotice notice = *solved_notice_;
+        solved_notice_.reset();
+        return words_in_utf8(solved_message(notice, game_.played_seconds(millis(now))));
+    }
+
+    // --- The play clock, at times of the page's monotonic clock (ms)
+
+    void resume_play(double now) { game_.resume_play(millis(now)); }
+    void pause_play(double now) { game_.pause_play(millis(now)); }
+    bool play_running() const { return game_.play_running(); }
+    // Solved (or opened solved): no longer played, the clock stays stopped.
+    bool play_finished() const { return game_.play_finished(); }
+    void restore_play_time(double seconds, double now) {
+        if (!(seconds >= 0)) return;
+        game_.restore_play_time(static_cast<std::int64_t>(std::min<double>(seconds, max_play_seconds)), millis(now));
+    }
+    void reset_play_time(double now) { game_.reset_play_time(millis(now)); }
+    double played_seconds(double now) const { return static_cast<double>(game_.played_seconds(millis(now))); }
+    double played_millis(double now) const { return static_cast<double>(game_.played_millis(millis(now))); }
+    std::string play_time(double now) const { return play_time_text(game_.played_seconds(millis(now))); }
+    // The puzzle's key for its time (the desktop's vreme.txt key, 16
+    // hexadecimal digits); "" when its header could not be read.
+    std::string play_time_key_text() const {
+        if (!play_time_key_ || !game_.has_puzzle()) return {};
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(*play_time_key_));
+        return text;
+    }
+
+    // --- The grid from the keyboard
+
+    // {col, row, direction (1 across, 2 down), x, y (its field's top-left
+    // pixel in the window, or -1 when it is outside)}; null without one.
+    val grid_cursor() const {
+        const std::optional<view::GridCursor>& c = game_.grid_cursor();
+        if (!game_.has_puzzle() || !c) return val::null();
+        const PuzzleModel& m = game_.model();
+        val out = val::object();
+        out.set("col", c->col);
+        out.set("row", c->row);
+        out.set("direction", static_cast<int>(direction_number(c->direction)));
+        const bool in_window = c->col >= m.view_col && c->col < m.view_col + window_fields && c->row >= m.view_row &&
+                               c->row < m.view_row + window_fields;
+        out.set("x", in_window ? field_pitch * (c->col - m.view_col) : -1);
+        out.set("y", in_window ? field_pitch * (c->row - m.view_row) : -1);
+        return out;
+    }
+    bool type_in_grid(int code_point) {
+        return code_point > 0 && game_.type_in_grid(static_cast<char32_t>(code_point));
+    }
+    bool backspace_in_grid() { return game_.backspace_in_grid(); }
+    bool delete_in_grid() { return game_.delete_in_grid(); }
+    bool arrow_in_grid(int arrow) {
+        const std::optional<view::Arrow> a = arrow_of(arrow);
+        return a && game_.arrow_in_grid(*a);
+    }
+    bool switch_grid_direction() { return game_.switch_grid_direction(); }
+    bool tab_in_grid(int step) { return game_.tab_in_grid(step < 0 ? -1 : 1); }
+    bool press_grid_cursor() { return game_.press_grid_cursor(); }
+    bool page_grid_word(bool down, int step) { return game_.page_grid_word(down, step < 0 ? -1 : 1); }
+    void set_skip_filled(bool skip) { game_.set_skip_filled(skip); }
 
     // --- What happened since the page asked last
 
@@ -781,6 +923,12 @@ public:
         letters_.save_confirmed = false;
     }
     void entry_changed() override { events_.push_back("entry"); }
+    void marks_changed() override { events_.push_back("marks"); }
+    void grid_cursor_moved() override { events_.push_back("cursor"); }
+    void puzzle_solved(const SolvedNotice& notice) override {
+        events_.push_back("solved");
+        solved_notice_ = notice;
+    }
     void display_changed() override {
         events_.push_back("display");
         if (!game_.has_puzzle()) return;
@@ -793,6 +941,10 @@ public:
     void set_measurer(val measurer) { measurer_ = std::move(measurer); }
 
 private:
+    static PlayClock::Millis millis(double now) {
+        return std::isfinite(now) && now > 0 ? static_cast<PlayClock::Millis>(now) : 0;
+    }
+
     static Integer window_index(double p, Integer grid_size) {
         double k = std::floor(p / field_pitch) + 1;
         if (!(k >= 1)) k = 1;
@@ -1005,6 +1157,8 @@ private:
     std::string media_name_;
     std::optional<std::string> media_bytes_;
     std::unique_ptr<VideoDecoder> video_;
+    std::optional<PuzzleKey> play_time_key_;
+    std::optional<SolvedNotice> solved_notice_;
 };
 
 EMSCRIPTEN_BINDINGS(kaltis_web) {
@@ -1054,6 +1208,36 @@ EMSCRIPTEN_BINDINGS(kaltis_web) {
         .function("recoveryText", &WebPlay::recovery_text)
         .function("recoveryFault", &WebPlay::recovery_fault_of)
         .function("restore", &WebPlay::restore)
+        .function("checkWord", &WebPlay::check_word)
+        .function("checkPuzzle", &WebPlay::check_puzzle)
+        .function("revealLetter", &WebPlay::reveal_letter)
+        .function("undo", &WebPlay::undo)
+        .function("redo", &WebPlay::redo)
+        .function("canUndo", &WebPlay::can_undo)
+        .function("canRedo", &WebPlay::can_redo)
+        .function("setCheckAsYouType", &WebPlay::set_check_as_you_type)
+        .function("wrongMarkCount", &WebPlay::wrong_mark_count)
+        .function("takeSolvedNotice", &WebPlay::take_solved_notice)
+        .function("resumePlay", &WebPlay::resume_play)
+        .function("pausePlay", &WebPlay::pause_play)
+        .function("playRunning", &WebPlay::play_running)
+        .function("playFinished", &WebPlay::play_finished)
+        .function("restorePlayTime", &WebPlay::restore_play_time)
+        .function("resetPlayTime", &WebPlay::reset_play_time)
+        .function("playedSeconds", &WebPlay::played_seconds)
+        .function("playedMillis", &WebPlay::played_millis)
+        .function("playTime", &WebPlay::play_time)
+        .function("playTimeKey", &WebPlay::play_time_key_text)
+        .function("gridCursor", &WebPlay::grid_cursor)
+        .function("typeInGrid", &WebPlay::type_in_grid)
+        .function("backspaceInGrid", &WebPlay::backspace_in_grid)
+        .function("deleteInGrid", &WebPlay::delete_in_grid)
+        .function("arrowInGrid", &WebPlay::arrow_in_grid)
+        .function("switchGridDirection", &WebPlay::switch_grid_direction)
+        .function("tabInGrid", &WebPlay::tab_in_grid)
+        .function("pressGridCursor", &WebPlay::press_grid_cursor)
+        .function("pageGridWord", &WebPlay::page_grid_word)
+        .function("setSkipFilled", &WebPlay::set_skip_filled)
         .function("takeEvents", &WebPlay::take_events)
         .function("selection", &WebPlay::selection)
         .function("selectedClue", &WebPlay::selected_clue)
