@@ -14,6 +14,7 @@
 #include "core/files/puzzle_loader.h"
 #include "core/game/game.h"
 #include "core/model/field_rules.h"
+#include "core/solving/aid_messages.h"
 #include "core/view/window_origin.h"
 
 namespace kaltis {
@@ -366,6 +367,30 @@ TEST(UndoInTheGame, BringsAChangeOutOfSightIntoTheWindow) {
     // A change in sight leaves the window where it is.
     ASSERT_TRUE(game.redo());
     EXPECT_EQ(heard.take(), (std::vector<std::string>{"letters", "entry"}));
+}
+
+// The texts every front end shows (YU-ASCII, as the display font draws them).
+TEST(AidMessages, SayWhatWasFound) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* wanted;
+    };
+    const WordCheck two_wrong{{{1, 1}, {3, 1}}, 1};
+    const Case cases[] = {
+        {"wrong letters in the word", word_check_message(two_wrong), "Pogre{nih slova u re~i: 2.\nPrecrtana su u ukr{tenici."},
+        {"a right word", word_check_message(WordCheck{}), "Re~ je ta~no re{ena."},
+        {"right so far", word_check_message(WordCheck{{}, 3}), "U re~i nema pogre{nih slova.\nPraznih polja: 3."},
+        {"a right puzzle", puzzle_check_message(0), "U ukr{tenici nema pogre{nih slova."},
+        {"a wrong puzzle", puzzle_check_message(12), "Pogre{nih slova u ukr{tenici: 12.\nPrecrtana su u ukr{tenici."},
+        {"solved", solved_message(SolvedNotice{}, 65), "^estitamo! Ukr{tenica je re{ena.\nVreme igre: 1:05."},
+        {"solved, no time known", solved_message(SolvedNotice{}, std::nullopt), "^estitamo! Ukr{tenica je re{ena."},
+        {"solved with help", solved_message(SolvedNotice{true, 4}, 3'725),
+         "Ukr{tenica je re{ena uz pomo}.\nSlova dobijena pomo}u: 4.\nVreme igre: 1:02:05."},
+        {"helped by letters since undone", solved_message(SolvedNotice{true, 0}, 0),
+         "Ukr{tenica je re{ena uz pomo}.\nVreme igre: 0:00."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.wanted) << c.name;
 }
 
 TEST(SolvedPuzzle, IsNoticedOnceWhenThePlayerSolvesIt) {

@@ -46,6 +46,7 @@
 #include "core/media/bmp.h"
 #include "core/media/wav.h"
 #include "core/model/field_rules.h"
+#include "core/solving/aid_messages.h"
 #include "core/solving/check_rules.h"
 #include "core/solving/completion.h"
 #include "core/solving/letters.h"
@@ -156,29 +157,6 @@ void empty_folder(const std::string& folder) {
 
 bool ends_with_pzm(const std::string& name) {
     return name.size() >= 4 && lower_ascii(name.substr(name.size() - 4)) == ".pzm";
-}
-
-// What a check found and the solved notice, in the desktop's words
-// (YU-ASCII, shown as UTF-8 letters): the struck letters are in the grid,
-// the message says how many, since some may lie outside the window.
-std::string word_check_message(const WordCheck& check) {
-    if (!check.no_wrong_letter())
-        return "Pogre{nih slova u re~i: " + std::to_string(check.wrong.size()) + ".\nPrecrtana su u ukr{tenici.";
-    if (check.empty == 0) return "Re~ je ta~no re{ena.";
-    return "U re~i nema pogre{nih slova.\nPraznih polja: " + std::to_string(check.empty) + ".";
-}
-
-std::string puzzle_check_message(Long wrong) {
-    if (wrong == 0) return "U ukr{tenici nema pogre{nih slova.";
-    return "Pogre{nih slova u ukr{tenici: " + std::to_string(wrong) + ".\nPrecrtana su u ukr{tenici.";
-}
-
-std::string solved_message(const SolvedNotice& notice, std::int64_t seconds) {
-    std::string text = notice.with_help ? "Ukr{tenica je re{ena uz pomo}." : "^estitamo! Ukr{tenica je re{ena.";
-    if (notice.with_help && notice.helped_letters > 0)
-        text += "\nSlova dobijena pomo}u: " + std::to_string(notice.helped_letters) + ".";
-    if (seconds >= 0) text += "\nVreme igre: " + play_time_text(seconds) + ".";
-    return text;
 }
 
 // Arrow keys as the page numbers them: 0 left, 1 right, 2 up, 3 down.

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/solving/options_window.h"
 #include "core/game/game.h"
+#include "core/solving/aid_messages.h"
 #include "core/solving/check_rules.h"
 #include "core/solving/completion.h"
 #include "platform/context_menu.h"
@@ -23,38 +24,6 @@ constexpr const char* check_puzzle_keys = "Ctrl+U";
 constexpr const char* reveal_keys = "Ctrl+L";
 constexpr const char* undo_keys = "Ctrl+Z";
 constexpr const char* redo_keys = "Ctrl+Y";
-
-// What a check found, in the program's words (YU-ASCII). Wrong letters are
-// struck through in the grid; the message says how many, since some may lie
-// outside the window, and a reader hears it.
-std::string word_check_message(const WordCheck& check) {
-    if (!check.no_wrong_letter())
-        return "Pogre{nih slova u re~i: " + std::to_string(check.wrong.size()) + ".\nPrecrtana su u ukr{tenici.";
-    if (check.empty == 0) return "Re~ je ta~no re{ena.";
-    return "U re~i nema pogre{nih slova.\nPraznih polja: " + std::to_string(check.empty) + ".";
-}
-
-std::string puzzle_check_message(Long wrong) {
-    if (wrong == 0) return "U ukr{tenici nema pogre{nih slova.";
-    return "Pogre{nih slova u ukr{tenici: " + std::to_string(wrong) + ".\nPrecrtana su u ukr{tenici.";
-}
-
-// 12:05, or 1:02:03 past an hour.
-std::string play_time_text(std::int64_t seconds) {
-    const auto two = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    const std::int64_t h = seconds / 3600;
-    const std::int64_t m = seconds / 60 % 60;
-    const std::int64_t s = seconds % 60;
-    return h > 0 ? std::to_string(h) + ":" + two(m) + ":" + two(s) : std::to_string(m) + ":" + two(s);
-}
-
-std::string solved_message(const SolvedNotice& notice, std::optional<std::int64_t> seconds) {
-    std::string text = notice.with_help ? "Ukr{tenica je re{ena uz pomo}." : "^estitamo! Ukr{tenica je re{ena.";
-    if (notice.with_help && notice.helped_letters > 0)
-        text += "\nSlova dobijena pomo}u: " + std::to_string(notice.helped_letters) + ".";
-    if (seconds && *seconds >= 0) text += "\nVreme igre: " + play_time_text(*seconds) + ".";
-    return text;
-}
 
 // A message goes over the window the user is in: the options window after
 // a whole-puzzle operation, else the main window.
