@@ -297,8 +297,34 @@ def decoder_seeds():
               avi(13, -7 if bits == 24 else 7, bits, le32(0), frames, colours=256 if bits == 8 else 0))
     write("avi_reader", "other_codec", avi(16, 12, 24, b"IV50", [pattern(40, 60)] * 2, audio=sound))
 
+def grid_layout(rows):
+    """The layout bytes of game_play for rows of "#" and the letters A K O Q S."""
+    letters = "AKOQS"
+    out = bytes([len(rows[0]) - 2, len(rows) - 2])
+    for row in rows:
+        for ch in row:
+            out += bytes([0 if ch == "#" else 1 + 4 * letters.index(ch)])
+    return out
+
+
+def game_seeds():
+    small = grid_layout(["AKOS", "K#QA", "OSA#"])
+    # Typing into the grid word after word, the cursor moved, Tab, Space,
+    # Backspace and Delete (operation numbers as the target's switch has them).
+    typing = bytes([20, 0, 20, 1, 20, 2, 20, 4, 25, 1, 20, 0, 23, 3, 24, 21, 22, 25, 2, 20, 3, 25, 0, 20, 1])
+    write("game_play", "typing_into_the_grid", small + SEP + typing)
+    # The entry row's way, checked, revealed, undone and redone, whole-puzzle operations.
+    entry = bytes([0, 1, 1, 5, 0, 0, 5, 1, 1, 6, 10, 11, 12, 13, 13, 14, 9, 1, 13, 9, 0, 14, 7, 8, 15, 1, 5, 0, 2, 6])
+    write("game_play", "entry_row_and_aids", small + SEP + entry)
+    # The field cursor, Enter on it, the page keys, clues pressed, scrolling a
+    # grid larger than the window.
+    large = grid_layout(["AKOSAKOSAKOSAKOSA"[:16]] * 3 + ["A#K#O#S#Q#A#K#O#"] + ["KOSAKOSAKOSAKOSA"] * 12)
+    cursor = bytes([17, 1, 17, 3, 18, 18, 19, 0, 19, 1, 19, 3, 2, 1, 5, 16, 0, 7, 16, 1, 9, 17, 0, 18, 3, 4, 34])
+    write("game_play", "field_cursor_and_scrolling", large + SEP + cursor)
+
 
 if __name__ == "__main__":
     loader_seeds()
     media_seeds()
     decoder_seeds()
+    game_seeds()

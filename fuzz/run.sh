@@ -18,7 +18,7 @@
 #   fuzz/run.sh build                          only build every target
 #
 # target: puzzle_loader (the default), media_archive, puzzle_source, ipuz,
-# bmp_decoder, wave_reader or avi_reader.
+# bmp_decoder, wave_reader, avi_reader or game_play.
 # The targets are built into fuzz/out/build (KALTIS_FUZZ_BUILD), new inputs
 # go under fuzz/out (KALTIS_FUZZ_OUT); KALTIS_FUZZ_BUILT=1 skips the build.
 set -eu
@@ -46,7 +46,7 @@ fi
 
 target=puzzle_loader
 case ${1:-} in
-  puzzle_loader|media_archive|puzzle_source|ipuz|bmp_decoder|wave_reader|avi_reader) target=$1; shift ;;
+  puzzle_loader|media_archive|puzzle_source|ipuz|bmp_decoder|wave_reader|avi_reader|game_play) target=$1; shift ;;
 esac
 
 case $target in
@@ -70,6 +70,10 @@ case $target in
     out=$outs/$target
     max_len=8192
     large_len=131072 ;;
+  game_play)
+    out=$outs/$target
+    max_len=4096
+    large_len=16384 ;;
 esac
 seeds=$here/corpus/$target
 binary=$build/fuzz/${target}_fuzz
