@@ -7,7 +7,7 @@
 //
 // Beyond not crashing, the game must keep what the windows rely on after
 // every operation: the selection, the highlight, the grid cursor and the
-// window inside the grid, the cursor on a letter field of the selected word,
+// window inside the grid, the cursor on a letter field,
 // and the entry row as long as the selected word.
 
 #include <cstddef>
