@@ -7,8 +7,8 @@
 //
 // Beyond not crashing, the game must keep what the windows rely on after
 // every operation: the selection, the highlight, the grid cursor and the
-// window inside the grid, the cursor on a letter field,
-// and the entry row as long as the selected word.
+// window inside the grid, the cursor on a letter field, and the entry row as
+// long as the selected word.
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +86,8 @@ void check(const Game& game) {
         const Integer length = s.col2 - s.col1 + s.row2 - s.row1 + 1;
         require(static_cast<Integer>(game.entry().buffer.size()) == length);
     }
+    const WordSpan h = m.highlight;
+    if (inside(g, h.col1, h.row1)) require(inside(g, h.col2, h.row2) && h.col1 <= h.col2 && h.row1 <= h.row2);
     if (const std::optional<view::GridCursor>& cursor = game.grid_cursor()) {
         require(inside(g, cursor->col, cursor->row));
         require(is_letter_field(g.field_code(cursor->col, cursor->row)));
