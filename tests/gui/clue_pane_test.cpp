@@ -504,7 +504,7 @@ TEST_F(ClueScroll, UnchangedValueRebuildsInPlaceWithTheCurrentConversion) {
 
     testing::program().game.set_choices(LetterChoices{Script::Cyrillic, KeyboardCode::YuAscii});
     set_display_font(testing::program(), font_c_kaltis);
-    scroll_clue_pane(testing::program(), 1);
+    scroll_clue_pane(testing::program(), Direction::Across);
     EXPECT_EQ(shown_numbers(1), (std::vector<Long>{2, 3}));
     EXPECT_EQ(testing::program().session.panes.pane[0].entries[0].text, "2: QWX");
     EXPECT_EQ(pane(1).font.name, font_c_kaltis);
@@ -543,7 +543,7 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.line);
-        mark_clue(testing::program(), 1, c.line);
+        mark_clue(testing::program(), Direction::Across, c.line);
         EXPECT_EQ(testing::program().session.clue_marks.first[0], c.first);
         EXPECT_EQ(testing::program().session.clue_marks.last[0], c.last);
         // From 2 pixels above the first line to 2 above the line after the last.
@@ -556,7 +556,7 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
             EXPECT_TRUE(row_plain(1, top - 1));
         }
         EXPECT_TRUE(row_plain(1, bottom + 1));
-        unmark_clue(testing::program(), 1);
+        unmark_clue(testing::program(), Direction::Across);
         EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
         EXPECT_EQ(testing::program().session.clue_marks.last[0], 0);
         EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
@@ -564,23 +564,23 @@ TEST_F(ClueMark, ClueMarkInvertsTheEntrysLinesAcrossThePaneAndComesOffAgain) {
 }
 
 TEST_F(ClueMark, MarkMovesToTheOtherPane) {
-    mark_clue(testing::program(), 1, 2);
-    mark_clue(testing::program(), 2, 1);
+    mark_clue(testing::program(), Direction::Across, 2);
+    mark_clue(testing::program(), Direction::Down, 1);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
     EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
     EXPECT_TRUE(row_marked(2, 0));
     EXPECT_EQ(testing::program().session.clue_marks.first[1], 1);
-    mark_clue(testing::program(), 1, 4);
+    mark_clue(testing::program(), Direction::Across, 4);
     EXPECT_TRUE(same_pixels(pane(2).image(), plain_[1]));
     EXPECT_TRUE(row_marked(1, 58));
 }
 
 TEST_F(ClueMark, MarkingAgainInTheSamePaneLeavesOneMark) {
-    mark_clue(testing::program(), 1, 1);
-    mark_clue(testing::program(), 1, 4);
+    mark_clue(testing::program(), Direction::Across, 1);
+    mark_clue(testing::program(), Direction::Across, 4);
     EXPECT_TRUE(row_plain(1, 5));
     EXPECT_TRUE(row_marked(1, 50));
-    unmark_clue(testing::program(), 1);
+    unmark_clue(testing::program(), Direction::Across);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
 }
 
@@ -588,16 +588,16 @@ TEST_F(ClueMark, EmptyPaneShowsNoMark) {
     load({"A"});
     build();
     const QImage empty = pane(2).image();
-    mark_clue(testing::program(), 2, 1);
+    mark_clue(testing::program(), Direction::Down, 1);
     EXPECT_TRUE(same_pixels(pane(2).image(), empty));
     EXPECT_EQ(testing::program().session.clue_marks.first[1], 0);
 }
 
 TEST_F(ClueMark, RebuildForgetsTheWipedMark) {
-    mark_clue(testing::program(), 1, 1);
+    mark_clue(testing::program(), Direction::Across, 1);
     build(1, 1, PanesToBuild::Across);
     EXPECT_EQ(testing::program().session.clue_marks.first[0], 0);
-    unmark_clue(testing::program(), 1);
+    unmark_clue(testing::program(), Direction::Across);
     EXPECT_TRUE(same_pixels(pane(1).image(), plain_[0]));
 }
 
@@ -606,7 +606,7 @@ TEST_F(ClueMark, ScrollingMarksTheSelectedClueWhereItNowStands) {
     testing::program().game.edit_chosen_clue([](ChosenClue& clue) { clue.number = 3; });
     
     testing::program().game.edit_model([&](PuzzleModel& model) { model.selection_direction = Direction::Across; });
-    mark_clue(testing::program(), 1, 4);  // entry 3 on line 4
+    mark_clue(testing::program(), Direction::Across, 4);  // entry 3 on line 4
 
     bar(1).setValue(2);  // entries 2 (lines 1-2), 3, 4
     EXPECT_EQ(testing::program().session.clue_marks.first[0], 3);
@@ -615,7 +615,7 @@ TEST_F(ClueMark, ScrollingMarksTheSelectedClueWhereItNowStands) {
     EXPECT_TRUE(row_plain(1, 50));
 
     const QImage before = pane(1).image();
-    scroll_clue_pane(testing::program(), 1);  // unchanged value: rebuilt in place, marked again
+    scroll_clue_pane(testing::program(), Direction::Across);  // unchanged value: rebuilt in place, marked again
     EXPECT_TRUE(same_pixels(pane(1).image(), before));
     EXPECT_EQ(testing::program().session.clue_marks.first[0], 3);
 }

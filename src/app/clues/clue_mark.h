@@ -13,10 +13,10 @@ class Program;
 
 // Marks the entry of the pane that contains text line `line` (the last entry
 // when none does) and removes the mark of the other pane.
-void mark_clue(Program& p, int pane, int line);
+void mark_clue(Program& p, Direction pane, int line);
 // Removes the pane's mark, if one is recorded.
-void unmark_clue(Program& p, int pane);
+void unmark_clue(Program& p, Direction pane);
 // The pane's drawing was wiped: its mark is gone without being drawn again.
-void forget_clue_mark(Program& p, int pane);
+void forget_clue_mark(Program& p, Direction pane);
 
 }  // namespace kaltis

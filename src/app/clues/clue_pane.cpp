@@ -36,15 +36,17 @@ constexpr double clue_points = 9;
 // Lines are broken against the width a 9-point line may take.
 constexpr int pane_margin = 20;
 
-bool valid_pane(int pane) { return pane == 1 || pane == 2; }
-PaneState& state_of(Program& p, int pane) { return p.session.panes.pane[pane == 2 ? 1 : 0]; }
-PictureBox& picture_of(Program& p, int pane) { return *p.main_window.clue_panes[pane == 2 ? 1 : 0]; }
+PaneState& state_of(Program& p, Direction pane) { return p.session.panes.pane[pane_index(pane)]; }
+PictureBox& picture_of(Program& p, Direction pane) { return *p.main_window.clue_panes[pane_index(pane)]; }
+platform::ScrollBar& bar_of(Program& p, Direction pane) { return *p.main_window.clue_bars[pane_index(pane)]; }
 
-bool word_in_direction(Long direction_code, int d) { return (direction_code & d) != 0; }
+constexpr std::array<Direction, 2> both_panes{Direction::Across, Direction::Down};
+
+bool word_in_direction(Long direction_code, Direction d) { return (direction_code & direction_number(d)) != 0; }
 
 // Takes the laid-out entries into the pane's state and draws the lines that
 // lie inside the picture.
-void show_layout(Program& p, int pane, PaneLayout& layout) {
+void show_layout(Program& p, Direction pane, PaneLayout& layout) {
     PaneState& s = state_of(p, pane);
     PictureBox& pic = picture_of(p, pane);
     int line = 0;
@@ -65,13 +67,12 @@ void show_layout(Program& p, int pane, PaneLayout& layout) {
 // The clues in sight for a screen reader: one a line as the pane's value,
 // and as the items of the list a pane is while it takes the keyboard, each
 // with its media kind and its word's letters, the chosen clue current.
-void describe_pane(Program& p, int pane) {
-    const PaneState& s = state_of(p, pane);
-    PictureBox& pic = picture_of(p, pane);
+void describe_pane(Program& p, Direction d) {
+    const PaneState& s = state_of(p, d);
+    PictureBox& pic = picture_of(p, d);
     const PuzzleModel& m = p.game.model();
     const ChosenClue& chosen = p.game.chosen_clue();
     const platform::FontSpec letters{p.session.display_font, clue_points, false, false, charset_for(p.game.choices())};
-    const Direction d = direction_of(pane);
     std::string text;
     std::vector<platform::AccessItem> items;
     int current = -1;
@@ -97,16 +98,16 @@ void describe_pane(Program& p, int pane) {
     platform::set_access_items(pic, items, current);
 }
 
-void mark_selected_clue(Program& p, int d) {
+void mark_selected_clue(Program& p, Direction d) {
     const Long selected = p.game.chosen_clue().number;
-    if (selected == 0 || direction_number(p.game.model().selection_direction) != d) return;
+    if (selected == 0 || p.game.model().selection_direction != d) return;
     if (const std::optional<int> line = entry_last_line(state_of(p, d), selected)) mark_clue(p, d, *line);
 }
 
-// The bar of pane d set to `value`: the pane moves by as many entries as the
-// bar did, as a move of the bar itself moves it.
-void move_clue_bar(Program& p, int d, int value) {
-    platform::ScrollBar& bar = *p.main_window.clue_bars[d - 1];
+// The bar of the pane of direction d set to `value`: the pane moves by as
+// many entries as the bar did, as a move of the bar itself moves it.
+void move_clue_bar(Program& p, Direction d, int value) {
+    platform::ScrollBar& bar = bar_of(p, d);
     if (bar.set_value_quietly(value) && p.session.panes.scroll_armed) scroll_clue_pane(p, d);
 }
 
@@ -123,8 +124,8 @@ void build_clue_panes(Program& p, Integer start_col, Integer start_row) {
     const PanesToBuild which = p.session.panes.to_build;
     // Only the panes being built start afresh; the one left alone keeps its
     // last line, which still describes what it shows.
-    for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, direction_of(pane))) continue;
+    for (const Direction pane : both_panes) {
+        if (!builds_pane(which, pane)) continue;
         PaneState& s = state_of(p, pane);
         picture_of(p, pane).clear();
         s.entries.fill(ClueEntry{});
@@ -132,31 +133,30 @@ void build_clue_panes(Program& p, Integer start_col, Integer start_row) {
         s.last_line = -1;
         forget_clue_mark(p, pane);
     }
-    for (int pane = 1; pane <= 2; ++pane) {
-        if (!builds_pane(which, direction_of(pane))) continue;
+    for (const Direction pane : both_panes) {
+        if (!builds_pane(which, pane)) continue;
         const int limit = picture_of(p, pane).surface_width() - pane_margin;
-        PaneLayout layout = lay_out_clue_pane(p.game.model(), start_col, start_row, direction_of(pane), p.game.choices(), width, limit);
+        PaneLayout layout = lay_out_clue_pane(p.game.model(), start_col, start_row, pane, p.game.choices(), width, limit);
         show_layout(p, pane, layout);
         describe_pane(p, pane);
     }
 }
 
-void scroll_clue_pane(Program& p, int d) {
-    if (!valid_pane(d)) return;
-    p.session.panes.to_build = pane_only(direction_of(d));
+void scroll_clue_pane(Program& p, Direction d) {
+    p.session.panes.to_build = pane_only(d);
     PaneState& s = state_of(p, d);
     const PuzzleModel& m = p.game.model();
     const Long count = m.numbered_count();
     // An empty pane stands after the last word: scrolling up from it finds the
     // last words of its direction, scrolling down finds nothing.
     const Long first_shown = s.entry_count > 0 ? s.entries[0].number : count + 1;
-    const int value = p.main_window.clue_bars[d - 1]->value();
+    const int value = bar_of(p, d).value();
 
     const auto rebuild_at = [&](Long n) {
         const WordStart& ws = m.numbering.word_start(n);
         build_clue_panes(p, static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
     };
-    if (const std::optional<Long> n = word_after_scroll(m.numbering, d, first_shown, s.scroll_value, value))
+    if (const std::optional<Long> n = word_after_scroll(m.numbering, direction_number(d), first_shown, s.scroll_value, value))
         rebuild_at(*n);
     s.scroll_value = static_cast<Integer>(value);
     mark_selected_clue(p, d);
@@ -168,8 +168,8 @@ void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Lo
     std::array<Long, 2> position{0, 0};
     for (Long n = 1; n <= std::min(start_number, count); ++n) {
         const Long code = numbering.word_start(n).direction_code;
-        for (int d = 1; d <= 2; ++d)
-            if (word_in_direction(code, d)) ++position[d - 1];
+        for (const Direction d : both_panes)
+            if (word_in_direction(code, d)) ++position[pane_index(d)];
     }
     // The pane of the direction without a word at the start number shows the
     // next word of its own: one further down its list.
@@ -182,17 +182,17 @@ void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Lo
     p.session.panes.scroll_armed = false;
     const std::array<Long, 2> words{across_words, down_words};
     MainWindow& w = p.main_window;
-    for (int d = 1; d <= 2; ++d) {
-        platform::ScrollBar& bar = *w.clue_bars[d - 1];
+    for (const Direction d : both_panes) {
+        platform::ScrollBar& bar = *w.clue_bars[pane_index(d)];
         // A bar's maximum cannot lie below its minimum: a direction without
         // words gets the range 1..1.
-        const int maximum = static_cast<int>(std::clamp<Long>(words[d - 1], 1, std::numeric_limits<Integer>::max()));
+        const int maximum = static_cast<int>(std::clamp<Long>(words[pane_index(d)], 1, std::numeric_limits<Integer>::max()));
         bar.setRange(1, maximum);
         bar.setSingleStep(1);
         bar.setPageStep(pane_page_step);
         // All of a direction's words before the start number leave its pane
         // empty one position past the end; the bar stops at its maximum.
-        bar.setValue(static_cast<int>(std::clamp<Long>(position[d - 1], 1, maximum)));
+        bar.setValue(static_cast<int>(std::clamp<Long>(position[pane_index(d)], 1, maximum)));
         state_of(p, d).scroll_value = static_cast<Integer>(bar.value());
     }
     p.session.panes.scroll_armed = true;
@@ -200,13 +200,13 @@ void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Lo
 
 void bring_clue_to_top(Program& p) {
     const PuzzleModel& m = p.game.model();
-    const int d = direction_number(m.selection_direction);
+    const Direction d = m.selection_direction;
     const Long n = m.word_number(m.selection.col1, m.selection.row1);
-    p.session.panes.to_build = pane_only(direction_of(d));
+    p.session.panes.to_build = pane_only(d);
     const Long position = view::clue_position(m.numbering, n, m.selection_direction);
     move_clue_bar(p, d, static_cast<int>(std::min<Long>(position, std::numeric_limits<int>::max())));
     PaneState& pane = state_of(p, d);
-    pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
+    pane.scroll_value = static_cast<Integer>(bar_of(p, d).value());
     // At the ends of a list a pane and its bar can be out of step (after a
     // load whose window holds none of the direction's later words, the pane
     // is empty with the bar at its maximum); a moved or unmoved bar then
@@ -216,7 +216,7 @@ void bring_clue_to_top(Program& p) {
     mark_clue(p, d, 1);
 }
 
-void bring_clue_into_sight(Program& p, int d, Long number) {
+void bring_clue_into_sight(Program& p, Direction d, Long number) {
     const PuzzleModel& m = p.game.model();
     PaneState& pane = state_of(p, d);
     const auto in_sight = [&] {
@@ -224,25 +224,25 @@ void bring_clue_into_sight(Program& p, int d, Long number) {
         return line && *line <= pane_visible_lines;
     };
     if (!in_sight()) {
-        p.session.panes.to_build = pane_only(direction_of(d));
-        move_clue_bar(p, d, static_cast<int>(std::min<Long>(view::clue_position(m.numbering, number, direction_of(d)),
+        p.session.panes.to_build = pane_only(d);
+        move_clue_bar(p, d, static_cast<int>(std::min<Long>(view::clue_position(m.numbering, number, d),
                                                             std::numeric_limits<int>::max())));
-        pane.scroll_value = static_cast<Integer>(p.main_window.clue_bars[d - 1]->value());
+        pane.scroll_value = static_cast<Integer>(bar_of(p, d).value());
     }
     // A pane out of step with its bar at the ends of a list is built from
     // the word itself, as a selection does.
     if (!in_sight()) {
         const WordStart& ws = m.numbering.word_start(number);
-        p.session.panes.to_build = pane_only(direction_of(d));
+        p.session.panes.to_build = pane_only(d);
         build_clue_panes(p, static_cast<Integer>(ws.col), static_cast<Integer>(ws.row));
     }
 }
 
 void describe_clue_panes(Program& p) {
-    for (int pane = 1; pane <= 2; ++pane) describe_pane(p, pane);
+    for (const Direction pane : both_panes) describe_pane(p, pane);
 }
 
-void mark_clue_of(Program& p, int d, Long number) {
+void mark_clue_of(Program& p, Direction d, Long number) {
     if (const std::optional<int> line = entry_first_line(state_of(p, d), number)) mark_clue(p, d, *line);
 }
 
@@ -264,7 +264,7 @@ void on_clue_pane_wheel(Program& p, int index, int notches) {
 }
 
 void on_clue_bar_moved(Program& p, int index) {
-    if (p.session.panes.scroll_armed && (index == 0 || index == 1)) scroll_clue_pane(p, index + 1);
+    if (p.session.panes.scroll_armed && (index == 0 || index == 1)) scroll_clue_pane(p, direction_of(index + 1));
 }
 
 }  // namespace kaltis

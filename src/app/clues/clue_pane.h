@@ -1,12 +1,12 @@
 #pragma once
-// The two clue panes: the across clues (pane 1, clue_panes 0) and the down
-// clues (pane 2, clue_panes 1), each showing the clues that fit into 14 lines
+// The two clue panes: the across clues (clue_panes 0) and the down clues
+// (clue_panes 1), each showing the clues that fit into 14 lines
 // of 15 pixels from a start word on, moved by whole clues with its scroll bar.
 //
 // The pane state (what each pane shows, read by the clue press and the clue
 // mark, and the scroll values) is the program's session.panes; the layout rules are in
-// core/clues/clue_pane_rules.h. Panes are numbered by direction: 1 across,
-// 2 down.
+// core/clues/clue_pane_rules.h. A pane is named by its direction; the
+// arrays of two hold it at pane_index.
 
 #include "core/clues/clue_pane_rules.h"
 #include "core/model/puzzle_model.h"
@@ -25,10 +25,10 @@ inline constexpr int pane_page_step = 5;
 // the words that start at the start field or after it in numbering order.
 void build_clue_panes(Program& p, Integer start_col, Integer start_row);
 
-// Moves pane d by as many entries as its scroll bar moved since the value
+// Moves the pane of direction d by as many entries as its scroll bar moved since the value
 // last acted on (an unchanged value rebuilds it in place), then marks the
 // selected clue again if it belongs to this pane.
-void scroll_clue_pane(Program& p, int d);
+void scroll_clue_pane(Program& p, Direction d);
 
 // After a load, with the panes built from the word numbered start_number (0
 // when the window held none): ranges 1..word count, values at the first
@@ -40,12 +40,12 @@ void setup_clue_scroll_bars(Program& p, Long start_number, Long across_words, Lo
 void bring_clue_to_top(Program& p);
 // Scrolls the pane of direction d, when the clue of word `number` is not in
 // sight, until it is (Page Down and Page Up).
-void bring_clue_into_sight(Program& p, int d, Long number);
+void bring_clue_into_sight(Program& p, Direction d, Long number);
 // Tells a screen reader again what both panes show: the clues in sight,
 // which is chosen, their words' letters.
 void describe_clue_panes(Program& p);
-// Marks the clue of word `number` in pane d, where the pane shows it.
-void mark_clue_of(Program& p, int d, Long number);
+// Marks the clue of word `number` in the pane of direction d, where the pane shows it.
+void mark_clue_of(Program& p, Direction d, Long number);
 
 // Gives the clue scroll bars their change handlers and steps and the panes
 // their press and wheel handlers. Start-up runs it once.

@@ -120,8 +120,8 @@ void show_opened_puzzle(Program& p) {
     MainWindow& w = p.main_window;
     const PuzzleModel& model = p.game.model();
     // The old puzzle's mark goes with its panes.
-    unmark_clue(p, 1);
-    unmark_clue(p, 2);
+    unmark_clue(p, Direction::Across);
+    unmark_clue(p, Direction::Down);
     // Half a wheel notch turned over the last puzzle does not move the new one.
     w.grid->forget_wheel_turns();
     for (auto* pane : w.clue_panes) pane->forget_wheel_turns();

@@ -53,7 +53,7 @@ void PlayView::selection_changed(const SelectionChange& change) {
         return;
     }
     const ChosenClue& clue = p_.game.chosen_clue();
-    const int d = direction_number(p_.game.selected_direction());
+    const Direction d = p_.game.selected_direction();
     if (change.origin == SelectionOrigin::Keyboard) bring_clue_into_sight(p_, d, clue.number);
     mark_clue_of(p_, d, clue.number);
     if (change.origin != SelectionOrigin::Clue) close_media_view(p_);

@@ -23,8 +23,8 @@ void show_script(Program& p) {
     toggle_highlight(p);
     describe_selected_word(p);
     // Unchanged scroll values rebuild both panes in place in the new script.
-    scroll_clue_pane(p, 1);
-    scroll_clue_pane(p, 2);
+    scroll_clue_pane(p, Direction::Across);
+    scroll_clue_pane(p, Direction::Down);
 }
 
 }  // namespace kaltis

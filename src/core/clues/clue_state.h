@@ -34,8 +34,11 @@ struct PaneState {
 // Which panes the next build clears and fills.
 enum class PanesToBuild { Both, Across, Down };
 
+// A pane's place in the arrays of two: 0 across, 1 down.
+constexpr std::size_t pane_index(Direction d) { return d == Direction::Across ? 0 : 1; }
+
 struct CluePanes {
-    std::array<PaneState, 2> pane{};  // index 0 across, 1 down
+    std::array<PaneState, 2> pane{};  // by pane_index
     PanesToBuild to_build = PanesToBuild::Both;
     // Set while scroll bar changes move the panes.
     bool scroll_armed = false;
