@@ -10,11 +10,16 @@
 // "save" the desktop's saver (save_progress) writes the puzzle's files into a
 // copy of the sample folder, whose bytes are kept. OUT/reference.json holds
 // each snapshot's view origin and the colour at every field's centre, and
-// each save's files in hexadecimal.
+// each save's files in hexadecimal. At each "said" it holds what a screen
+// reader is told on the desktop then (app/view/accessible_texts, with words
+// chosen from the keyboard): the entry row's announcement of the word, the
+// grid's description with its cursor's field first, and the chosen clue as
+// an item of its pane's list.
 
 #include <QApplication>
 #include <QImage>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,11 +28,17 @@
 #include <string>
 #include <vector>
 
+#include "app/clues/media_icons.h"
+#include "app/view/accessible_texts.h"
 #include "app/view/grid_view.h"
+#include "core/clues/clue_pane_rules.h"
 #include "core/files/puzzle_loader.h"
 #include "core/files/puzzle_saver.h"
 #include "core/game/game.h"
 #include "core/solving/letters.h"
+#include "core/solving/solving_rules.h"
+#include "core/view/keyboard_selection.h"
+#include "platform/font_map.h"
 #include "platform/picture_box.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +62,74 @@ std::string hex(const std::string& bytes) {
         out += digits[c & 15];
     }
     return out;
+}
+
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The arrow of a scenario's number: 0 left, 1 right, 2 up, 3 down.
+view::Arrow arrow_of(int n) {
+    switch (n) {
+        case 0: return view::Arrow::Left;
+        case 1: return view::Arrow::Right;
+        case 2: return view::Arrow::Up;
+        default: return view::Arrow::Down;
+    }
+}
+
+// What a reader is told of the game as the desktop's main window tells it
+// (describe_selected_word, describe_pane) while words are chosen from the
+// keyboard.
+std::string said(const Game& game) {
+    const PuzzleModel& m = game.model();
+    const LetterChoices& choices = game.choices();
+    const platform::FontSpec letters{display_font_for(choices), 9, false, false, charset_for(choices)};
+    std::vector<int> wrong_places;
+    const std::vector<FieldRef> fields = selected_word_fields(m);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (game.wrong_marks().marked(fields[i].col, fields[i].row)) wrong_places.push_back(static_cast<int>(i + 1));
+    const std::string wrong = access::wrong_positions(wrong_places);
+    const std::string announced = access::word_announcement(m, choices, letters);
+    std::string grid;
+    if (const std::optional<view::GridCursor>& cursor = game.grid_cursor(); cursor && !announced.empty())
+        grid = access::cursor_field(m, *cursor, choices, letters) + ". " + announced + wrong;
+    // The chosen clue as its pane's item: "N: clue" as the pane shows it,
+    // with its media kind, described by its direction and letters.
+    const ChosenClue& chosen = game.chosen_clue();
+    std::string item;
+    std::string description;
+    if (chosen.direction) {
+        const Direction d = *chosen.direction;
+        if (const std::optional<view::NumberedWord> word = view::numbered_word(m, chosen.number, d)) {
+            const std::string text = std::to_string(chosen.number) + ": " +
+                                     shown_clue(m, word->extent.col1, word->extent.row1, d, choices);
+            std::string media = chosen.media_name;
+            media.erase(0, media.find_first_not_of(' '));
+            media.erase(media.find_last_not_of(' ') + 1);
+            const std::optional<MediaIcon> icon = media_icon_for(media);
+            item = access::clue_item(platform::shown_utf8(text, letters.name, letters.charset),
+                                     icon ? std::optional<int>(static_cast<int>(*icon)) : std::nullopt);
+            description = std::string(d == Direction::Across ? "vodoravno, " : "uspravno, ") +
+                          access::word_letters(m, word->extent, d, choices, letters);
+        }
+    }
+    return "{\"entry\": " + json_string(announced.empty() ? announced : announced + wrong) +
+           ", \"grid\": " + json_string(grid) + ", \"clue\": " + json_string(item) +
+           ", \"clueDescription\": " + json_string(description) + "}";
 }
 
 [[noreturn]] void fail(const std::string& why) {
@@ -80,6 +159,7 @@ int main(int argc, char** argv) {
     Game game;
     std::ostringstream snapshots;
     std::ostringstream saves;
+    std::ostringstream sayings;
     std::ifstream lines(scenario);
     if (!lines) fail("cannot read " + scenario.string());
     std::string line;
@@ -133,6 +213,30 @@ int main(int argc, char** argv) {
             int axis = 0, value = 0;
             words >> axis >> value;
             game.scroll(axis == 0 ? Axis::Columns : Axis::Rows, value);
+        } else if (move == "cursor") {
+            int arrow = 0;
+            words >> arrow;
+            game.move_grid_cursor(arrow_of(arrow));
+        } else if (move == "presscursor") {
+            if (!game.press_grid_cursor()) fail(where + ": the press selects nothing");
+        } else if (move == "page") {
+            int shift = 0, step = 0;
+            words >> shift >> step;
+            game.page_grid_word(shift != 0, step);
+        } else if (move == "listkey") {
+            // Up and Down in the list of the chosen clue's direction select
+            // its previous and next clue (the desktop's on_clue_pane_key).
+            int d = 0, step = 0;
+            words >> d >> step;
+            if (game.chosen_clue().direction != direction_of(d)) fail(where + ": the list's clue is not the chosen one");
+            game.page_grid_word(d == 2, step);
+        } else if (move == "check") {
+            game.check_word();
+        } else if (move == "said") {
+            std::string name;
+            words >> name;
+            if (sayings.tellp() > 0) sayings << ",\n";
+            sayings << "  \"" << name << "\": " << said(game);
         } else if (move == "snapshot") {
             std::string name;
             words >> name;
@@ -185,6 +289,7 @@ int main(int argc, char** argv) {
         }
     }
     std::ofstream json(out / "reference.json");
-    json << "{\"snapshots\": {\n" << snapshots.str() << "\n}, \"saves\": {\n" << saves.str() << "\n}}\n";
+    json << "{\"snapshots\": {\n" << snapshots.str() << "\n}, \"saves\": {\n" << saves.str() << "\n}, \"said\": {\n"
+         << sayings.str() << "\n}}\n";
     return json ? 0 : 1;
 }

@@ -72,6 +72,46 @@ export function gridKey(play: WebPlay, e: KeyboardEvent): GridKeyResult {
   return 'played';
 }
 
+// Choosing words from the keyboard ("Izbor reči tastaturom"): the grid's
+// keys while it has the keyboard and takes no letters. The arrows move the
+// field cursor, Enter and Space press its field as a click does, Page Down
+// and Page Up select the next and previous across word (with Shift the
+// down word). true when the grid took the key.
+const choosingActions: Record<string, (play: WebPlay, shift: boolean) => void> = {
+  ArrowLeft: (p) => p.moveGridCursor(0),
+  ArrowRight: (p) => p.moveGridCursor(1),
+  ArrowUp: (p) => p.moveGridCursor(2),
+  ArrowDown: (p) => p.moveGridCursor(3),
+  Enter: (p) => p.pressGridCursor(),
+  ' ': (p) => p.pressGridCursor(),
+  PageDown: (p, shift) => p.pageGridWord(shift, 1),
+  PageUp: (p, shift) => p.pageGridWord(shift, -1),
+};
+
+export function choosingGridKey(play: WebPlay, e: KeyboardEvent): boolean {
+  if (e.ctrlKey || e.altKey || e.metaKey) return false;
+  const action = choosingActions[e.key];
+  if (!action) return false;
+  action(play, e.shiftKey);
+  return true;
+}
+
+// A clue pane's keys, as the game's front end numbers them: 0 Up, 1 Down
+// (the previous and next clue of the list), 2 Page Up, 3 Page Down, 4 the
+// context-menu key or Shift+F10 (the clue's media, as a right click).
+export function paneKeyOf(e: KeyboardEvent): number | null {
+  if (e.ctrlKey || e.altKey || e.metaKey) return null;
+  switch (e.key) {
+    case 'ArrowUp': return 0;
+    case 'ArrowDown': return 1;
+    case 'PageUp': return 2;
+    case 'PageDown': return 3;
+    case 'ContextMenu': return 4;
+    case 'F10': return e.shiftKey ? 4 : null;
+    default: return null;
+  }
+}
+
 // The play time of the open puzzle: the game's clock runs while the page is
 // in use (visible, focused, no dialog or question over it) and the puzzle
 // is not yet solved (then the time kept is the time it took), and the seconds

@@ -32,6 +32,13 @@ export interface PaneView {
   spoken: string;
 }
 
+// A pane's clues in sight as a reader is told them: "6: CLUE, slika",
+// "vodoravno, 3 slova; upisano: _ _ _"; current the chosen clue's index or -1.
+export interface PaneItems {
+  items: { name: string; description: string; number: number }[];
+  current: number;
+}
+
 export interface Rulers {
   rows: { text: string; y: number }[];
   cols: { text: string; x: number }[];
@@ -163,6 +170,11 @@ export interface WebPlay {
   pressGridCursor(): boolean;
   pageGridWord(down: boolean, step: number): boolean;
   setSkipFilled(skip: boolean): void;
+  moveGridCursor(arrow: number): boolean;
+  paneKey(d: number, key: number, shift: boolean): { taken: boolean; media: MediaKindName };
+  paneItems(d: number): PaneItems;
+  wordAnnouncement(): string;
+  gridDescription(cursorFirst: boolean): string;
   takeEvents(): string[];
   selection(): SelectionView;
   selectedClue(): string;

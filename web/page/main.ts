@@ -7,7 +7,7 @@ import * as draw from './drawing';
 import * as store from './storage';
 import { MediaView } from './media';
 import { ask, hideNotice, notice, say } from './dialogs';
-import { aidOfKey, gridKey, PlayTime, type Aid } from './aids';
+import { aidOfKey, choosingGridKey, gridKey, paneKeyOf, PlayTime, type Aid } from './aids';
 
 declare global {
   interface Window {
@@ -156,9 +156,11 @@ class Page {
   private readonly grid: HTMLCanvasElement;
   private aids: store.AidChoices;
   private readonly clock: PlayTime;
-  // Whether the keyboard was last in the grid (typing into it) rather than
-  // the entry row: where it goes back after an aid's button or message.
-  private keyboardInGrid = false;
+  // Where the keyboard was last when not in the entry row: the grid (typing
+  // into it or choosing words) or a clue pane (choosing words); where it
+  // goes back after an aid's button or message.
+  private keyboardAt: HTMLElement | null = null;
+  private readonly panes: HTMLCanvasElement[];
 
   constructor(private readonly K: KaltisModule, readonly api: PageApi) {
     this.play = this.newPlay('/puzzle/');
@@ -173,6 +175,7 @@ class Page {
     const choices = store.keptChoices();
     this.play.setChoices(choices.script, choices.code);
     this.grid = $<HTMLCanvasElement>('pic_ukr');
+    this.panes = [$<HTMLCanvasElement>('pic_tekst_0'), $<HTMLCanvasElement>('pic_tekst_1')];
     this.clock = new PlayTime(() => this.play, [$('vreme_igre')]);
     this.aids = store.keptAidChoices();
     this.applyAids();
@@ -324,6 +327,10 @@ class Page {
         if (e.pointerType === 'touch' && (Math.abs(e.movementY) > 4 || Math.abs(e.movementX) > 4)) cancel();
       });
       pane.addEventListener('contextmenu', (e) => e.preventDefault());
+      pane.addEventListener('keydown', (e) => this.paneKeyDown(index, e));
+      pane.addEventListener('focus', () => {
+        if (this.aids.chooseWords) this.keyboardAt = pane;
+      });
       pane.addEventListener('wheel', (e) => {
         if (!this.play.hasPuzzle()) return;
         e.preventDefault();
@@ -337,7 +344,7 @@ class Page {
 
     this.boxes.forEach((box, i) => {
       box.addEventListener('keydown', (e) => this.boxKeyDown(i, e));
-      box.addEventListener('focus', () => (this.keyboardInGrid = false));
+      box.addEventListener('focus', () => (this.keyboardAt = null));
       box.addEventListener('beforeinput', (e) => this.boxInput(i, e));
       box.addEventListener('input', () => this.renderEntry(this.play.entry(), false));
       box.addEventListener('pointerdown', () => {
@@ -378,7 +385,7 @@ class Page {
     }
     this.grid.addEventListener('keydown', (e) => this.gridKeyDown(e));
     this.grid.addEventListener('focus', () => {
-      if (this.aids.gridTyping) this.keyboardInGrid = true;
+      if (this.aids.gridTyping || this.aids.chooseWords) this.keyboardAt = this.grid;
       this.renderCursor();
     });
     this.grid.addEventListener('blur', () => this.renderCursor());
@@ -448,23 +455,72 @@ class Page {
     // The box a closed message gave the focus back to takes no typing in
     // Chromium until it is focused anew.
     (document.activeElement as HTMLElement | null)?.blur();
-    if (this.aids.gridTyping && this.keyboardInGrid) this.grid.focus({ preventScroll: true });
+    const at = this.keyboardAt;
+    if (at && this.takesKeys(at)) at.focus({ preventScroll: true });
     else this.focusEntry();
   }
 
+  // Whether the grid or a clue pane takes keys of its own now that the
+  // aids are as they are.
+  private takesKeys(control: HTMLElement): boolean {
+    if (control === this.grid) return this.aids.gridTyping || this.aids.chooseWords;
+    return this.aids.chooseWords && this.panes.includes(control as HTMLCanvasElement);
+  }
+
   private gridTakesKeys(): boolean {
-    return this.aids.gridTyping && document.activeElement === this.grid;
+    return document.activeElement === this.grid && this.takesKeys(this.grid);
+  }
+
+  // A clue pane that has the keyboard while words are chosen from it keeps
+  // it after a selection.
+  private paneTakesKeys(): boolean {
+    const active = document.activeElement as HTMLElement | null;
+    return active !== null && this.panes.includes(active as HTMLCanvasElement) && this.takesKeys(active);
+  }
+
+  // Choosing words from a clue pane: the desktop's keys of the list, each
+  // one operation of the game; Escape closes a media clue that is shown.
+  private paneKeyDown(index: number, e: KeyboardEvent): void {
+    if (!this.aids.chooseWords || !this.play.hasPuzzle() || this.busy || e.isComposing) return;
+    if (this.escapeClosesMedia(e)) return;
+    const key = paneKeyOf(e);
+    if (key === null) return;
+    e.preventDefault();
+    const result = this.play.paneKey(index + 1, key, e.shiftKey);
+    if (result.media) {
+      this.media.show(this.play.mediaItem());
+      // A video takes no keyboard here: the pane keeps it, so that Escape
+      // and the pane's keys go on working.
+      this.panes[index].focus({ preventScroll: true });
+    }
+    this.afterPlay();
+  }
+
+  private escapeClosesMedia(e: KeyboardEvent): boolean {
+    if (e.key !== 'Escape' || e.ctrlKey || e.altKey || e.metaKey || e.shiftKey || !this.media.shown) return false;
+    e.preventDefault();
+    this.media.close(false);
+    return true;
   }
 
   // Typing into the grid: the desktop's keys on the grid that has the
   // keyboard; Escape gives it to the entry row.
   private gridKeyDown(e: KeyboardEvent): void {
-    if (!this.aids.gridTyping || !this.play.hasPuzzle() || this.busy || e.isComposing) return;
+    if (!this.play.hasPuzzle() || this.busy || e.isComposing) return;
+    if (!this.aids.gridTyping) {
+      // Choosing words with the field cursor; typing, when chosen too,
+      // takes the grid's keys as the desktop's grid does.
+      if (!this.aids.chooseWords || this.escapeClosesMedia(e)) return;
+      if (!choosingGridKey(this.play, e)) return;
+      e.preventDefault();
+      this.afterPlay();
+      return;
+    }
     const result = gridKey(this.play, e);
     if (result === 'none') return;
     e.preventDefault();
     if (result === 'leave') {
-      this.keyboardInGrid = false;
+      this.keyboardAt = null;
       this.grid.blur();
       this.focusEntry();
       return;
@@ -478,6 +534,8 @@ class Page {
     this.play.setSkipFilled(this.aids.skipFilled);
     this.clock.shown = this.aids.showTime;
     this.clock.follow();
+    // A pane that takes the keyboard shows it by a frame, as the desktop's.
+    for (const pane of this.panes) pane.classList.toggle('choosing', this.aids.chooseWords);
   }
 
   private renderAids(): void {
@@ -599,7 +657,7 @@ class Page {
     const e = this.play.entry();
     if (!e.enabled) return;
     if (document.querySelector('dialog[open]')) return;
-    if (this.gridTakesKeys()) return;
+    if (this.gridTakesKeys() || this.paneTakesKeys()) return;
     const box = this.boxes[Math.min(e.cursor, 14)];
     if (document.activeElement !== box) box.focus({ preventScroll: true });
   }
@@ -620,6 +678,7 @@ class Page {
     this.renderBars();
     this.renderAids();
     this.renderCursor();
+    this.describeWord();
     const title = this.play.title();
     if (document.title !== title) {
       document.title = title;
@@ -676,6 +735,7 @@ class Page {
     const ctx = this.paneCtx[d - 1];
     ctx.fillStyle = '#ffffff';
     ctx.fillRect(0, 0, 161, 210);
+    this.renderPaneItems(d);
     if (!this.play.hasPuzzle()) return;
     const view = this.play.pane(d);
     const font = `400 ${draw.pixels(view.points)}px ${draw.family}`;
@@ -689,6 +749,45 @@ class Page {
     bar.setRange(1, view.barMaximum, view.barValue);
     bar.enabled = true;
     if (ctx.canvas.getAttribute('aria-description') !== view.spoken) ctx.canvas.setAttribute('aria-description', view.spoken);
+  }
+
+  // The pane for a reader: its clues in sight as the items of a list (the
+  // canvas's own content, which only assistive technology reads), the chosen
+  // clue current. While words are chosen from the keyboard the pane is a
+  // list box whose chosen clue is the selected option and has the reader's
+  // focus.
+  private renderPaneItems(d: number): void {
+    const pane = this.panes[d - 1];
+    const { items, current } = this.play.paneItems(d);
+    const choosing = this.aids.chooseWords;
+    setAttribute(pane, 'role', choosing ? 'listbox' : 'list');
+    while (pane.children.length > items.length) pane.lastElementChild!.remove();
+    while (pane.children.length < items.length) {
+      const item = document.createElement('div');
+      item.id = `pojam_${d - 1}_${pane.children.length}`;
+      pane.append(item);
+    }
+    items.forEach((it, k) => {
+      const item = pane.children[k] as HTMLElement;
+      setAttribute(item, 'role', choosing ? 'option' : 'listitem');
+      if (item.textContent !== it.name) item.textContent = it.name;
+      // A list's item takes no name from its text in Chromium's tree.
+      setAttribute(item, 'aria-label', it.name);
+      setAttribute(item, 'aria-description', it.description || null);
+      setAttribute(item, 'aria-selected', choosing ? String(k === current) : null);
+      setAttribute(item, 'aria-current', !choosing && k === current ? 'true' : null);
+    });
+    setAttribute(pane, 'aria-activedescendant', choosing && current >= 0 ? `pojam_${d - 1}_${current}` : null);
+  }
+
+  // After every selection the controls that may have the keyboard say the
+  // word: the entry row's first box the desktop's announcement, the grid
+  // the selected word (with its cursor's field first while it takes keys).
+  private describeWord(): void {
+    const loaded = this.play.hasPuzzle();
+    setAttribute(this.boxes[0], 'aria-description', loaded ? this.play.wordAnnouncement() || null : null);
+    const cursorFirst = this.aids.gridTyping || this.aids.chooseWords;
+    setAttribute(this.grid, 'aria-description', loaded ? this.play.gridDescription(cursorFirst) || null : null);
   }
 
   private renderEntry(e: EntryView, all: boolean): void {
@@ -1089,7 +1188,7 @@ class Page {
       $('opcije_Label2').textContent = String(this.play.puzzleOperation(2));
     });
     $('cmd_opcije_5').addEventListener('click', () => this.operation(3));
-    for (const id of ['chk_opcije_0', 'chk_vreme', 'chk_tastatura_0', 'chk_tastatura_1']) {
+    for (const id of ['chk_opcije_0', 'chk_vreme', 'chk_tastatura_0', 'chk_tastatura_1', 'chk_tastatura_2']) {
       $(id).addEventListener('change', () => this.takeAidChoices());
     }
     $('cmd_vreme').addEventListener('click', () => {
@@ -1110,6 +1209,7 @@ class Page {
       showTime: on('chk_vreme'),
       gridTyping: on('chk_tastatura_0'),
       skipFilled: on('chk_tastatura_1'),
+      chooseWords: on('chk_tastatura_2'),
     };
     this.applyAids();
   }
@@ -1143,6 +1243,7 @@ class Page {
     $<HTMLInputElement>('chk_vreme').checked = this.aids.showTime;
     $<HTMLInputElement>('chk_tastatura_0').checked = this.aids.gridTyping;
     $<HTMLInputElement>('chk_tastatura_1').checked = this.aids.skipFilled;
+    $<HTMLInputElement>('chk_tastatura_2').checked = this.aids.chooseWords;
     $('cmd_vreme').toggleAttribute('disabled', !this.play.hasPuzzle());
     this.showPlayTimeInOptions();
     $<HTMLDialogElement>('frm_opcije').showModal();
@@ -1155,6 +1256,16 @@ class Page {
     store.keepAidChoices(this.aids);
     $<HTMLDialogElement>('frm_opcije').close();
     this.afterPlay();
+  }
+}
+
+// An attribute set only when it changes (null: removed), so that a reader is
+// told only of what changed.
+function setAttribute(e: Element, name: string, value: string | null): void {
+  if (value === null) {
+    if (e.hasAttribute(name)) e.removeAttribute(name);
+  } else if (e.getAttribute(name) !== value) {
+    e.setAttribute(name, value);
   }
 }
 

@@ -126,6 +126,7 @@ export interface AidChoices {
   showTime: boolean;
   gridTyping: boolean;
   skipFilled: boolean;
+  chooseWords: boolean;
 }
 
 const aidLines: Record<keyof AidChoices, [string, string]> = {
@@ -133,10 +134,11 @@ const aidLines: Record<keyof AidChoices, [string, string]> = {
   showTime: ['kaltis.Vreme igre', 'Da'],
   gridTyping: ['kaltis.Upis u mrezu', 'Da'],
   skipFilled: ['kaltis.Preskoci popunjena', 'Da'],
+  chooseWords: ['kaltis.Izbor tastaturom', 'Da'],
 };
 
 export function keptAidChoices(): AidChoices {
-  const out: AidChoices = { checkAsYouType: false, showTime: false, gridTyping: false, skipFilled: false };
+  const out: AidChoices = { checkAsYouType: false, showTime: false, gridTyping: false, skipFilled: false, chooseWords: false };
   try {
     for (const [name, [key, on]] of Object.entries(aidLines)) out[name as keyof AidChoices] = localStorage.getItem(key) === on;
   } catch {

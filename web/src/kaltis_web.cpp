@@ -51,6 +51,7 @@
 #include "core/solving/completion.h"
 #include "core/solving/letters.h"
 #include "core/solving/play_clock.h"
+#include "core/solving/solving_rules.h"
 #include "core/view/grid_drawing.h"
 #include "core/view/selection_rules.h"
 #include "platform/font_map.h"
@@ -833,6 +834,155 @@ public:
     bool page_grid_word(bool down, int step) { return game_.page_grid_word(down, step < 0 ? -1 : 1); }
     void set_skip_filled(bool skip) { game_.set_skip_filled(skip); }
 
+    // --- Choosing words from the keyboard
+
+    // The grid's arrows: the cursor moved, the selection left as it is.
+    bool move_grid_cursor(int arrow) {
+        const std::optional<view::Arrow> a = arrow_of(arrow);
+        return game_.has_puzzle() && a && game_.move_grid_cursor(*a);
+    }
+
+    // A key on clue pane d (1 across, 2 down) that takes the keyboard, as the
+    // desktop's pane takes it: 0 Up, 1 Down, 2 Page Up, 3 Page Down (with
+    // shift the down word), 4 the context-menu key or Shift+F10.
+    // {taken, media: the kind of the chosen clue's item now opened, or ""}.
+    val pane_key(int d, int key, bool shift) {
+        val out = val::object();
+        out.set("taken", false);
+        out.set("media", std::string());
+        if ((d != 1 && d != 2) || !game_.has_puzzle() || key < 0 || key > 4) return out;
+        out.set("taken", true);
+        const Direction pane_direction = direction_of(d);
+        Pane& p = panes_[static_cast<std::size_t>(d - 1)];
+        switch (key) {
+            case 0:
+            case 1:
+                // A pane whose direction is not the chosen clue's has no
+                // current clue: an arrow starts at the first one in sight, as
+                // in a list, and selects it as a left press on it does.
+                if (game_.chosen_clue().direction != pane_direction && p.state.entry_count > 0) {
+                    if (game_.press_clue(pane_direction, p.state.entries[0].number)) {
+                        unmark_clue(d);
+                        mark_clue(d, 1);
+                    }
+                    close_media_requested_ = true;
+                } else {
+                    game_.page_grid_word(d == 2, key == 1 ? 1 : -1);
+                }
+                break;
+            case 2:
+            case 3:
+                game_.page_grid_word(shift, key == 3 ? 1 : -1);
+                break;
+            case 4: {
+                const ChosenClue& clue = game_.chosen_clue();
+                if (clue.direction != pane_direction || clue.media_name.find_first_not_of(' ') == std::string::npos)
+                    break;
+                const std::string name = clue.media_name;
+                extract(name);
+                out.set("media", kind_name(media_kind(name)));
+                break;
+            }
+            default: break;
+        }
+        return out;
+    }
+
+    // --- What a screen reader is told, in the desktop's words
+
+    // Pane d's clues in sight as the items of a list: {items: [{name ("6:
+    // CLUE, slika"), description ("vodoravno, 3 slova; upisano: _ _ _"),
+    // number}], current: the chosen clue's index or -1}.
+    val pane_items(int d) const {
+        val out = val::object();
+        val items = val::array();
+        int current = -1;
+        if ((d == 1 || d == 2) && game_.has_puzzle()) {
+            const Pane& p = panes_[static_cast<std::size_t>(d - 1)];
+            const PuzzleModel& m = game_.model();
+            const ChosenClue& chosen = game_.chosen_clue();
+            const Direction direction = direction_of(d);
+            const LetterChoices& choices = game_.choices();
+            const std::string font = display_font_for(choices);
+            const int charset = charset_for(choices);
+            int first_line = 1;
+            for (int k = 0; k < p.state.entry_count && first_line <= pane_visible_lines; ++k) {
+                const ClueEntry& e = p.state.entries[static_cast<std::size_t>(k)];
+                std::string name = shown(e.text, font, charset);
+                const std::string kind = reader_media_kind(icon_of(e.media));
+                if (!kind.empty()) name += ", " + kind;
+                std::string description;
+                if (const std::optional<view::NumberedWord> word = view::numbered_word(m, e.number, direction))
+                    description = std::string(direction == Direction::Across ? "vodoravno, " : "uspravno, ") +
+                                  word_letters(word->extent, direction);
+                val item = val::object();
+                item.set("name", name);
+                item.set("description", description);
+                item.set("number", static_cast<double>(e.number));
+                items.call<void>("push", item);
+                if (chosen.direction == direction && chosen.number == e.number) current = k;
+                first_line += e.lines;
+            }
+        }
+        out.set("items", items);
+        out.set("current", current);
+        return out;
+    }
+
+    // The selected word as the control that has the keyboard tells it after
+    // a selection: "3 vodoravno, 4 slova: CLUE; upisano: _ M _ _", with the
+    // positions of letters struck through as wrong; "" without a word.
+    std::string word_announcement() const {
+        if (!has_selection()) return {};
+        const PuzzleModel& m = game_.model();
+        const Direction d = m.selection_direction;
+        const WordSpan word{m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2};
+        const LetterChoices& choices = game_.choices();
+        const std::string clue = shown(shown_clue(m, word.col1, word.row1, d, choices), display_font_for(choices),
+                                       charset_for(choices));
+        const std::string letters = word_letters(word, d);
+        const std::size_t semicolon = letters.find(';');
+        return std::to_string(m.word_number(word.col1, word.row1)) +
+               (d == Direction::Across ? " vodoravno, " : " uspravno, ") + letters.substr(0, semicolon) + ": " + clue +
+               letters.substr(semicolon) + wrong_positions();
+    }
+
+    // The grid's description. While it takes the keyboard to choose words,
+    // its cursor's field first: "kolona 4, red 1: prazno. " and the
+    // announcement; otherwise "5 vodoravno: CLUE; upisano: K _ S A".
+    std::string grid_description(bool cursor_first) const {
+        if (!has_selection()) return {};
+        const PuzzleModel& m = game_.model();
+        const LetterChoices& choices = game_.choices();
+        const std::string font = display_font_for(choices);
+        const int charset = charset_for(choices);
+        const std::optional<view::GridCursor>& cursor = game_.grid_cursor();
+        if (cursor_first && cursor) {
+            const std::string announced = word_announcement();
+            if (!announced.empty()) {
+                std::string field =
+                    "kolona " + std::to_string(cursor->col) + ", red " + std::to_string(cursor->row) + ": ";
+                const std::optional<char> l = m.grid.contains(cursor->col, cursor->row)
+                                                  ? entered_letter(m.grid.field_code(cursor->col, cursor->row))
+                                                  : std::nullopt;
+                field += l ? shown_letter(*l) : std::string("prazno");
+                return field + ". " + announced;
+            }
+        }
+        const std::string buffer = entry_buffer_for(m);
+        if (buffer.empty()) return {};
+        const int d = direction_number(m.selection_direction);
+        std::string text =
+            std::to_string(m.word_number(m.selection.col1, m.selection.row1)) + (d == 1 ? " vodoravno: " : " uspravno: ") +
+            shown(shown_clue(m, m.selection.col1, m.selection.row1, direction_of(d), choices), font, charset) +
+            "; upisano:";
+        for (const char c : buffer) {
+            text += ' ';
+            text += c == empty_position ? std::string(1, empty_position) : shown(display_form(c, choices), font, charset);
+        }
+        return text + wrong_positions();
+    }
+
     // --- What happened since the page asked last
 
     val take_events() {
@@ -952,6 +1102,64 @@ private:
         if (end == ".wav" || end == ".WAV" || end == ".mid" || end == ".MID") return "sound";
         if (end == ".avi" || end == ".AVI") return "video";
         return {};
+    }
+
+    bool has_selection() const {
+        const PuzzleModel& m = game_.model();
+        return game_.has_puzzle() && m.grid.contains(m.selection.col1, m.selection.row1);
+    }
+
+    // What a media clue's icon shows, as a reader is told it.
+    static std::string reader_media_kind(const std::string& icon) {
+        if (icon == "picture") return "slika";
+        if (icon == "text") return "tekst";
+        if (icon == "sound") return "zvuk";
+        if (icon == "video") return "video";
+        return {};
+    }
+
+    // An entered letter as the grid shows it; "_" for none.
+    std::string shown_letter(char c) const {
+        if (c == empty_position) return std::string(1, empty_position);
+        const LetterChoices& choices = game_.choices();
+        return shown(display_form(c, choices), display_font_for(choices), charset_for(choices));
+    }
+
+    // "1 slovo", "3 slova", "21 slovo", "12 slova".
+    static std::string letter_count(int n) {
+        const bool singular = n % 10 == 1 && n % 100 != 11;
+        return std::to_string(n) + (singular ? " slovo" : " slova");
+    }
+
+    // A word's length and letters: "3 slova; upisano: _ _ R".
+    std::string word_letters(const WordSpan& word, Direction d) const {
+        const PuzzleModel& m = game_.model();
+        std::string letters;
+        int length = 0;
+        const auto visit = [&](Integer c, Integer r) {
+            if (!m.grid.contains(c, r)) return;
+            const std::optional<char> l = entered_letter(m.grid.field_code(c, r));
+            letters += ' ';
+            letters += shown_letter(l.value_or(empty_position));
+            ++length;
+        };
+        if (d == Direction::Across)
+            for (Integer c = word.col1; c <= word.col2; ++c) visit(c, word.row1);
+        else
+            for (Integer r = word.row1; r <= word.row2; ++r) visit(word.col1, r);
+        return letter_count(length) + "; upisano:" + letters;
+    }
+
+    // "; pogrešna slova: 2, 5": the places in the selected word of the
+    // letters struck through as wrong; "" for none.
+    std::string wrong_positions() const {
+        const std::vector<FieldRef> fields = selected_word_fields(game_.model());
+        std::string text;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!game_.wrong_marks().marked(fields[i].col, fields[i].row)) continue;
+            text += (text.empty() ? "; pogrešna slova: " : ", ") + std::to_string(i + 1);
+        }
+        return text;
     }
 
     TextWidth clue_width() const {
@@ -1216,6 +1424,11 @@ EMSCRIPTEN_BINDINGS(kaltis_web) {
         .function("pressGridCursor", &WebPlay::press_grid_cursor)
         .function("pageGridWord", &WebPlay::page_grid_word)
         .function("setSkipFilled", &WebPlay::set_skip_filled)
+        .function("moveGridCursor", &WebPlay::move_grid_cursor)
+        .function("paneKey", &WebPlay::pane_key)
+        .function("paneItems", &WebPlay::pane_items)
+        .function("wordAnnouncement", &WebPlay::word_announcement)
+        .function("gridDescription", &WebPlay::grid_description)
         .function("takeEvents", &WebPlay::take_events)
         .function("selection", &WebPlay::selection)
         .function("selectedClue", &WebPlay::selected_clue)
