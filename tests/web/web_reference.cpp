@@ -98,15 +98,12 @@ std::string said(const Game& game) {
     const PuzzleModel& m = game.model();
     const LetterChoices& choices = game.choices();
     const platform::FontSpec letters{display_font_for(choices), 9, false, false, charset_for(choices)};
-    std::vector<int> wrong_places;
-    const std::vector<FieldRef> fields = selected_word_fields(m);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (game.wrong_marks().marked(fields[i].col, fields[i].row)) wrong_places.push_back(static_cast<int>(i + 1));
-    const std::string wrong = access::wrong_positions(wrong_places);
-    const std::string announced = access::word_announcement(m, choices, letters);
+    const reader::ShownText shown = access::shown_in(letters);
+    const std::string wrong = reader::wrong_positions(reader::wrong_places(m, game.wrong_marks()));
+    const std::string announced = reader::word_announcement(m, choices, shown);
     std::string grid;
     if (const std::optional<view::GridCursor>& cursor = game.grid_cursor(); cursor && !announced.empty())
-        grid = access::cursor_field(m, *cursor, choices, letters) + ". " + announced + wrong;
+        grid = reader::cursor_field(m, *cursor, choices, shown) + ". " + announced + wrong;
     // The chosen clue as its pane's item: "N: clue" as the pane shows it,
     // with its media kind, described by its direction and letters.
     const ChosenClue& chosen = game.chosen_clue();
@@ -121,10 +118,9 @@ std::string said(const Game& game) {
             media.erase(0, media.find_first_not_of(' '));
             media.erase(media.find_last_not_of(' ') + 1);
             const std::optional<MediaIcon> icon = media_icon_for(media);
-            item = access::clue_item(platform::shown_utf8(text, letters.name, letters.charset),
+            item = reader::clue_item(platform::shown_utf8(text, letters.name, letters.charset),
                                      icon ? std::optional<int>(static_cast<int>(*icon)) : std::nullopt);
-            description = std::string(d == Direction::Across ? "vodoravno, " : "uspravno, ") +
-                          access::word_letters(m, word->extent, d, choices, letters);
+            description = reader::clue_item_word(m, chosen.number, d, choices, shown);
         }
     }
     return "{\"entry\": " + json_string(announced.empty() ? announced : announced + wrong) +

@@ -47,6 +47,7 @@
 #include "core/media/wav.h"
 #include "core/model/field_rules.h"
 #include "core/solving/aid_messages.h"
+#include "core/view/reader_texts.h"
 #include "core/solving/check_rules.h"
 #include "core/solving/completion.h"
 #include "core/solving/letters.h"
@@ -908,13 +909,8 @@ public:
             int first_line = 1;
             for (int k = 0; k < p.state.entry_count && first_line <= pane_visible_lines; ++k) {
                 const ClueEntry& e = p.state.entries[static_cast<std::size_t>(k)];
-                std::string name = shown(e.text, font, charset);
-                const std::string kind = reader_media_kind(icon_of(e.media));
-                if (!kind.empty()) name += ", " + kind;
-                std::string description;
-                if (const std::optional<view::NumberedWord> word = view::numbered_word(m, e.number, direction))
-                    description = std::string(direction == Direction::Across ? "vodoravno, " : "uspravno, ") +
-                                  word_letters(word->extent, direction);
+                const std::string name = reader::clue_item(shown(e.text, font, charset), reader_icon(e.media));
+                const std::string description = reader::clue_item_word(m, e.number, direction, choices, reader_text());
                 val item = val::object();
                 item.set("name", name);
                 item.set("description", description);
@@ -933,18 +929,9 @@ public:
     // a selection: "3 vodoravno, 4 slova: CLUE; upisano: _ M _ _", with the
     // positions of letters struck through as wrong; "" without a word.
     std::string word_announcement() const {
-        if (!has_selection()) return {};
-        const PuzzleModel& m = game_.model();
-        const Direction d = m.selection_direction;
-        const WordSpan word{m.selection.col1, m.selection.row1, m.selection.col2, m.selection.row2};
-        const LetterChoices& choices = game_.choices();
-        const std::string clue = shown(shown_clue(m, word.col1, word.row1, d, choices), display_font_for(choices),
-                                       charset_for(choices));
-        const std::string letters = word_letters(word, d);
-        const std::size_t semicolon = letters.find(';');
-        return std::to_string(m.word_number(word.col1, word.row1)) +
-               (d == Direction::Across ? " vodoravno, " : " uspravno, ") + letters.substr(0, semicolon) + ": " + clue +
-               letters.substr(semicolon) + wrong_positions();
+        if (!game_.has_puzzle()) return {};
+        const std::string announced = reader::word_announcement(game_.model(), game_.choices(), reader_text());
+        return announced.empty() ? announced : announced + wrong_positions();
     }
 
     // The grid's description. While it takes the keyboard to choose words,
@@ -953,34 +940,14 @@ public:
     std::string grid_description(bool cursor_first) const {
         if (!has_selection()) return {};
         const PuzzleModel& m = game_.model();
-        const LetterChoices& choices = game_.choices();
-        const std::string font = display_font_for(choices);
-        const int charset = charset_for(choices);
         const std::optional<view::GridCursor>& cursor = game_.grid_cursor();
         if (cursor_first && cursor) {
             const std::string announced = word_announcement();
-            if (!announced.empty()) {
-                std::string field =
-                    "kolona " + std::to_string(cursor->col) + ", red " + std::to_string(cursor->row) + ": ";
-                const std::optional<char> l = m.grid.contains(cursor->col, cursor->row)
-                                                  ? entered_letter(m.grid.field_code(cursor->col, cursor->row))
-                                                  : std::nullopt;
-                field += l ? shown_letter(*l) : std::string("prazno");
-                return field + ". " + announced;
-            }
+            if (!announced.empty())
+                return reader::cursor_field(m, *cursor, game_.choices(), reader_text()) + ". " + announced;
         }
-        const std::string buffer = entry_buffer_for(m);
-        if (buffer.empty()) return {};
-        const int d = direction_number(m.selection_direction);
-        std::string text =
-            std::to_string(m.word_number(m.selection.col1, m.selection.row1)) + (d == 1 ? " vodoravno: " : " uspravno: ") +
-            shown(shown_clue(m, m.selection.col1, m.selection.row1, direction_of(d), choices), font, charset) +
-            "; upisano:";
-        for (const char c : buffer) {
-            text += ' ';
-            text += c == empty_position ? std::string(1, empty_position) : shown(display_form(c, choices), font, charset);
-        }
-        return text + wrong_positions();
+        const std::string text = reader::selected_word(m, game_.choices(), reader_text());
+        return text.empty() ? text : text + wrong_positions();
     }
 
     // --- What happened since the page asked last
@@ -1109,57 +1076,29 @@ private:
         return game_.has_puzzle() && m.grid.contains(m.selection.col1, m.selection.row1);
     }
 
-    // What a media clue's icon shows, as a reader is told it.
-    static std::string reader_media_kind(const std::string& icon) {
-        if (icon == "picture") return "slika";
-        if (icon == "text") return "tekst";
-        if (icon == "sound") return "zvuk";
-        if (icon == "video") return "video";
-        return {};
+    // The icon number a reader is told the kind of (picture, text page,
+    // sound, video), as the page's icons name them.
+    static std::optional<int> reader_icon(const std::string& media) {
+        const std::string icon = icon_of(media);
+        if (icon == "picture") return 0;
+        if (icon == "text") return 1;
+        if (icon == "sound") return 2;
+        if (icon == "video") return 3;
+        return std::nullopt;
     }
 
-    // An entered letter as the grid shows it; "_" for none.
-    std::string shown_letter(char c) const {
-        if (c == empty_position) return std::string(1, empty_position);
+    // The display's bytes as a reader speaks them, in the display font.
+    reader::ShownText reader_text() const {
         const LetterChoices& choices = game_.choices();
-        return shown(display_form(c, choices), display_font_for(choices), charset_for(choices));
-    }
-
-    // "1 slovo", "3 slova", "21 slovo", "12 slova".
-    static std::string letter_count(int n) {
-        const bool singular = n % 10 == 1 && n % 100 != 11;
-        return std::to_string(n) + (singular ? " slovo" : " slova");
-    }
-
-    // A word's length and letters: "3 slova; upisano: _ _ R".
-    std::string word_letters(const WordSpan& word, Direction d) const {
-        const PuzzleModel& m = game_.model();
-        std::string letters;
-        int length = 0;
-        const auto visit = [&](Integer c, Integer r) {
-            if (!m.grid.contains(c, r)) return;
-            const std::optional<char> l = entered_letter(m.grid.field_code(c, r));
-            letters += ' ';
-            letters += shown_letter(l.value_or(empty_position));
-            ++length;
+        return [font = display_font_for(choices), charset = charset_for(choices)](std::string_view bytes) {
+            return shown(bytes, font, charset);
         };
-        if (d == Direction::Across)
-            for (Integer c = word.col1; c <= word.col2; ++c) visit(c, word.row1);
-        else
-            for (Integer r = word.row1; r <= word.row2; ++r) visit(word.col1, r);
-        return letter_count(length) + "; upisano:" + letters;
     }
 
     // "; pogrešna slova: 2, 5": the places in the selected word of the
     // letters struck through as wrong; "" for none.
     std::string wrong_positions() const {
-        const std::vector<FieldRef> fields = selected_word_fields(game_.model());
-        std::string text;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (!game_.wrong_marks().marked(fields[i].col, fields[i].row)) continue;
-            text += (text.empty() ? "; pogrešna slova: " : ", ") + std::to_string(i + 1);
-        }
-        return text;
+        return reader::wrong_positions(reader::wrong_places(game_.model(), game_.wrong_marks()));
     }
 
     TextWidth clue_width() const {

@@ -1,7 +1,8 @@
 #pragma once
-// What a screen reader is told of the main window's controls: their names,
-// and the texts that follow the play (the selected word, the letters of the
-// entry boxes, the clues in sight). UTF-8, Serbian in Latin script.
+// What a screen reader is told of the windows' controls: their names and
+// the entry boxes' names. UTF-8, Serbian in Latin script. The texts that
+// follow the play (the selected word, the clues in sight) are the core's
+// (core/view/reader_texts.h), read in the display font through shown_in.
 
 #include <array>
 #include <optional>
@@ -12,8 +13,7 @@
 #include "core/model/direction.h"
 #include "core/model/puzzle_model.h"
 #include "core/solving/letters.h"
-#include "core/view/grid_typing.h"
-#include "core/view/selection_rules.h"
+#include "core/view/reader_texts.h"
 #include "platform/fonts.h"
 
 namespace kaltis::access {
@@ -51,10 +51,6 @@ inline constexpr std::string_view play_time_reset = "Poništi vreme igre";
 // After an entry box's name when its field's letter is struck through as
 // wrong: "Slovo 3 od 7, pogrešno".
 inline constexpr std::string_view wrong_letter = ", pogrešno";
-// After the selected word's description: the positions in the word (from
-// 1) of its letters struck through as wrong, "; pogrešna slova: 2, 5"; ""
-// for none.
-std::string wrong_positions(const std::vector<int>& positions);
 // The wrong-letter count of the options window once it shows one:
 // "Broj pogrešnih slova: 3".
 std::string wrong_letter_count_shown(long count);
@@ -63,33 +59,8 @@ std::string wrong_letter_count_shown(long count);
 // beyond the word (length 0: no word is selected).
 std::string entry_box_name(int position, int length);
 
-// The selected word for the grid's description: "5 vodoravno: CLUE; upisano:
-// K _ S A", the clue as its pane shows it, each entered letter as the grid
-// shows it in `letter_font`, "_" for a field without one. Empty while no
-// word is selected.
-std::string selected_word(const PuzzleModel& model, const LetterChoices& choices,
-                          const platform::FontSpec& letter_font);
-
-// "1 slovo", "3 slova", "5 slova", "21 slovo", "12 slova".
-std::string letter_count(int n);
-// A word's letters as the grid shows them in `letter_font`, "_" for a field
-// without one, and its length: "3 slova; upisano: _ _ R".
-std::string word_letters(const PuzzleModel& model, const WordSpan& word, Direction d,
-                         const LetterChoices& choices, const platform::FontSpec& letter_font);
-// The selected word as the control that has the keyboard announces it when
-// the selection changes: "1 vodoravno, 3 slova: MORE; upisano: _ _ R".
-// Empty while no word is selected.
-std::string word_announcement(const PuzzleModel& model, const LetterChoices& choices,
-                              const platform::FontSpec& letter_font);
-// The field under the grid's cursor: "kolona 3, red 1: R", or ": prazno".
-std::string cursor_field(const PuzzleModel& model, const view::GridCursor& cursor, const LetterChoices& choices,
-                         const platform::FontSpec& letter_font);
-
-// What a media clue's icon shows, by icon number (picture, text page,
-// sound, video).
-inline constexpr std::array<std::string_view, 4> media_kinds{"slika", "tekst", "zvuk", "video"};
-// A clue of a pane as a list item: its text as the pane shows it, with the
-// kind of its media: "12: PAS, slika".
-std::string clue_item(std::string_view shown_text, std::optional<int> media_icon);
+// The display's bytes as a reader speaks them, in the font they are drawn
+// in: what the play's texts of core/view/reader_texts.h read them by.
+reader::ShownText shown_in(const platform::FontSpec& font);
 
 }  // namespace kaltis::access
