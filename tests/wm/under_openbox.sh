@@ -11,7 +11,8 @@ exec xvfb-run -a -n 70 -s "-screen 0 ${KALTIS_XVFB_SCREEN:-1024x768x24}" bash -c
   openbox --sm-disable > /dev/null 2>&1 &
   wm=$!
   trap "kill $wm 2>/dev/null || true" EXIT
-  for _ in $(seq 1 100); do
+  # A machine running the whole suite at once may take its time to start it.
+  for _ in $(seq 1 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
   done
