@@ -803,8 +803,9 @@ class Page {
       const stop = hidden ? -1 : 0;
       if (box.tabIndex !== stop) box.tabIndex = stop;
       if (all) box.classList.toggle('in-word', i < e.length);
-      // A screen reader hears a struck letter as the desktop's does.
-      const name = `Slovo ${i + 1}${e.wrong[i] ? ', pogrešno' : ''}`;
+      // A screen reader hears the box and a struck letter as the desktop's
+      // do: "Slovo 3 od 7", "Slovo 3 od 7, pogrešno"; beyond the word "Slovo 9".
+      const name = `Slovo ${i + 1}${hidden ? '' : ` od ${e.length}`}${e.wrong[i] ? ', pogrešno' : ''}`;
       if (box.getAttribute('aria-label') !== name) box.setAttribute('aria-label', name);
     });
   }

@@ -107,7 +107,7 @@ test.describe('checking', () => {
       expect(await struckFields(page)).toEqual(c.struck);
       // A screen reader hears which of the entry row's letters are struck.
       const names = await page.locator('#red input').evaluateAll((boxes) => boxes.slice(0, 6).map((b) => b.getAttribute('aria-label')));
-      expect(names).toEqual([1, 2, 3, 4, 5, 6].map((k) => `Slovo ${k}${c.struck.includes(`${k},2`) ? ', pogrešno' : ''}`));
+      expect(names).toEqual([1, 2, 3, 4, 5, 6].map((k) => `Slovo ${k} od 6${c.struck.includes(`${k},2`) ? ', pogrešno' : ''}`));
       // The keyboard is back in the entry row.
       await expect(page.locator('#red input:focus')).toHaveCount(1);
       expect(errors).toEqual([]);
