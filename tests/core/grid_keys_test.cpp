@@ -323,6 +323,39 @@ TEST_F(GridKeys, PageKeysWalkTheAcrossWordsAndWithShiftTheDownWords) {
     }
 }
 
+// Up and Down in a clue list: in the list of the chosen clue's direction the
+// previous or next word of it; in the other list, which has no current clue,
+// its first clue in sight, as a press on it; an empty list of the other
+// direction walks its words as well.
+TEST_F(GridKeys, ArrowsInAClueListStepItsWordsOrStartAtTheFirstInSight) {
+    start(crossing());  // 1 across chosen
+    using Step = Game::ListStep;
+    struct Case {
+        Direction list;
+        Long first_in_sight;
+        int step;
+        Step did;
+        WordSpan word;
+    };
+    const std::vector<Case> cases = {
+        {D, 2, 1, Step::FirstInSight, down(5, 1, 3)},  // the down list starts at its first clue in sight
+        {D, 2, -1, Step::Stepped, down(1, 1, 3)},      // then walks the down words
+        {D, 1, -1, Step::None, down(1, 1, 3)},         // none before the first
+        {A, 0, 1, Step::Stepped, across(3, 5, 2)},     // an empty across list: the across word after down 1
+        {A, 3, 1, Step::Stepped, across(1, 5, 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game_.step_in_clue_list(c.list, c.first_in_sight, c.step), c.did);
+        EXPECT_EQ(game_.selected_word(), c.word);
+        EXPECT_EQ(game_.chosen_clue().direction, c.list);
+    }
+    // A press on the clue: its origin is the clue's, not the keyboard's.
+    start(crossing());
+    heard_.origins.clear();
+    ASSERT_EQ(game_.step_in_clue_list(D, 1, 1), Step::FirstInSight);
+    EXPECT_EQ(heard_.origins.back(), SelectionOrigin::Clue);
+}
+
 // A cursor that leaves the 15 x 15 window takes the window with it, as a
 // clue press brings its word into view.
 TEST_F(GridKeys, TheWindowFollowsTheCursor) {

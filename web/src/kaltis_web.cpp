@@ -857,20 +857,17 @@ public:
         Pane& p = panes_[static_cast<std::size_t>(d - 1)];
         switch (key) {
             case 0:
-            case 1:
-                // A pane whose direction is not the chosen clue's has no
-                // current clue: an arrow starts at the first one in sight, as
-                // in a list, and selects it as a left press on it does.
-                if (game_.chosen_clue().direction != pane_direction && p.state.entry_count > 0) {
-                    if (game_.press_clue(pane_direction, p.state.entries[0].number)) {
-                        unmark_clue(d);
-                        mark_clue(d, 1);
-                    }
+            case 1: {
+                const Long first_in_sight = p.state.entry_count > 0 ? p.state.entries[0].number : 0;
+                if (game_.step_in_clue_list(pane_direction, first_in_sight, key == 1 ? 1 : -1) ==
+                    Game::ListStep::FirstInSight) {
+                    // As a press on that clue: marked, and a shown media clue closed.
+                    unmark_clue(d);
+                    mark_clue(d, 1);
                     close_media_requested_ = true;
-                } else {
-                    game_.page_grid_word(d == 2, key == 1 ? 1 : -1);
                 }
                 break;
+            }
             case 2:
             case 3:
                 game_.page_grid_word(shift, key == 3 ? 1 : -1);

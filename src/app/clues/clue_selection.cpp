@@ -46,23 +46,17 @@ void show_media_of_chosen_clue(Program& p) {
 bool on_clue_pane_key(Program& p, int index, int key_code, int shift) {
     if ((index != 0 && index != 1) || !p.game.has_puzzle()) return false;
     constexpr int shift_key = 1;
-    const bool down_pane = index == 1;
-    const Direction pane_direction = down_pane ? Direction::Down : Direction::Across;
+    const Direction pane_direction = index == 1 ? Direction::Down : Direction::Across;
     const bool shifted = (shift & shift_key) != 0;
     if ((shift & ~shift_key) != 0) return false;  // the commands' keys
     switch (key_code) {
         case key_up:
         case key_down: {
-            // A pane whose direction is not the chosen clue's has no current
-            // clue: an arrow starts at the first one in sight, as in a list,
-            // and selects it as a left press on it does.
             const PaneState& pane = p.session.panes.pane[static_cast<std::size_t>(index)];
-            if (p.game.chosen_clue().direction != pane_direction && pane.entry_count > 0) {
-                p.game.press_clue(pane_direction, pane.entries[0].number);
+            const Long first_in_sight = pane.entry_count > 0 ? pane.entries[0].number : 0;
+            if (p.game.step_in_clue_list(pane_direction, first_in_sight, key_code == key_down ? 1 : -1) ==
+                Game::ListStep::FirstInSight)
                 close_media_view(p);
-                return true;
-            }
-            p.game.page_grid_word(down_pane, key_code == key_down ? 1 : -1);
             return true;
         }
         case key_page_up:

@@ -472,6 +472,13 @@ bool Game::page_grid_word(bool down, int step) {
     return press_clue_from(next->direction, next->number, SelectionOrigin::Keyboard);
 }
 
+Game::ListStep Game::step_in_clue_list(Direction pane, Long first_in_sight, int step) {
+    if (!has_puzzle_) return ListStep::None;
+    if (clue_.direction != pane && first_in_sight > 0)
+        return press_clue(pane, first_in_sight) ? ListStep::FirstInSight : ListStep::None;
+    return page_grid_word(pane == Direction::Down, step) ? ListStep::Stepped : ListStep::None;
+}
+
 bool Game::go_to_cursor(const view::GridCursor& to) {
     const std::optional<WordSpan> word = view::cursor_word(model_, to);
     if (!word) return false;

@@ -208,6 +208,14 @@ public:
     bool move_grid_cursor(view::Arrow arrow);
     bool press_grid_cursor();
     bool page_grid_word(bool down, int step);
+    // Up (-1) and Down (+1) in the list of the clues of direction `pane`:
+    // the previous or next word of that direction. A list whose direction is
+    // not the chosen clue's has no current clue, so there an arrow selects
+    // its first clue in sight (`first_in_sight`, 0 when it shows none), as a
+    // press on that clue does. Says which it did, since a press on a clue
+    // also closes a shown media clue.
+    enum class ListStep { None, FirstInSight, Stepped };
+    ListStep step_in_clue_list(Direction pane, Long first_in_sight, int step);
 
     // Typing into the grid: a letter typed (read as the entry row reads it)
     // is written into the cursor's field at once and the cursor goes on in
