@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
-    media_view_controls(testing::program());  // made on first use
+    built_media_view(testing::program());  // made on first use
     load();
     MainWindow& w = testing::program().main_window;
     std::vector<QWidget*> controls;
@@ -61,7 +61,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARole) {
         const char* name;
         QAccessible::Role role;
     };
-    const MediaViewControls& m = media_view_controls(testing::program());
+    const MediaViewControls& m = built_media_view(testing::program());
     const std::vector<Named> named = {
         {w.grid, "Ukrštenica", QAccessible::Canvas},
         {w.rulers[0], "Brojevi redova", QAccessible::Graphic},
@@ -186,7 +186,7 @@ TEST_F(AccessibilityTest, TheDialogsControlsSayWhatTheyAre) {
 // A reader says what a window is, and reads names without the blanks that
 // pad some captions on screen.
 TEST_F(AccessibilityTest, WindowsSayWhatTheyAreAndNamesCarryNoBlanks) {
-    media_view_controls(testing::program());
+    built_media_view(testing::program());
     load();
     OptionsWindow& o = testing::program().options_window;
     OpenDialog& d = testing::program().open_dialog;

@@ -148,13 +148,13 @@ TEST_F(Authoring, AHandMadePuzzlePlaysWithWordsCluesMediaSaveAndResume) {
     for (const auto& [name, kind] : items) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(testing::right_click_media_clue(name));
-        EXPECT_TRUE(media_view_controls(testing::program()).media_area->isVisible());
+        EXPECT_TRUE(built_media_view(testing::program()).media_area->isVisible());
         EXPECT_EQ(testing::program().session.media.kind, kind);
         if (kind == MediaKind::Picture) {
-            EXPECT_EQ(media_view_controls(testing::program()).picture->size(), QSize(40, 30));
+            EXPECT_EQ(built_media_view(testing::program()).picture->size(), QSize(40, 30));
         }
         if (kind == MediaKind::Text) {
-            EXPECT_TRUE(media_view_controls(testing::program()).texts[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
+            EXPECT_TRUE(built_media_view(testing::program()).texts[1]->bytes().starts_with("TARA\r\n\r\nReka kroz kanjon."));
         }
         close_media_view(testing::program());
     }

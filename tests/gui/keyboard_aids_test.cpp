@@ -396,7 +396,7 @@ TEST_F(KeyboardAidsTest, TheContextMenuKeyOpensAClueMediaAndEscapeClosesIt) {
     dir_.put("proba.pzd", archive.archive);
     load(options);
     turn_on({Choosing});
-    MediaViewControls& media = media_view_controls(program());
+    MediaViewControls& media = built_media_view(program());
     window().commands[2]->setFocus();
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
@@ -433,7 +433,7 @@ TEST_F(KeyboardAidsTest, EscapeClosesAMediaClueOpenedWithTheMouse) {
     options.index_line = archive.index_line;
     dir_.put("proba.pzd", archive.archive);
     load(options);
-    MediaViewControls& media = media_view_controls(program());
+    MediaViewControls& media = built_media_view(program());
     QTest::mousePress(window().clue_panes[0], Qt::RightButton, {}, QPoint(30, 2));
     ASSERT_TRUE(media.media_area->isVisible());
     const std::string copy = program().session.media.copy.path;

@@ -48,7 +48,7 @@ using testing::write_file;
 using testing::folder_tree;
 std::string contents(const fs::path& path) { return testing::read_file(path); }
 
-MediaViewControls& view() { return media_view_controls(testing::program()); }
+MediaViewControls& view() { return built_media_view(testing::program()); }
 bool view_shown() { return view().media_area->isVisible(); }
 
 // The k-th clue of a pane whose clues are one line each.

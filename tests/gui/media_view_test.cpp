@@ -68,7 +68,7 @@ bool exists(const std::string& path) {
     return !path.empty() && fs::exists(path, error);
 }
 
-MediaViewControls& view() { return media_view_controls(testing::program()); }
+MediaViewControls& view() { return built_media_view(testing::program()); }
 bool view_shown() { return view().media_area->isVisible(); }
 
 // Top of the k-th clue of a pane whose clues are one line each.

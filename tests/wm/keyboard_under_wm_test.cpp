@@ -180,7 +180,7 @@ TEST_F(KeyboardUnderWindowManager, TheMenuKeyOpensAMediaClueOnceAndEscapeClosesI
     keys({"shift+Tab", "shift+Tab"});
     ASSERT_TRUE(keyboard_in(window().clue_panes[1])) << focus_name();
     keys({"Down", "Down"});
-    MediaViewControls& media = media_view_controls(testing::program());
+    MediaViewControls& media = built_media_view(testing::program());
     for (const char* opener : {"Menu", "shift+F10"}) {
         SCOPED_TRACE(opener);
         keys({opener});

@@ -84,7 +84,7 @@ platform::FontSpec text_page_font(Program& p) {
 
 }  // namespace
 
-MediaViewControls& media_view_controls(Program& p) {
+MediaViewControls& built_media_view(Program& p) {
     MediaViewControls& c = p.media;
     if (c.media_area != nullptr) return c;
     MainWindow& w = p.main_window;
@@ -139,7 +139,7 @@ void show_media(Program& p, MediaKind kind, MediaCopy copy) {
     state.kind = kind;
     state.copy = std::move(copy);
 
-    MediaViewControls& c = media_view_controls(p);
+    MediaViewControls& c = built_media_view(p);
     close_player(p);
     c.picture->hide();
     c.texts[1]->hide();
@@ -194,7 +194,7 @@ void close_media_view(Program& p) {
 }
 
 void open_player(Program& p) {
-    MediaViewControls& c = media_view_controls(p);
+    MediaViewControls& c = built_media_view(p);
     close_player(p);
     platform::MediaPlayer& player = *c.player;
     MediaViewState& state = view_state(p);

@@ -46,8 +46,9 @@ struct MediaViewControls {
     platform::MediaPlayer* player = nullptr;
 };
 
-// Made on the main window the first time they are needed, hidden.
-MediaViewControls& media_view_controls(Program& p);
+// The program's media view controls (Program::media), made on the main
+// window the first time they are needed, hidden.
+MediaViewControls& built_media_view(Program& p);
 
 // Opens the view for the chosen clue's media item, of the given kind, from the copy
 // that extraction wrote (an empty one when nothing could be extracted: the
