@@ -9,7 +9,7 @@
 #include "core/game/game.h"
 #include "core/view/reader_texts.h"
 
-namespace kaltis::reader {
+namespace kaltis::read_aloud {
 namespace {
 
 // The display's bytes read as they are: the tests' letters are plain ASCII.
@@ -56,4 +56,4 @@ TEST(ReaderTexts, NameAClueWithItsMediaKind) {
 }
 
 }  // namespace
-}  // namespace kaltis::reader
+}  // namespace kaltis::read_aloud

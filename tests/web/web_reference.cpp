@@ -98,12 +98,12 @@ std::string said(const Game& game) {
     const PuzzleModel& m = game.model();
     const LetterChoices& choices = game.choices();
     const platform::FontSpec letters{display_font_for(choices), 9, false, false, charset_for(choices)};
-    const reader::ShownText shown = access::shown_in(letters);
-    const std::string wrong = reader::wrong_positions(reader::wrong_places(m, game.wrong_marks()));
-    const std::string announced = reader::word_announcement(m, choices, shown);
+    const read_aloud::ShownText shown = access::shown_in(letters);
+    const std::string wrong = read_aloud::wrong_positions(read_aloud::wrong_places(m, game.wrong_marks()));
+    const std::string announced = read_aloud::word_announcement(m, choices, shown);
     std::string grid;
     if (const std::optional<view::GridCursor>& cursor = game.grid_cursor(); cursor && !announced.empty())
-        grid = reader::cursor_field(m, *cursor, choices, shown) + ". " + announced + wrong;
+        grid = read_aloud::cursor_field(m, *cursor, choices, shown) + ". " + announced + wrong;
     // The chosen clue as its pane's item: "N: clue" as the pane shows it,
     // with its media kind, described by its direction and letters.
     const ChosenClue& chosen = game.chosen_clue();
@@ -118,9 +118,9 @@ std::string said(const Game& game) {
             media.erase(0, media.find_first_not_of(' '));
             media.erase(media.find_last_not_of(' ') + 1);
             const std::optional<MediaIcon> icon = media_icon_for(media);
-            item = reader::clue_item(platform::shown_utf8(text, letters.name, letters.charset),
+            item = read_aloud::clue_item(platform::shown_utf8(text, letters.name, letters.charset),
                                      icon ? std::optional<int>(static_cast<int>(*icon)) : std::nullopt);
-            description = reader::clue_item_word(m, chosen.number, d, choices, shown);
+            description = read_aloud::clue_item_word(m, chosen.number, d, choices, shown);
         }
     }
     return "{\"entry\": " + json_string(announced.empty() ? announced : announced + wrong) +

@@ -906,8 +906,8 @@ public:
             int first_line = 1;
             for (int k = 0; k < p.state.entry_count && first_line <= pane_visible_lines; ++k) {
                 const ClueEntry& e = p.state.entries[static_cast<std::size_t>(k)];
-                const std::string name = reader::clue_item(shown(e.text, font, charset), reader_icon(e.media));
-                const std::string description = reader::clue_item_word(m, e.number, direction, choices, reader_text());
+                const std::string name = read_aloud::clue_item(shown(e.text, font, charset), reader_icon(e.media));
+                const std::string description = read_aloud::clue_item_word(m, e.number, direction, choices, reader_text());
                 val item = val::object();
                 item.set("name", name);
                 item.set("description", description);
@@ -927,7 +927,7 @@ public:
     // positions of letters struck through as wrong; "" without a word.
     std::string word_announcement() const {
         if (!game_.has_puzzle()) return {};
-        const std::string announced = reader::word_announcement(game_.model(), game_.choices(), reader_text());
+        const std::string announced = read_aloud::word_announcement(game_.model(), game_.choices(), reader_text());
         return announced.empty() ? announced : announced + wrong_positions();
     }
 
@@ -941,9 +941,9 @@ public:
         if (cursor_first && cursor) {
             const std::string announced = word_announcement();
             if (!announced.empty())
-                return reader::cursor_field(m, *cursor, game_.choices(), reader_text()) + ". " + announced;
+                return read_aloud::cursor_field(m, *cursor, game_.choices(), reader_text()) + ". " + announced;
         }
-        const std::string text = reader::selected_word(m, game_.choices(), reader_text());
+        const std::string text = read_aloud::selected_word(m, game_.choices(), reader_text());
         return text.empty() ? text : text + wrong_positions();
     }
 
@@ -1085,7 +1085,7 @@ private:
     }
 
     // The display's bytes as a reader speaks them, in the display font.
-    reader::ShownText reader_text() const {
+    read_aloud::ShownText reader_text() const {
         const LetterChoices& choices = game_.choices();
         return [font = display_font_for(choices), charset = charset_for(choices)](std::string_view bytes) {
             return shown(bytes, font, charset);
@@ -1095,7 +1095,7 @@ private:
     // "; pogrešna slova: 2, 5": the places in the selected word of the
     // letters struck through as wrong; "" for none.
     std::string wrong_positions() const {
-        return reader::wrong_positions(reader::wrong_places(game_.model(), game_.wrong_marks()));
+        return read_aloud::wrong_positions(read_aloud::wrong_places(game_.model(), game_.wrong_marks()));
     }
 
     TextWidth clue_width() const {

@@ -85,8 +85,8 @@ void describe_pane(Program& p, Direction d) {
 
         const std::optional<MediaIcon> icon = media_icon_for(e.media);
         platform::AccessItem& item = items.emplace_back();
-        item.name = reader::clue_item(shown, icon ? std::optional<int>(static_cast<int>(*icon)) : std::nullopt);
-        item.description = reader::clue_item_word(m, e.number, d, p.game.choices(), access::shown_in(letters));
+        item.name = read_aloud::clue_item(shown, icon ? std::optional<int>(static_cast<int>(*icon)) : std::nullopt);
+        item.description = read_aloud::clue_item_word(m, e.number, d, p.game.choices(), access::shown_in(letters));
         const int top = pane_line_height * (first_line - 1);
         item.area = QRect(0, top, pic.surface_width(), std::min(pane_line_height * e.lines, pic.surface_height() - top));
         if (chosen.direction == d && chosen.number == e.number) current = k;

@@ -4,7 +4,7 @@
 
 namespace kaltis::access {
 
-reader::ShownText shown_in(const platform::FontSpec& font) {
+read_aloud::ShownText shown_in(const platform::FontSpec& font) {
     return [font](std::string_view bytes) { return platform::shown_utf8(bytes, font.name, font.charset); };
 }
 

@@ -61,6 +61,6 @@ std::string entry_box_name(int position, int length);
 
 // The display's bytes as a reader speaks them, in the font they are drawn
 // in: what the play's texts of core/view/reader_texts.h read them by.
-reader::ShownText shown_in(const platform::FontSpec& font);
+read_aloud::ShownText shown_in(const platform::FontSpec& font);
 
 }  // namespace kaltis::access

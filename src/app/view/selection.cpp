@@ -77,26 +77,26 @@ void describe_selected_word(Program& p) {
     const LetterChoices& choices = p.game.choices();
     const platform::FontSpec letters{p.session.display_font, 9, false, false, charset_for(choices)};
     MainWindow& w = p.main_window;
-    const reader::ShownText shown = access::shown_in(letters);
-    const std::string wrong = reader::wrong_positions(wrong_positions_in_word(p));
-    const std::string announced = reader::word_announcement(p.game.model(), choices, shown);
+    const read_aloud::ShownText shown = access::shown_in(letters);
+    const std::string wrong = read_aloud::wrong_positions(wrong_positions_in_word(p));
+    const std::string announced = read_aloud::word_announcement(p.game.model(), choices, shown);
     // The entry row's first box, which every selection gives the keyboard,
     // says which word it now holds.
     platform::set_access_description(*w.entry_boxes[0], announced.empty() ? announced : announced + wrong);
     // A grid that takes the keyboard tells where its cursor stands first.
     const std::optional<view::GridCursor>& cursor = p.game.grid_cursor();
     if (w.grid->focusPolicy() != Qt::NoFocus && cursor && !announced.empty()) {
-        platform::set_access_description(*w.grid, reader::cursor_field(p.game.model(), *cursor, choices, shown) +
+        platform::set_access_description(*w.grid, read_aloud::cursor_field(p.game.model(), *cursor, choices, shown) +
                                                        ". " + announced + wrong);
         return;
     }
-    std::string text = reader::selected_word(p.game.model(), choices, shown);
+    std::string text = read_aloud::selected_word(p.game.model(), choices, shown);
     if (!text.empty()) text += wrong;
     platform::set_access_description(*w.grid, text);
 }
 
 std::vector<int> wrong_positions_in_word(const Program& p) {
-    return reader::wrong_places(p.game.model(), p.game.wrong_marks());
+    return read_aloud::wrong_places(p.game.model(), p.game.wrong_marks());
 }
 
 void announce_to_reader(Program& p, std::string_view utf8) {

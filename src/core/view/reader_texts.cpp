@@ -4,7 +4,7 @@
 #include "core/model/field_rules.h"
 #include "core/solving/solving_rules.h"
 
-namespace kaltis::reader {
+namespace kaltis::read_aloud {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::string clue_item_word(const PuzzleModel& model, Long number, Direction d, c
     return std::string(direction_words(d)) + ", " + word_letters(model, word->extent, d, choices, shown);
 }
 
-}  // namespace kaltis::reader
+}  // namespace kaltis::read_aloud

@@ -20,7 +20,7 @@
 #include "core/view/grid_typing.h"
 #include "core/view/keyboard_selection.h"
 
-namespace kaltis::reader {
+namespace kaltis::read_aloud {
 
 // Display bytes as the text a reader speaks.
 using ShownText = std::function<std::string(std::string_view bytes)>;
@@ -59,4 +59,4 @@ std::string clue_item(std::string_view shown_text, std::optional<int> media_icon
 std::string clue_item_word(const PuzzleModel& model, Long number, Direction d, const LetterChoices& choices,
                            const ShownText& shown);
 
-}  // namespace kaltis::reader
+}  // namespace kaltis::read_aloud
