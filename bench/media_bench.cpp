@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 
 extern char** environ;
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 
 namespace {
 

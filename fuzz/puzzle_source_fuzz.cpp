@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "core/files/puzzle_source.h"
 
 namespace {

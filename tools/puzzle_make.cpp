@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "app/files/messages.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/puzzle_format.h"

@@ -1,5 +1,5 @@
 #include "../support/temp_folder.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 
 #include <gtest/gtest.h>
 

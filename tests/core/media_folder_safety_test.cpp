@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "../support/temp_folder.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 
 namespace kaltis {
 namespace {

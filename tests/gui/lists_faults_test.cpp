@@ -24,7 +24,7 @@
 #include "app/files/open_dialog.h"
 #include "app/program.h"
 #include "app/view/main_window.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "core/model/puzzle_model.h"
 #include "platform/file_lists.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 
 namespace kaltis::testing {
 

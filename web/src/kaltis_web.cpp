@@ -32,7 +32,7 @@
 
 #include "app/files/messages.h"
 #include "core/clues/clue_pane_rules.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/files/line_reader.h"
 #include "core/files/play_time_file.h"

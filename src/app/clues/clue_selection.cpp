@@ -7,7 +7,7 @@
 #include "app/program.h"
 #include "core/clues/clue_pane_rules.h"
 #include "core/solving/solving_rules.h"
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "platform/desktop.h"
 #include "platform/log.h"
 #include "platform/media_player.h"

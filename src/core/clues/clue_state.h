@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "core/model/puzzle_model.h"
 
 namespace kaltis {

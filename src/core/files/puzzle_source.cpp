@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 #include "core/files/ascii_text.h"
 #include "core/utf8_text.h"
 #include "core/model/field_rules.h"

@@ -1,4 +1,4 @@
-#include "core/clues/media_archive.h"
+#include "core/files/media_archive.h"
 
 #include <dirent.h>
 #include <fcntl.h>
