@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/crossing_puzzle.h"
 #include "../support/env_override.h"
 #include "../support/files_qt.h"
 #include "../support/message_catcher.h"
@@ -47,11 +48,8 @@ using platform::Rgb;
 constexpr Rgb highlighted_white{0xFF, 0xFF, 0x7F};
 constexpr Rgb cursor_red{0xD0, 0x00, 0x00};
 
-// Across 1 KRAVA, 4 SELO; down 1 KAS, 2 AOL, 3 AB.
-//   K R A V A
-//   A # O # B
-//   S E L O #
-const std::vector<std::string> rows = {"KRAVA", "A#O#B", "SELO#"};
+using testing::crossing_rows;
+using testing::crossing_words;
 
 enum Aid : std::size_t { Typing = 0, SkipFilled = 1, Choosing = 2 };
 
@@ -95,7 +93,7 @@ QPoint field_centre(int c, int r) { return QPoint(28 * (c - 1) + 14, 28 * (r - 1
 class KeyboardAidsTest : public ::testing::Test {
 protected:
     void load(const testing::FixtureOptions& options = {}) {
-        dir_.put("proba.pzm", testing::puzzle_file(rows, options));
+        dir_.put("proba.pzm", testing::puzzle_file(crossing_rows, options));
         ASSERT_TRUE(load_puzzle(program(), LoadRequest{dir_.folder(), "proba.pzm", {"proba.pzm"}}));
         activate_main_window();
     }
@@ -126,18 +124,7 @@ TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheSolvedN
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(focused(), window().grid) << focused_name();
 
-    struct Word {
-        const char* letters;
-        std::vector<FieldRef> fields;
-    };
-    const std::vector<Word> words = {
-        {"krava", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
-        {"selo", {{1, 3}, {2, 3}, {3, 3}, {4, 3}}},
-        {"kas", {{1, 1}, {1, 2}, {1, 3}}},
-        {"aol", {{3, 1}, {3, 2}, {3, 3}}},
-        {"ab", {{5, 1}, {5, 2}}},
-    };
-    for (const Word& word : words) {
+    for (const testing::CrossingWord& word : crossing_words) {
         SCOPED_TRACE(word.letters);
         ASSERT_EQ(program().game.selected_word().col1, word.fields.front().col);
         ASSERT_EQ(program().game.selected_word().row1, word.fields.front().row);
@@ -148,7 +135,7 @@ TEST_F(KeyboardAidsTest, APuzzleIsTypedIntoTheGridFromTheFirstLetterToTheSolvedN
         // Written at once, as typed; the entry row shows the same letters.
         EXPECT_EQ(written, QString(word.letters).toUpper().toStdString());
         EXPECT_EQ(entry_row(), written);
-        if (&word != &words.back()) {
+        if (&word != &crossing_words.back()) {
             EXPECT_EQ(focused(), window().grid) << focused_name();
             key(Qt::Key_Tab);
         }

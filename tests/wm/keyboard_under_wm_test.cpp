@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/crossing_puzzle.h"
 #include "../support/env_override.h"
 #include "../support/files_qt.h"
 #include "../support/settled_pointer.h"
@@ -58,13 +59,13 @@ std::string letters_of(const std::vector<FieldRef>& fields) {
     return letters;
 }
 
-// Across 1 KRAVA, 4 SELO; down 1 KAS, 2 AOL, 3 AB.
-const std::vector<std::string> rows = {"KRAVA", "A#O#B", "SELO#"};
+using testing::crossing_rows;
+using testing::crossing_words;
 
 class KeyboardUnderWindowManager : public ::testing::Test {
 protected:
     void load(const testing::FixtureOptions& options = {}) {
-        dir_.put("proba.pzm", testing::puzzle_file(rows, options));
+        dir_.put("proba.pzm", testing::puzzle_file(crossing_rows, options));
         ASSERT_TRUE(load_puzzle(testing::program(), LoadRequest{dir_.folder(), "proba.pzm", {"proba.pzm"}}));
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -99,23 +100,12 @@ TEST_F(KeyboardUnderWindowManager, APuzzleIsTypedIntoTheGridWithTheKeyboardAlone
     ASSERT_TRUE(keyboard_in(window().entry_boxes[0])) << focus_name();
     keys({"shift+Tab"});
     ASSERT_TRUE(keyboard_in(window().grid)) << focus_name();
-    struct Word {
-        const char* typed;
-        std::vector<FieldRef> fields;
-    };
-    const std::vector<Word> words = {
-        {"krava", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
-        {"selo", {{1, 3}, {2, 3}, {3, 3}, {4, 3}}},
-        {"kas", {{1, 1}, {1, 2}, {1, 3}}},
-        {"aol", {{3, 1}, {3, 2}, {3, 3}}},
-        {"ab", {{5, 1}, {5, 2}}},
-    };
-    for (const Word& w : words) {
-        SCOPED_TRACE(w.typed);
-        type(w.typed);
-        const std::string wanted = QString(w.typed).toUpper().toStdString();
+    for (const testing::CrossingWord& w : crossing_words) {
+        SCOPED_TRACE(w.letters);
+        type(w.letters);
+        const std::string wanted = QString(w.letters).toUpper().toStdString();
         EXPECT_TRUE(wait_for([&] { return letters_of(w.fields) == wanted; })) << letters_of(w.fields);
-        if (&w == &words.back()) break;
+        if (&w == &crossing_words.back()) break;
         EXPECT_EQ(QApplication::focusWidget(), window().grid) << focus_name();
         keys({"Tab"});
     }
