@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$(dirname "${BASH_SOURCE[0]}")/../wm/with_xvfb.sh" "-screen 0 1024x768x24" bash -c '
   "$0" > "$1/out.log" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do

@@ -18,7 +18,7 @@ printf 'Brelvin Kaltis Multimedia\r\nStaza:%s/p/\r\nPismo:Latinica\r\nTastatura:
   > "$work/program/m_kaltis_ini.txt"
 unset QT_QPA_PLATFORM
 export WORK=$work HERE=$here
-exec xvfb-run -a -n 90 -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+exec "$here/with_xvfb.sh" "-screen 0 1024x768x24" dbus-run-session -- bash -c '
   set -u
   openbox --sm-disable > /dev/null 2>&1 &
   for _ in $(seq 1 300); do

@@ -6,8 +6,7 @@ exe=$1
 shift
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
-# Display numbers from 70 on, apart from the start-up test, which starts at 99.
-exec xvfb-run -a -n 70 -s "-screen 0 ${KALTIS_XVFB_SCREEN:-1024x768x24}" bash -c '
+exec "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.sh" "-screen 0 ${KALTIS_XVFB_SCREEN:-1024x768x24}" bash -c '
   openbox --sm-disable > /dev/null 2>&1 &
   wm=$!
   trap "kill $wm 2>/dev/null || true" EXIT

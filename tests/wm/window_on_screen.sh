@@ -24,7 +24,7 @@ run_case() {
   mkdir -p "$home/p"
   cp "$samples/ukrstenica.pzm" "$samples/ukrstenica.pzd" "$home/p/"
   HOME=$home QT_SCALE_FACTOR=$scale EXE=$exe WM=$wm SCREEN=$screen EXPECTED=$expected \
-    xvfb-run -a -n 80 -s "-screen 0 ${screen}x24" bash -c '
+    "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.sh" "-screen 0 ${screen}x24" bash -c '
     set -u
     if [ "$WM" = openbox ]; then
       openbox --sm-disable > /dev/null 2>&1 &
